@@ -1,0 +1,66 @@
+# Helpers shared by the build files.
+
+set(MEADRUN_WARNINGS -Wall -Wextra)
+set(MEADRUN_SOURCE_ASSETS "${CMAKE_SOURCE_DIR}/assets")
+set(MEADRUN_GENERATED_ASSETS "${CMAKE_BINARY_DIR}/generated-assets")
+
+# meadrun_add_area(name): a static library meadrun_<name> from src/<name>/**.cpp,
+# or an interface library while the area has no sources yet.
+function(meadrun_add_area name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
+  if(sources)
+    add_library(meadrun_${name} STATIC ${sources})
+    target_include_directories(meadrun_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_compile_options(meadrun_${name} PRIVATE ${MEADRUN_WARNINGS})
+    target_compile_definitions(meadrun_${name} PUBLIC
+      MEADRUN_SOURCE_ASSETS="${MEADRUN_SOURCE_ASSETS}"
+      MEADRUN_GENERATED_ASSETS="${MEADRUN_GENERATED_ASSETS}"
+      MEADRUN_SAVE_KEY="${MEADRUN_SAVE_KEY}")
+    if(NOT name STREQUAL "engine")
+      target_link_libraries(meadrun_${name} PUBLIC meadrun_engine)
+    endif()
+    set_property(TARGET meadrun_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  else()
+    add_library(meadrun_${name} INTERFACE)
+    target_include_directories(meadrun_${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    if(NOT name STREQUAL "engine")
+      target_link_libraries(meadrun_${name} INTERFACE meadrun_engine)
+    endif()
+  endif()
+endfunction()
+
+function(meadrun_link_tier tier lower)
+  foreach(area IN LISTS tier)
+    get_target_property(type meadrun_${area} TYPE)
+    set(scope PUBLIC)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(scope INTERFACE)
+    endif()
+    foreach(other IN LISTS tier lower)
+      if(NOT other STREQUAL area)
+        target_link_libraries(meadrun_${area} ${scope} meadrun_${other})
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT TARGET meadrun_all)
+    add_library(meadrun_all INTERFACE)
+  endif()
+  foreach(area IN LISTS tier)
+    target_link_libraries(meadrun_all INTERFACE meadrun_${area})
+  endforeach()
+endfunction()
+
+# meadrun_add_test_dir(area): one GoogleTest executable test_<area> from tests/<area>/*.cpp.
+function(meadrun_add_test_dir area)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${area} ${sources})
+  target_compile_options(test_${area} PRIVATE ${MEADRUN_WARNINGS})
+  target_include_directories(test_${area} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(test_${area} PRIVATE meadrun_all meadrun_test_support GTest::gmock GTest::gtest_main)
+  add_dependencies(test_${area} meadrun_assets)
+  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MEADRUN_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")
+endfunction()
