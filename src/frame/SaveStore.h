@@ -1,0 +1,44 @@
+#pragma once
+// The save store: one enciphered record per file in the writable directory,
+// plus the table functions the stores and the board share.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "frame/Value.h"
+
+// The app's writable directory, ending with a separator. Start-up sets it.
+extern std::string GV_docPath;
+
+// Sets GV_docPath, adding the trailing separator when it is missing.
+void GF_setDocPath(std::string_view directory);
+
+// A path that is absolute or holds a separator is used as it is; a bare
+// name is looked up in GV_docPath.
+std::string GF_resolveSavePath(std::string_view path);
+
+// Writes the record, enciphered, replacing the file atomically (temporary
+// file, sync, rename). The table name is not used. Returns false and leaves
+// the old file untouched when the record cannot be written (an object, a
+// non-finite number) or the file system fails; the failure is logged.
+bool GF_saveTableToFile(const Value& record, std::string_view tableName, std::string_view filePath);
+
+// Reads a record back. Nil when the file is missing, empty, over 1 MiB,
+// fails to decipher or does not parse. A file that holds `tableName` as a
+// run of bytes is read as an older plain (not enciphered) file.
+Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName);
+
+// True when the file can be opened for reading.
+bool GF_file_exists(std::string_view path);
+
+// Deep copy of every reachable table (keys included), keeping className;
+// shared tables and cycles are reproduced. Non-table values are shared.
+Value clone(const Value& value);
+
+// Deep copy of a tree as plain data (no className); nil when the value is
+// not a table. A table reached twice is copied twice.
+Value GF_simpleCopy(const Value& value);
+
+// The number of entries of a table, whatever their keys; 0 for a non-table.
+std::size_t GF_getTableLength(const Value& table);
