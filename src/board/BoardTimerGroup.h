@@ -1,0 +1,38 @@
+#pragma once
+// Every timer and delayed call the board starts goes through this group, so
+// that the exit step and the board's destruction cancel them all: nothing
+// fires into a board that is gone, even on a clock that ignores unschedule.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "flow/FlowClock.h"
+
+class BoardTimerGroup {
+public:
+    using Handle = FlowClock::Handle;
+
+    explicit BoardTimerGroup(FlowClock* clock = nullptr) : clock_(clock) {}
+    ~BoardTimerGroup() { cancelAll(); }
+    BoardTimerGroup(const BoardTimerGroup&) = delete;
+    BoardTimerGroup& operator=(const BoardTimerGroup&) = delete;
+
+    void setClock(FlowClock* clock) { cancelAll(); clock_ = clock; }
+    FlowClock* clock() const { return clock_; }
+
+    // 0 when no clock is set (the call is dropped).
+    Handle performWithDelay(double seconds, std::function<void()> fn);
+    Handle schedule(double seconds, std::function<void()> fn);
+    void unschedule(Handle h);
+    // Cancels everything started so far; safe to call many times.
+    void cancelAll();
+    std::size_t pendingCount() const { return handles_.size(); }
+
+private:
+    Handle start(double seconds, std::function<void()> fn, bool repeat);
+
+    FlowClock* clock_;
+    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
+    std::vector<Handle> handles_;
+};

@@ -1,0 +1,57 @@
+#include "board/FruitChessBox.h"
+
+#include <cmath>
+
+GoodsSprite* BoardLayer::getChildByTag(int tag) const {
+    for (const auto& child : children)
+        if (child->tag == tag) return child.get();
+    return nullptr;
+}
+
+void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int tag) {
+    sprite->zOrder = z;
+    sprite->tag = tag;
+    sprite->onLayer = true;
+    children.push_back(sprite);
+}
+
+FruitChessBox::~FruitChessBox() { stopAllTimers(); }
+
+void FruitChessBox::stopAllTimers() {
+    timers.cancelAll();
+    schedulerHandlePreTips = 0;
+    schedulerHandleRabbitSteal = 0;
+}
+
+void FruitChessBox::onLayerExit() {
+    stopAllTimers();
+    if (flowPort) flowPort->onPreExit();
+}
+
+void FruitChessBox::lockScreen(bool locked) {
+    cb_lock = locked;
+    if (!locked) runPendingDeadCheckSoon();
+}
+
+void FruitChessBox::setChessModeStatus(const std::string& mode) {
+    cb_chessboxStatus = mode;
+    if (isNormalMode()) runPendingDeadCheckSoon();
+}
+
+engine::Point FruitChessBox::getXYWithIndex(int index) const {
+    const double w = cb_GridSize.width, h = cb_GridSize.height;
+    const int c = index % 8 == 0 ? 8 : index % 8;
+    const int r = (index + 7) / 8;
+    return {static_cast<float>(w / 2 + w * (c - 1)), static_cast<float>(8 * h - (h / 2 + h * (r - 1)))};
+}
+
+int FruitChessBox::getIndexWithXY(double x, double y) const {
+    const double w = cb_GridSize.width, h = cb_GridSize.height;
+    const int width = cb_maxwidnum > 0 ? cb_maxwidnum : Constants::MAXWIDNUM;
+    return width * static_cast<int>(std::floor((8 * h - y) / h)) + static_cast<int>(std::floor(x / w)) + 1;
+}
+
+bool FruitChessBox::isPointOnBoard(double x, double y) const {
+    const double w = cb_GridSize.width, h = cb_GridSize.height;
+    return x >= 0 && x < 8 * w && y > 0 && y <= 8 * h;
+}
