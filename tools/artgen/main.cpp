@@ -1,0 +1,197 @@
+// artgen: draws the game's atlases, images and bitmap fonts from the recipes
+// under assets/art/.
+//
+//   artgen --art <recipe dir> --out <dir> --font emoji=<ttf> --font bold=<ttf> ...
+//
+// Recipes: templates.json, atlas-<name>.json for each atlas, images.json, fonts.json.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "packer.h"
+#include "recipe.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace artgen;
+
+namespace {
+
+// The atlases, in the order the game loads them.
+const std::vector<std::string> kAtlases = {"fruit", "effect", "ui", "other1"};
+constexpr int kPadding = 2;
+
+json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  try {
+    return json::parse(in);
+  } catch (const json::exception& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void writeImage(const Canvas& canvas, const fs::path& file) {
+  std::vector<uint8_t> bytes = canvas.toRGBA8();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), canvas.width(), canvas.height(), 32,
+                                                      canvas.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) throw std::runtime_error("cannot make a surface for " + file.string() + ": " + SDL_GetError());
+  int rc = file.extension() == ".jpg" ? IMG_SaveJPG(s, file.string().c_str(), 90)
+                                      : IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
+}
+
+int sheetWidthFor(const std::vector<PackItem>& items) {
+  int widest = 0;
+  for (const PackItem& it : items) widest = std::max(widest, it.w + 2 * kPadding);
+  int w = 1024;
+  while (w < widest) w *= 2;
+  return w;
+}
+
+void buildAtlas(RecipeBook& book, const std::string& atlas, const json& recipe, const fs::path& out,
+                json& index) {
+  std::vector<PackItem> items;
+  std::map<std::string, json> insets;
+  for (const json& spec : recipe.at("frames")) {
+    const Canvas& c = book.draw(spec);
+    std::string name = spec["name"].get<std::string>();
+    if (index.contains(name)) throw std::runtime_error("frame " + name + " is in two atlases");
+    index[name] = atlas;
+    items.push_back({name, c.width(), c.height()});
+    if (spec.contains("insets")) insets[name] = spec["insets"];
+  }
+  int width = sheetWidthFor(items);
+  int height = pack(items, width, kPadding);
+  Canvas sheet(width, height);
+  json frames = json::object();
+  for (const PackItem& it : items) {
+    sheet.drawOver(*book.find(it.name), it.x, it.y);
+    json f = {{"x", it.x}, {"y", it.y}, {"w", it.w}, {"h", it.h}};
+    if (auto i = insets.find(it.name); i != insets.end())
+      f["insets"] = {{"l", i->second[0]}, {"t", i->second[1]}, {"r", i->second[2]}, {"b", i->second[3]}};
+    frames[it.name] = f;
+  }
+  writeImage(sheet, out / (atlas + ".png"));
+  json list = {{"image", atlas + ".png"}, {"size", {{"w", width}, {"h", height}}}, {"frames", frames}};
+  writeText(out / (atlas + ".json"), list.dump(1) + "\n");
+}
+
+void buildImages(RecipeBook& book, const json& recipe, const fs::path& out) {
+  for (const json& spec : recipe.at("images")) {
+    std::string name = spec.at("name").get<std::string>();
+    Canvas c;
+    if (spec.contains("copy")) {
+      // A whole-image twin of an atlas frame, for sprites made from a file.
+      const Canvas* src = book.find(spec["copy"].get<std::string>());
+      if (!src) throw std::runtime_error(name + ": no picture " + spec["copy"].get<std::string>());
+      c = *src;
+    } else {
+      c = book.draw(spec);
+    }
+    if (fs::path(name).extension() == ".jpg") c.flatten(parseColor(spec.value("background", std::string("#ffffff"))));
+    writeImage(c, out / name);
+  }
+}
+
+void buildFont(RecipeBook& book, const json& spec, const fs::path& out) {
+  std::string name = spec.at("name").get<std::string>();
+  std::string chars = spec.at("chars").get<std::string>();
+  int tracking = spec.value("tracking", 0);
+  json style = spec.at("style");
+  struct Glyph {
+    std::string ch;
+    Canvas image;
+    int advance;
+  };
+  std::vector<Glyph> glyphs;
+  int lineHeight = 0;
+  for (char ch : chars) {  // ASCII only
+    json layer = style;
+    std::string s(1, ch);
+    layer["text"] = s;
+    Canvas g = book.textLayer(layer, 0);
+    lineHeight = std::max(lineHeight, g.height());
+    glyphs.push_back({s, std::move(g), 0});
+  }
+  // Advance: the glyph's own width less the room its outline and shadow take.
+  int outline = style.contains("outline") ? style["outline"].value("width", 2) : 0;
+  for (Glyph& g : glyphs) g.advance = std::max(1, g.image.width() - 2 * outline + tracking);
+  std::vector<PackItem> items;
+  for (const Glyph& g : glyphs) items.push_back({g.ch, g.ch == " " ? 0 : g.image.width(), lineHeight});
+  int width = 512;
+  int height = pack(items, width, kPadding);
+  Canvas sheet(width, height);
+  json table = json::object();
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const Glyph& g = glyphs[i];
+    const PackItem& it = items[i];
+    if (it.w > 0) sheet.drawOver(g.image, it.x, it.y + (lineHeight - g.image.height()) / 2);
+    table[g.ch] = {{"x", it.x}, {"y", it.y}, {"w", it.w}, {"h", it.h}, {"xoffset", 0}, {"yoffset", 0},
+                   {"xadvance", g.advance}};
+  }
+  writeImage(sheet, out / (name + ".png"));
+  json doc = {{"image", name + ".png"}, {"lineHeight", lineHeight}, {"base", lineHeight * 4 / 5}, {"glyphs", table}};
+  writeText(out / (name + ".json"), doc.dump(1) + "\n");
+}
+
+struct Options {
+  fs::path art, out;
+  std::map<std::string, std::string> fonts;
+};
+
+Options parseArgs(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) throw std::runtime_error("missing value after " + a);
+    std::string v = argv[++i];
+    if (a == "--art") o.art = v;
+    else if (a == "--out") o.out = v;
+    else if (a == "--font" && v.find('=') != std::string::npos) o.fonts[v.substr(0, v.find('='))] = v.substr(v.find('=') + 1);
+    else throw std::runtime_error("unknown argument " + a);
+  }
+  if (o.art.empty() || o.out.empty() || !o.fonts.count("emoji"))
+    throw std::runtime_error("usage: artgen --art <dir> --out <dir> --font emoji=<file> --font bold=<file> ...");
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Options opt = parseArgs(argc, argv);
+    fs::create_directories(opt.out);
+    FontSource fonts(opt.fonts);
+    RecipeBook book(fonts);
+    book.addTemplates(readJson(opt.art / "templates.json"));
+    json index = json::object();
+    for (const std::string& atlas : kAtlases)
+      buildAtlas(book, atlas, readJson(opt.art / ("atlas-" + atlas + ".json")), opt.out, index);
+    writeText(opt.out / "frames-index.json", index.dump(1) + "\n");
+    buildImages(book, readJson(opt.art / "images.json"), opt.out);
+    const json fontRecipes = readJson(opt.art / "fonts.json");
+    for (const json& font : fontRecipes.at("fonts")) buildFont(book, font, opt.out);
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "artgen: " << e.what() << "\n";
+    return 1;
+  }
+}
