@@ -1,0 +1,46 @@
+#include "engine/action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Frame times do not add up exactly (60 x 1/60 < 1 in float).
+bool reached(float elapsed, float duration) {
+    return elapsed >= duration - 1e-5f * std::max(1.0f, duration);
+}
+}  // namespace
+
+void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::stop() { target_ = nullptr; }
+void Action::update(float) {}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    stepped_ = false;
+}
+
+void ActionInterval::step(float dt) {
+    stepped_ = true;
+    elapsed_ += dt;
+    float t = (duration_ <= 0 || reached(elapsed_, duration_)) ? 1.0f : elapsed_ / duration_;
+    update(std::clamp(t, 0.0f, 1.0f));
+}
+
+bool ActionInterval::isDone() const { return stepped_ && reached(elapsed_, duration_); }
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float) { update(1); }
+
+void ActionInstant::update(float) {
+    if (done_) return;
+    done_ = true;
+    execute();
+}
+
+}  // namespace engine

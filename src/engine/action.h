@@ -1,0 +1,76 @@
+#pragma once
+// Base classes of timed actions. An action is built first and run later with
+// Node::runAction; the ActionManager steps it once per frame with the
+// scaled frame time. An action that started during a frame is stepped from
+// the next action phase on (with that phase's whole dt).
+
+#include "engine/ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    virtual void startWithTarget(Node* target);
+    // Called once when the action ends or is stopped; clears the target.
+    virtual void stop();
+    virtual bool isDone() const = 0;
+    virtual void step(float dt) = 0;
+    // t runs from 0 to 1 over the action's span.
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Node* target_ = nullptr;  // alive while the manager holds the action
+
+private:
+    int tag_ = INVALID_TAG;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+
+protected:
+    explicit FiniteTimeAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
+    float duration_;
+};
+
+// Runs over `duration` seconds; a duration of 0 completes at its first step.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    float getElapsed() const { return elapsed_; }
+
+protected:
+    explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
+    float elapsed_ = 0;
+    bool stepped_ = false;
+};
+
+// Does its work at its first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+    void update(float t) override;
+    // The effect; runs once.
+    virtual void execute() = 0;
+
+protected:
+    ActionInstant() : FiniteTimeAction(0) {}
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace engine

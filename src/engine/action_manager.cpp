@@ -1,0 +1,158 @@
+#include "engine/action_manager.h"
+
+#include <algorithm>
+
+#include "engine/errors.h"
+#include "engine/node.h"
+
+namespace engine {
+
+struct ActionManager::Entry {
+    RefPtr<Node> target;
+    std::vector<RefPtr<Action>> actions;  // null = removed, dropped at compaction
+    bool paused = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Entry* e = find(target);
+    if (!e) {
+        entries_.push_back(std::make_unique<Entry>());
+        e = entries_.back().get();
+        e->target = target;
+        e->paused = paused;
+        index_[target] = e;
+    }
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Entry* e = find(action->getTarget());
+    if (!e) return;
+    for (auto& slot : e->actions) {
+        if (slot.get() == action) {
+            RefPtr<Action> keep = std::move(slot);
+            slot = nullptr;
+            keep->stop();
+            break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto& slot : e->actions) {
+        if (slot && slot->getTag() == tag) {
+            RefPtr<Action> keep = std::move(slot);
+            slot = nullptr;
+            keep->stop();
+            break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    // Stopping one action cannot add to this list, but it may run code
+    // that removes others: take them out first.
+    std::vector<RefPtr<Action>> stopped;
+    for (auto& slot : e->actions) {
+        if (slot) stopped.push_back(std::move(slot));
+        slot = nullptr;
+    }
+    for (auto& a : stopped) a->stop();
+    compact();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& e : entries_) targets.push_back(e->target.get());
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Entry* e = find(target);
+    if (!e) return nullptr;
+    for (auto& a : e->actions) {
+        if (a && a->getTag() == tag) return a.get();
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Entry* e = find(target);
+    if (!e) return 0;
+    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(),
+                                                  [](const RefPtr<Action>& a) { return bool(a); }));
+}
+
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    std::size_t n = 0;
+    for (auto& e : entries_) n += getNumberOfRunningActionsInTarget(e->target.get());
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* e = find(target)) e->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    ++updating_;
+    std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry* e = entries_[i].get();
+        if (e->paused) continue;
+        RefPtr<Node> keepTarget = e->target;
+        std::size_t m = e->actions.size();
+        for (std::size_t j = 0; j < m; ++j) {
+            RefPtr<Action> a = e->actions[j];
+            if (!a) continue;
+            bool ok = guard("action", [&] { a->step(dt); });
+            if (e->actions[j] != a) continue;  // removed during its own step
+            if (!ok || a->isDone()) {
+                e->actions[j] = nullptr;
+                a->stop();
+            }
+            if (e->paused) break;  // the target left the scene
+        }
+    }
+    --updating_;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (updating_) return;
+    std::vector<RefPtr<Node>> released;
+    for (auto& e : entries_) {
+        std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
+        if (e->actions.empty()) {
+            index_.erase(e->target.get());
+            released.push_back(std::move(e->target));
+        }
+    }
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->target; });
+    // A target held only by its actions may be inside one of its own
+    // member functions right now; let it go after the dispatch.
+    for (auto& t : released) t->autorelease();
+}
+
+}  // namespace engine

@@ -1,0 +1,598 @@
+#include "engine/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include "engine/action.h"
+#include "engine/control.h"
+#include "engine/errors.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// ---- names ----
+
+OutletName splitOutletName(std::string_view outletName) {
+    auto at = outletName.rfind('@');
+    if (at == std::string_view::npos) return {std::string(outletName), ""};
+    return {std::string(outletName.substr(0, at)), std::string(outletName.substr(at + 1))};
+}
+
+KeyframeCallbackName splitKeyframeCallback(std::string_view text) {
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos) return {0, std::string(text)};
+    int type = 0;
+    std::string_view digits = text.substr(0, colon);
+    bool numeric = !digits.empty();
+    for (char c : digits) {
+        if (c < '0' || c > '9') numeric = false;
+    }
+    if (numeric && digits.size() < 6) type = std::stoi(std::string(digits));
+    return {type, std::string(text.substr(colon + 1))};
+}
+
+// ---- registry ----
+
+namespace {
+
+struct NodeType {
+    NodeFactory factory;
+    NodePropertySetter setter;
+};
+
+std::unordered_map<std::string, NodeType>& nodeTypes() {
+    static std::unordered_map<std::string, NodeType> types = {
+        {"Node", {[](const json&) { return Node::create(); }, {}}},
+        {"Layer", {[](const json&) { return RefPtr<Node>(Layer::create()); }, {}}},
+        {"Scene", {[](const json&) { return RefPtr<Node>(Scene::create()); }, {}}},
+    };
+    return types;
+}
+
+std::unordered_map<std::string, AnimatedPropertySetter>& animatedProperties() {
+    static std::unordered_map<std::string, AnimatedPropertySetter> props;
+    return props;
+}
+
+float number(const json& v, float fallback = 0) {
+    return v.is_number() ? v.get<float>() : fallback;
+}
+
+bool isPair(const json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+
+Vec2 pair(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+
+std::uint8_t channel(const json& v) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(number(v))), 0, 255));
+}
+
+// Applies a core property; false when the key is not one of them or the
+// value has the wrong form.
+bool applyCoreProperty(Node& node, const std::string& key, const json& v) {
+    if (key == "position" && isPair(v)) {
+        node.setPosition(pair(v));
+    } else if (key == "anchor" && isPair(v)) {
+        node.setAnchorPoint(pair(v));
+    } else if (key == "size" && isPair(v)) {
+        Vec2 s = pair(v);
+        node.setContentSize({s.x, s.y});
+    } else if (key == "scale" && v.is_number()) {
+        node.setScale(v.get<float>());
+    } else if (key == "scale" && isPair(v)) {
+        node.setScale(v[0].get<float>(), v[1].get<float>());
+    } else if (key == "scaleX" && v.is_number()) {
+        node.setScaleX(v.get<float>());
+    } else if (key == "scaleY" && v.is_number()) {
+        node.setScaleY(v.get<float>());
+    } else if (key == "rotation" && v.is_number()) {
+        node.setRotation(v.get<float>());
+    } else if (key == "opacity" && v.is_number()) {
+        node.setOpacity(static_cast<int>(std::lround(v.get<float>())));
+    } else if (key == "visible" && v.is_boolean()) {
+        node.setVisible(v.get<bool>());
+    } else if (key == "color" && v.is_array() && v.size() == 3) {
+        node.setColor({channel(v[0]), channel(v[1]), channel(v[2])});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool isCoreKey(const std::string& key) {
+    static const std::set<std::string> keys = {"position", "anchor", "size",    "scale", "scaleX", "scaleY",
+                                               "rotation", "opacity", "visible", "color"};
+    return keys.count(key) != 0;
+}
+
+bool isStructuralKey(const std::string& key) {
+    static const std::set<std::string> keys = {"type",   "name", "tag",      "z",         "children",
+                                               "outlet", "callback", "file", "keyframes", "comment"};
+    return keys.count(key) != 0;
+}
+
+void applyAnimatedValue(Node& node, const std::string& property, const json& value) {
+    if (applyCoreProperty(node, property, value)) return;
+    auto it = animatedProperties().find(property);
+    if (it != animatedProperties().end()) {
+        it->second(node, value);
+        return;
+    }
+    log("layout: no setter for animated property '" + property + "'");
+}
+
+float eased(int easing, float rate, float t) {
+    switch (easing) {
+        case 2: return std::pow(t, rate);
+        case 3: return rate == 0 ? 1 : std::pow(t, 1 / rate);
+        case 4: {
+            t *= 2;
+            if (t < 1) return 0.5f * std::pow(t, rate);
+            return 1 - 0.5f * std::pow(2 - t, rate);
+        }
+        default: return t;
+    }
+}
+
+json interpolate(const json& a, const json& b, float t) {
+    if (a.is_number() && b.is_number()) return a.get<float>() + (b.get<float>() - a.get<float>()) * t;
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+        json out = json::array();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!a[i].is_number() || !b[i].is_number()) return a;
+            out.push_back(a[i].get<float>() + (b[i].get<float>() - a[i].get<float>()) * t);
+        }
+        return out;
+    }
+    return a;  // booleans, names: held until the next keyframe
+}
+
+// The value of a track at time `time`.
+json valueAt(const LayoutAnimationManager::Track& track, float time) {
+    const auto& k = track.keyframes;
+    if (time <= k.front().time) return k.front().value;
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+        if (time < k[i + 1].time) {
+            if (k[i].easing == 1) return k[i].value;
+            float span = k[i + 1].time - k[i].time;
+            float t = span > 0 ? (time - k[i].time) / span : 1;
+            return interpolate(k[i].value, k[i + 1].value, eased(k[i].easing, k[i].rate, t));
+        }
+    }
+    return k.back().value;
+}
+
+// Drives one node property through its keyframes.
+class TrackAction : public ActionInterval {
+public:
+    TrackAction(LayoutAnimationManager* manager, LayoutAnimationManager::Track track)
+        : ActionInterval(track.keyframes.back().time), manager_(manager), track_(std::move(track)) {}
+    void update(float t) override {
+        if (target_) applyAnimatedValue(*target_, track_.property, valueAt(track_, t * duration_));
+    }
+    void stop() override {
+        RefPtr<LayoutAnimationManager> keep = manager_;
+        ActionInterval::stop();
+        keep->actionStopped(this);
+    }
+
+private:
+    RefPtr<LayoutAnimationManager> manager_;
+    LayoutAnimationManager::Track track_;
+};
+
+// Fires the keyframe call-backs of a sequence at their times and reports its end.
+class SequenceRunner : public ActionInterval {
+public:
+    SequenceRunner(LayoutAnimationManager* manager, const LayoutAnimationManager::Sequence& seq)
+        : ActionInterval(seq.duration), manager_(manager), name_(seq.name), callbacks_(seq.callbacks) {}
+    void startWithTarget(Node* t) override {
+        ActionInterval::startWithTarget(t);
+        next_ = 0;
+    }
+    void update(float t) override {
+        float now = t * duration_;
+        while (target_ && next_ < callbacks_.size() && (t >= 1 || callbacks_[next_].time <= now + 1e-5f)) {
+            manager_->sequenceReached(callbacks_[next_++].text);
+        }
+        if (target_ && t >= 1 && !ended_) {
+            ended_ = true;
+            manager_->sequenceEnded(name_, this);
+        }
+    }
+    void stop() override {
+        RefPtr<LayoutAnimationManager> keep = manager_;
+        ActionInterval::stop();
+        keep->actionStopped(this);
+    }
+
+private:
+    RefPtr<LayoutAnimationManager> manager_;
+    std::string name_;
+    std::vector<LayoutAnimationManager::CallbackKey> callbacks_;
+    std::size_t next_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+// ---- animation manager ----
+
+LayoutAnimationManager::~LayoutAnimationManager() = default;
+
+const LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequence(std::string_view name) const {
+    for (const auto& s : sequences_) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+const LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequence(int id) const {
+    for (const auto& s : sequences_) {
+        if (s.id == id) return &s;
+    }
+    return nullptr;
+}
+
+LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequenceForEdit(std::string_view name) {
+    return const_cast<Sequence*>(findSequence(name));
+}
+
+void LayoutAnimationManager::addSequence(Sequence s) {
+    for (const auto& c : s.callbacks) {
+        if (std::find(keyframeCallbackNames_.begin(), keyframeCallbackNames_.end(), c.text) ==
+            keyframeCallbackNames_.end()) {
+            keyframeCallbackNames_.push_back(c.text);
+        }
+    }
+    sequences_.push_back(std::move(s));
+}
+
+void LayoutAnimationManager::setKeyframeCallback(const std::string& text, std::function<void()> callback) {
+    keyframeCallbacks_[text] = std::move(callback);
+}
+
+void LayoutAnimationManager::setSequenceEndCallback(std::function<void(const std::string&)> callback) {
+    endCallback_ = std::move(callback);
+}
+
+void LayoutAnimationManager::runAnimationsForSequenceNamed(const std::string& name, float) {
+    const Sequence* seq = findSequence(name);
+    if (!seq) {
+        log("layout: no sequence named '" + name + "' in controller '" + controllerName_ + "'");
+        return;
+    }
+    startSequence(*seq);
+}
+
+void LayoutAnimationManager::runAnimationsForSequenceIdTweenDuration(int id, float) {
+    const Sequence* seq = findSequence(id);
+    if (!seq) {
+        log("layout: no sequence with id " + std::to_string(id) + " in controller '" + controllerName_ + "'");
+        return;
+    }
+    startSequence(*seq);
+}
+
+void LayoutAnimationManager::stopAnimations() {
+    std::vector<RefPtr<Action>> running;
+    running.swap(running_);
+    for (auto& a : running) {
+        if (Node* t = a->getTarget()) t->stopAction(a.get());
+    }
+    runningName_.clear();
+}
+
+void LayoutAnimationManager::startSequence(const Sequence& seqRef) {
+    RefPtr<LayoutAnimationManager> keep(this);
+    Sequence seq = seqRef;  // running may replace sequences_ entries' owners; work on a copy
+    stopAnimations();
+    runningName_ = seq.name;
+    for (const auto& track : seq.tracks) {
+        if (!track.node || track.keyframes.empty()) continue;
+        applyAnimatedValue(*track.node, track.property, track.keyframes.front().value);
+        if (track.keyframes.size() > 1) {
+            RefPtr<Action> a(new TrackAction(this, track));
+            running_.push_back(a);
+            track.node->runAction(a);
+        }
+    }
+    if (root_) {
+        RefPtr<Action> runner(new SequenceRunner(this, seq));
+        running_.push_back(runner);
+        root_->runAction(runner);
+    }
+}
+
+void LayoutAnimationManager::sequenceReached(const std::string& text) {
+    auto it = keyframeCallbacks_.find(text);
+    if (it == keyframeCallbacks_.end() || !it->second) {
+        log("layout: keyframe call-back '" + text + "' is not bound");
+        return;
+    }
+    auto fn = it->second;
+    guard("keyframe call-back", fn);
+}
+
+void LayoutAnimationManager::sequenceEnded(const std::string& name, Action*) {
+    if (runningName_ == name) runningName_.clear();
+    if (endCallback_) {
+        auto fn = endCallback_;
+        guard("sequence end", [&] { fn(name); });
+    }
+}
+
+void LayoutAnimationManager::actionStopped(Action* action) {
+    std::erase_if(running_, [action](const RefPtr<Action>& a) { return a.get() == action; });
+}
+
+// ---- reader ----
+
+void LayoutReader::registerNodeType(const std::string& typeName, NodeFactory factory, NodePropertySetter setter) {
+    nodeTypes()[typeName] = {std::move(factory), std::move(setter)};
+}
+
+bool LayoutReader::isNodeTypeRegistered(const std::string& typeName) { return nodeTypes().count(typeName) != 0; }
+
+void LayoutReader::registerAnimatedProperty(const std::string& property, AnimatedPropertySetter setter) {
+    animatedProperties()[property] = std::move(setter);
+}
+
+struct LayoutReader::Context {
+    LayoutDocument out;
+    std::vector<std::string> openFiles;
+    std::string file;  // document being read, for messages
+};
+
+namespace {
+constexpr std::size_t kMaxNesting = 16;
+
+[[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& what) {
+    throw LayoutError("layout " + file + (path.empty() ? "" : " at " + path) + ": " + what);
+}
+
+int controlEventsFrom(const json& v, const std::string& file, const std::string& path) {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_string()) {
+        static const std::unordered_map<std::string, int> names = {
+            {"touchDown", ControlEvent::TOUCH_DOWN},         {"dragInside", ControlEvent::DRAG_INSIDE},
+            {"dragOutside", ControlEvent::DRAG_OUTSIDE},     {"dragEnter", ControlEvent::DRAG_ENTER},
+            {"dragExit", ControlEvent::DRAG_EXIT},           {"touchUpInside", ControlEvent::TOUCH_UP_INSIDE},
+            {"touchUpOutside", ControlEvent::TOUCH_UP_OUTSIDE}, {"touchCancel", ControlEvent::TOUCH_CANCEL},
+            {"valueChanged", ControlEvent::VALUE_CHANGED}};
+        auto it = names.find(v.get<std::string>());
+        if (it != names.end()) return it->second;
+    }
+    if (v.is_null()) return 0;
+    fail(file, path, "bad control event " + v.dump());
+}
+
+int easingFrom(const json& v, const std::string& file, const std::string& path) {
+    if (v.is_null()) return 0;
+    static const std::unordered_map<std::string, int> names = {
+        {"linear", 0}, {"instant", 1}, {"in", 2}, {"out", 3}, {"inout", 4}};
+    if (v.is_string()) {
+        auto it = names.find(v.get<std::string>());
+        if (it != names.end()) return it->second;
+    }
+    fail(file, path, "bad easing " + v.dump());
+}
+}  // namespace
+
+std::string LayoutReader::resolve(const std::string& name) const {
+    auto& fu = FileUtils::getInstance();
+    for (const std::string& candidate : {name, name + ".json", "layouts/" + name, "layouts/" + name + ".json"}) {
+        std::string full = fu.fullPathForFilename(candidate);
+        if (!full.empty()) return full;
+    }
+    return "";
+}
+
+LayoutDocument LayoutReader::readFile(const std::string& name) {
+    Context ctx;
+    std::string path = resolve(name);
+    if (path.empty()) throw LayoutError("layout " + name + ": file not found");
+    auto text = FileUtils::getInstance().getStringFromFile(path);
+    if (!text) throw LayoutError("layout " + name + ": cannot read " + path);
+    json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) throw LayoutError("layout " + name + ": not valid JSON");
+    ctx.openFiles.push_back(path);
+    ctx.out.root = readDocument(doc, name, ctx);
+    return std::move(ctx.out);
+}
+
+LayoutDocument LayoutReader::readString(const std::string& text, const std::string& documentName) {
+    Context ctx;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) throw LayoutError("layout " + documentName + ": not valid JSON");
+    ctx.openFiles.push_back(documentName);
+    ctx.out.root = readDocument(doc, documentName, ctx);
+    return std::move(ctx.out);
+}
+
+RefPtr<Node> LayoutReader::readDocument(const json& doc, const std::string& documentName, Context& ctx) {
+    if (!doc.is_object()) fail(documentName, "", "the document is not an object");
+    std::string outerFile = ctx.file;
+    ctx.file = documentName;
+    RefPtr<LayoutAnimationManager> manager = makeRef<LayoutAnimationManager>();
+    const json& controller = doc.contains("controller") ? doc["controller"] : json("");
+    if (!controller.is_string()) fail(documentName, "controller", "must be a string");
+    manager->setControllerName(controller.get<std::string>());
+    const json autoPlay = doc.value("autoPlay", json(-1));
+    if (!autoPlay.is_number_integer()) fail(documentName, "autoPlay", "must be a sequence id");
+    manager->setAutoPlaySequenceId(autoPlay.get<int>());
+
+    if (doc.contains("sequences")) {
+        const json& seqs = doc["sequences"];
+        if (!seqs.is_array()) fail(documentName, "sequences", "must be a list");
+        for (std::size_t i = 0; i < seqs.size(); ++i) {
+            const json& s = seqs[i];
+            std::string where = "sequences[" + std::to_string(i) + "]";
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) fail(documentName, where, "needs a name");
+            LayoutAnimationManager::Sequence seq;
+            seq.name = s["name"].get<std::string>();
+            if (manager->findSequence(seq.name)) fail(documentName, where, "duplicate sequence " + seq.name);
+            seq.id = s.value("id", static_cast<int>(i));
+            seq.duration = std::max(0.0f, number(s.value("duration", json(0))));
+            if (s.contains("callbacks")) {
+                for (const json& c : s["callbacks"]) {
+                    if (!c.is_object() || !c.contains("name") || !c["name"].is_string() ||
+                        !c.value("time", json()).is_number()) {
+                        fail(documentName, where, "a call-back needs a time and a name");
+                    }
+                    seq.callbacks.push_back({c["time"].get<float>(), c["name"].get<std::string>()});
+                }
+            }
+            std::stable_sort(seq.callbacks.begin(), seq.callbacks.end(),
+                             [](const auto& a, const auto& b) { return a.time < b.time; });
+            if (!seq.callbacks.empty()) seq.duration = std::max(seq.duration, seq.callbacks.back().time);
+            manager->addSequence(std::move(seq));
+        }
+    }
+    if (!doc.contains("root")) fail(documentName, "", "no root node");
+    RefPtr<Node> root = readNode(doc["root"], "root", ctx, *manager);
+    manager->setRootNode(root);
+    ctx.out.animationManagers.push_back({root, manager});
+    ctx.file = outerFile;
+    return root;
+}
+
+RefPtr<Node> LayoutReader::readNode(const json& spec, const std::string& path, Context& ctx,
+                                    LayoutAnimationManager& manager) {
+    const std::string file = ctx.file;
+    if (!spec.is_object()) fail(file, path, "a node must be an object");
+    std::string type = spec.value("type", std::string("Node"));
+    RefPtr<Node> node;
+    NodePropertySetter setter;
+    if (type == "Layout") {
+        if (!spec.contains("file") || !spec["file"].is_string()) fail(file, path, "a nested layout needs a file");
+        std::string name = spec["file"].get<std::string>();
+        std::string full = resolve(name);
+        if (full.empty()) fail(file, path, "nested layout " + name + " not found");
+        if (std::find(ctx.openFiles.begin(), ctx.openFiles.end(), full) != ctx.openFiles.end()) {
+            fail(file, path, "nested layout " + name + " includes itself");
+        }
+        if (ctx.openFiles.size() >= kMaxNesting) fail(file, path, "layouts nested too deep");
+        auto text = FileUtils::getInstance().getStringFromFile(full);
+        if (!text) fail(file, path, "cannot read nested layout " + name);
+        json doc = json::parse(*text, nullptr, false);
+        if (doc.is_discarded()) fail(name, "", "not valid JSON");
+        ctx.openFiles.push_back(full);
+        node = readDocument(doc, name, ctx);
+        ctx.openFiles.pop_back();
+        if (spec.contains("children")) log("layout " + file + " at " + path + ": children of a nested layout are ignored");
+    } else {
+        auto it = nodeTypes().find(type);
+        if (it == nodeTypes().end()) fail(file, path, "unknown node type " + type);
+        try {
+            node = it->second.factory(spec);
+        } catch (const LayoutError&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(file, path, e.what());
+        }
+        if (!node) fail(file, path, "could not create a " + type);
+        setter = it->second.setter;
+    }
+
+    for (const auto& [key, value] : spec.items()) {
+        if (isStructuralKey(key)) continue;
+        bool done = false;
+        if (setter) {
+            try {
+                done = setter(*node, key, value);
+            } catch (const std::exception& e) {
+                fail(file, path, key + ": " + e.what());
+            }
+        }
+        if (!done && isCoreKey(key)) {
+            if (!applyCoreProperty(*node, key, value)) fail(file, path, "bad value for " + key + ": " + value.dump());
+            done = true;
+        }
+        if (!done) log("layout " + file + " at " + path + ": unknown property '" + key + "' for " + type);
+    }
+    if (spec.contains("name")) {
+        if (!spec["name"].is_string()) fail(file, path, "name must be a string");
+        node->setName(spec["name"].get<std::string>());
+    }
+    if (spec.contains("tag")) {
+        if (!spec["tag"].is_number_integer()) fail(file, path, "tag must be an integer");
+        node->setTag(spec["tag"].get<int>());
+    }
+    if (spec.contains("z")) {
+        if (!spec["z"].is_number_integer()) fail(file, path, "z must be an integer");
+        node->setLocalZOrder(spec["z"].get<int>());
+    }
+
+    auto targetIsDocument = [&](const json& entry, const char* what) {
+        std::string target = entry.is_object() ? entry.value("target", std::string("owner")) : "owner";
+        if (target != "owner" && target != "document") fail(file, path, std::string(what) + " target must be owner or document");
+        return target == "document";
+    };
+    if (spec.contains("outlet")) {
+        const json& o = spec["outlet"];
+        const json& nameValue = o.is_object() ? o.value("name", json()) : o;
+        if (!nameValue.is_string()) fail(file, path, "an outlet needs a name");
+        LayoutOutlet outlet{nameValue.get<std::string>(), node};
+        if (targetIsDocument(o, "outlet")) {
+            manager.addDocumentOutlet(std::move(outlet));
+        } else {
+            ctx.out.ownerOutlets.push_back(std::move(outlet));
+        }
+    }
+    if (spec.contains("callback")) {
+        const json& c = spec["callback"];
+        if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) fail(file, path, "a callback needs a name");
+        LayoutCallback cb{c["name"].get<std::string>(), node, controlEventsFrom(c.value("event", json()), file, path)};
+        if (targetIsDocument(c, "callback")) {
+            manager.addDocumentCallback(std::move(cb));
+        } else {
+            ctx.out.ownerCallbacks.push_back(std::move(cb));
+        }
+    }
+    if (spec.contains("keyframes")) {
+        const json& kf = spec["keyframes"];
+        if (!kf.is_object()) fail(file, path, "keyframes must map sequence names to properties");
+        for (const auto& [seqName, props] : kf.items()) {
+            auto* seq = manager.findSequenceForEdit(seqName);
+            if (!seq) fail(file, path, "keyframes for unknown sequence " + seqName);
+            if (!props.is_object()) fail(file, path, "keyframes of " + seqName + " must map properties to lists");
+            for (const auto& [prop, frames] : props.items()) {
+                std::string where = path + ".keyframes." + seqName + "." + prop;
+                if (!frames.is_array() || frames.empty()) fail(file, where, "needs a list of keyframes");
+                LayoutAnimationManager::Track track{node, prop, {}};
+                for (const json& f : frames) {
+                    if (!f.is_object() || !f.value("time", json()).is_number() || !f.contains("value")) {
+                        fail(file, where, "a keyframe needs a time and a value");
+                    }
+                    LayoutAnimationManager::Keyframe k;
+                    k.time = std::max(0.0f, f["time"].get<float>());
+                    k.value = f["value"];
+                    k.easing = easingFrom(f.value("easing", json()), file, where);
+                    k.rate = number(f.value("rate", json(2)), 2);
+                    track.keyframes.push_back(std::move(k));
+                }
+                std::stable_sort(track.keyframes.begin(), track.keyframes.end(),
+                                 [](const auto& a, const auto& b) { return a.time < b.time; });
+                seq->duration = std::max(seq->duration, track.keyframes.back().time);
+                seq->tracks.push_back(std::move(track));
+            }
+        }
+    }
+
+    if (type != "Layout" && spec.contains("children")) {
+        const json& children = spec["children"];
+        if (!children.is_array()) fail(file, path, "children must be a list");
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            RefPtr<Node> child = readNode(children[i], path + ".children[" + std::to_string(i) + "]", ctx, manager);
+            node->addChild(child, child->getLocalZOrder(), child->getTag());
+        }
+    }
+    return node;
+}
+
+}  // namespace engine

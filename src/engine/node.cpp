@@ -1,0 +1,337 @@
+#include "engine/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/errors.h"
+#include "engine/log.h"
+
+namespace engine {
+
+Node::Node() = default;
+
+Node::~Node() {
+    if (auto* touches = TouchDispatcher::current()) touches->removeHandlersForNode(this);
+    if (auto* d = Director::peekInstance()) d->getScheduler().unscheduleAllForOwner(this);
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
+RefPtr<Node> Node::create() { return makeRef<Node>(); }
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->z_ : 0, child ? child->tag_ : INVALID_TAG);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) throw std::logic_error("addChild: the child is null");
+    if (child->parent_) throw std::logic_error("addChild: the child already has a parent");
+    for (Node* n = this; n; n = n->parent_) {
+        if (n == child) throw std::logic_error("addChild: the child is this node or one of its ancestors");
+    }
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+    child->parent_ = this;
+    if (running_) child->onEnter();
+}
+
+void Node::insertChild(Node* child, int z) {
+    child->z_ = z;
+    auto pos = std::upper_bound(children_.begin(), children_.end(), z,
+                                [](int zz, const RefPtr<Node>& n) { return zz < n->z_; });
+    children_.insert(pos, RefPtr<Node>(child));
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& c : children_) {
+        if (c->tag_ == tag) return c.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (auto& c : children_) {
+        if (c->name_ == name) return c.get();
+    }
+    return nullptr;
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    RefPtr<Node> child = children_[index];
+    // The child may be the node whose call-back is running: keep it alive
+    // until the dispatch returns.
+    child->autorelease();
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->parent_ = nullptr;
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<RefPtr<Node>> old;
+    old.swap(children_);
+    for (auto& c : old) {
+        c->autorelease();
+        c->parent_ = nullptr;
+    }
+    for (auto& c : old) {
+        if (c->running_) c->onExit();
+        if (cleanup) c->cleanup();
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == child) {
+            RefPtr<Node> keep = children_[i];
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+            insertChild(child, localZOrder);
+            return;
+        }
+    }
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        z_ = z;
+    }
+}
+
+Scene* Node::getScene() {
+    Node* top = this;
+    while (top->parent_) top = top->parent_;
+    return dynamic_cast<Scene*>(top);
+}
+
+void Node::setOpacity(int opacity) {
+    opacity_ = static_cast<std::uint8_t>(std::clamp(opacity, 0, 255));
+}
+
+// ---- transforms ----
+
+AffineTransform Node::getNodeToParentTransform() const {
+    float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+    float cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
+    AffineTransform t;
+    t.a = cs * scaleX_;
+    t.b = sn * scaleX_;
+    t.c = -sn * scaleY_;
+    t.d = cs * scaleY_;
+    Vec2 ap = getAnchorPointInPoints();
+    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    return t;
+}
+
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    AffineTransform t = getNodeToParentTransform();
+    Vec2 corners[4] = {t.apply({0, 0}), t.apply({size_.width, 0}), t.apply({0, size_.height}),
+                       t.apply({size_.width, size_.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// ---- lifecycle ----
+
+int Node::addLifecycleListener(std::function<void(NodeEvent)> listener) {
+    int id = nextListenerId_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Node::removeLifecycleListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Node::notify(NodeEvent e) {
+    if (listeners_.empty()) return;
+    RefPtr<Node> keep(this);
+    auto snapshot = listeners_;
+    for (auto& l : snapshot) {
+        guard("node lifecycle listener", [&] { l.fn(e); });
+    }
+}
+
+void Node::onEnter() {
+    RefPtr<Node> keep(this);
+    running_ = true;
+    if (auto* d = Director::peekInstance()) d->getActionManager().resumeTarget(this);
+    auto snapshot = children_;
+    for (auto& c : snapshot) {
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    }
+    notify(NodeEvent::Enter);
+}
+
+void Node::onExit() {
+    RefPtr<Node> keep(this);
+    notify(NodeEvent::Exit);
+    auto snapshot = children_;
+    for (auto& c : snapshot) {
+        if (c->running_) c->onExit();
+    }
+    running_ = false;
+    if (auto* d = Director::peekInstance()) d->getActionManager().pauseTarget(this);
+}
+
+void Node::cleanup() {
+    RefPtr<Node> keep(this);
+    stopAllActions();
+    unscheduleAllCallbacks();
+    notify(NodeEvent::Cleanup);
+    auto snapshot = children_;
+    for (auto& c : snapshot) c->cleanup();
+}
+
+// ---- actions ----
+
+Action* Node::runAction(RefPtr<Action> action) {
+    if (!action) return nullptr;
+    Action* raw = action.get();
+    Director::getInstance().getActionManager().addAction(std::move(action), this, !running_);
+    return raw;
+}
+
+void Node::stopAllActions() {
+    if (auto* d = Director::peekInstance()) d->getActionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (auto* d = Director::peekInstance()) d->getActionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (auto* d = Director::peekInstance()) d->getActionManager().removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    auto* d = Director::peekInstance();
+    return d ? d->getActionManager().getActionByTag(tag, this) : nullptr;
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    auto* d = Director::peekInstance();
+    return d ? d->getActionManager().getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// ---- timers ----
+
+int Node::schedule(std::function<void(float)> callback, float interval) {
+    return Director::getInstance().getScheduler().schedule(std::move(callback), interval, false, this);
+}
+
+int Node::scheduleOnce(std::function<void()> callback, float delay) {
+    return Director::getInstance().getScheduler().scheduleOnce(std::move(callback), delay, this);
+}
+
+void Node::unschedule(int handle) {
+    if (auto* d = Director::peekInstance()) d->getScheduler().unschedule(handle);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (auto* d = Director::peekInstance()) d->getScheduler().unscheduleAllForOwner(this);
+}
+
+// ---- drawing ----
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
+    if (!visible_) return;
+    AffineTransform t = parentTransform * getNodeToParentTransform();
+    float opacity = parentOpacity * (static_cast<float>(opacity_) / 255.0f);
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, t, opacity);
+    draw(renderer, t, opacity);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, t, opacity);
+}
+
+void Node::draw(Renderer&, const AffineTransform&, float) {}
+
+// ---- Layer, Scene ----
+
+Layer::Layer() {
+    setAnchorPoint({0, 0});
+    setContentSize({kDesignWidth, kDesignHeight});
+}
+
+RefPtr<Layer> Layer::create() { return makeRef<Layer>(); }
+
+Scene::Scene() {
+    setAnchorPoint({0, 0});
+    setContentSize({kDesignWidth, kDesignHeight});
+}
+
+RefPtr<Scene> Scene::create() { return makeRef<Scene>(); }
+
+void Scene::enterAsRunning() {
+    if (!isRunning()) onEnter();
+}
+
+void Scene::exitAsRunning(bool doCleanup) {
+    if (isRunning()) onExit();
+    if (doCleanup) cleanup();
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/errors.h"
+
+namespace engine {
+
+namespace {
+constexpr double kDueSlack = 1e-6;  // frame times do not add up exactly
+}
+
+int Scheduler::schedule(SchedulerCallback callback, float interval, bool paused, const void* owner) {
+    double iv = interval > 0 ? interval : 0;
+    int id = nextId_++;
+    entries_.push_back({id, nextSeq_++, std::move(callback), {}, iv, now_ + iv, now_, owner, paused, false});
+    return id;
+}
+
+int Scheduler::scheduleOnce(std::function<void()> callback, float delay, const void* owner) {
+    double d = delay > 0 ? delay : 0;
+    int id = nextId_++;
+    entries_.push_back({id, nextSeq_++, {}, std::move(callback), d, now_ + d, now_, owner, false, false});
+    return id;
+}
+
+Scheduler::Entry* Scheduler::find(int handle) {
+    for (auto& e : entries_) {
+        if (e.id == handle && !e.removed) return &e;
+    }
+    return nullptr;
+}
+
+const Scheduler::Entry* Scheduler::find(int handle) const {
+    return const_cast<Scheduler*>(this)->find(handle);
+}
+
+void Scheduler::unschedule(int handle) {
+    if (Entry* e = find(handle)) e->removed = true;
+    compact();
+}
+
+void Scheduler::unscheduleAllForOwner(const void* owner) {
+    if (!owner) return;
+    for (auto& e : entries_) {
+        if (e.owner == owner) e.removed = true;
+    }
+    compact();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& e : entries_) e.removed = true;
+    compact();
+}
+
+bool Scheduler::isScheduled(int handle) const { return find(handle) != nullptr; }
+
+void Scheduler::pause(int handle) {
+    if (Entry* e = find(handle)) e->paused = true;
+}
+
+void Scheduler::resume(int handle) {
+    Entry* e = find(handle);
+    if (!e || !e->paused) return;
+    e->paused = false;
+    e->due = now_ + e->interval;
+    e->lastFired = now_;
+}
+
+std::size_t Scheduler::getEntryCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+}
+
+void Scheduler::compact() {
+    if (updating_) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+}
+
+void Scheduler::update(float dt) {
+    now_ += static_cast<double>(dt > 0 ? dt : 0) * timeScale_;
+    ++updating_;
+    const std::uint64_t madeBefore = nextSeq_;
+    struct Due { double due; std::uint64_t seq; std::size_t index; };
+    std::vector<Due> due;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.removed && !e.paused && e.seq < madeBefore && e.due <= now_ + kDueSlack) {
+            due.push_back({e.due, e.seq, i});
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    // Entries only grow during the update, so indexes stay valid; pointers may not.
+    for (const Due& d : due) {
+        if (entries_[d.index].removed || entries_[d.index].paused) continue;
+        if (entries_[d.index].once) {
+            entries_[d.index].removed = true;
+            auto fn = std::move(entries_[d.index].once);
+            guard("timer", fn);
+            continue;
+        }
+        Entry& e = entries_[d.index];
+        float elapsed = static_cast<float>(now_ - e.lastFired);
+        e.lastFired = now_;
+        if (e.interval > 0) {
+            while (e.due <= now_ + kDueSlack) e.due += e.interval;
+        }
+        SchedulerCallback fn = e.repeating;
+        if (fn) guard("timer", [&] { fn(elapsed); });
+    }
+    --updating_;
+    compact();
+}
+
+}  // namespace engine
