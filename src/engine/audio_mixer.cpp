@@ -1,0 +1,107 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+int mixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
+
+class MixerAudio : public Audio {
+public:
+    ~MixerAudio() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, m] : music_) Mix_FreeMusic(m);
+        for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+
+protected:
+    void doPreloadMusic(const std::string& name) override { loadMusic(name); }
+
+    void doPlayMusic(const std::string& name, bool loop) override {
+        if (Mix_Music* m = loadMusic(name)) {
+            Mix_VolumeMusic(mixVolume(getBackgroundMusicVolume()));
+            if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) logf("music %s cannot play: %s", name.c_str(), Mix_GetError());
+        } else {
+            Mix_HaltMusic();
+        }
+    }
+    void doStopMusic() override { Mix_HaltMusic(); }
+    void doMusicVolume(float volume) override { Mix_VolumeMusic(mixVolume(volume)); }
+    void doPreloadEffect(const std::string& name) override { loadChunk(name); }
+
+    int doPlayEffect(const std::string& name, float volume) override {
+        Mix_Chunk* c = loadChunk(name);
+        if (!c) return 0;
+        const int channel = Mix_PlayChannel(-1, c, 0);
+        if (channel < 0) return 0;  // all channels busy: the effect is dropped
+        // Set on the channel, so a later volume change leaves it alone.
+        Mix_Volume(channel, mixVolume(volume));
+        return ++nextId_;
+    }
+    void doStopAllEffects() override { Mix_HaltChannel(-1); }
+    void doPause(bool paused) override {
+        if (paused) {
+            Mix_PauseMusic();
+            Mix_Pause(-1);
+        } else {
+            Mix_ResumeMusic();
+            Mix_Resume(-1);
+        }
+    }
+
+private:
+    Mix_Music* loadMusic(const std::string& name) {
+        if (auto it = music_.find(name); it != music_.end()) return it->second;
+        const std::string path = resolve(name);
+        if (path.empty()) return nullptr;
+        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        if (!m) {
+            logf("music file cannot be decoded: %s (%s)", path.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        music_.emplace(name, m);
+        return m;
+    }
+    Mix_Chunk* loadChunk(const std::string& name) {
+        if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+        const std::string path = resolve(name);
+        if (path.empty()) return nullptr;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) {
+            logf("sound file cannot be decoded: %s (%s)", path.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        chunks_.emplace(name, c);
+        return c;
+    }
+
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    int nextId_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Audio> createMixerAudio() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logf("no audio device: %s", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logf("audio device cannot be opened: %s", Mix_GetError());
+        return nullptr;
+    }
+    Mix_AllocateChannels(16);
+    return std::make_unique<MixerAudio>();
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/fonts.h"
+#include "engine/renderer.h"
+#include "engine/sprite.h"
+#include "engine/ttf_fonts.h"
+
+namespace engine {
+namespace {
+
+struct Run {
+    const FontFace* face;
+    std::string utf8;
+    int width = 0;
+};
+
+struct Line {
+    std::vector<Run> runs;
+    int width = 0;
+};
+
+// Splits one line into runs of characters drawn by the same face;
+// characters no face has are dropped.
+std::vector<Run> splitRuns(const std::u32string& line) {
+    std::vector<Run> runs;
+    for (char32_t cp : line) {
+        const FontFace* face = fontFaceFor(cp);
+        if (!face) continue;
+        // Spaces and punctuation join the run before them.
+        const bool neutral = cp == U' ' || cp == U'\t';
+        if (runs.empty() || (!neutral && !(runs.back().face == face)))
+            runs.push_back({face, {}, 0});
+        runs.back().utf8 += encodeUtf8(std::u32string_view(&cp, 1));
+    }
+    return runs;
+}
+
+}  // namespace
+
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+RefPtr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize) {
+    RefPtr<Label> l(new Label());
+    l->fontName_ = fontName;
+    l->fontSize_ = fontSize > 0 ? fontSize : 24;
+    l->setString(text);
+    return l;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_ && !dirty_) return;
+    text_ = text;
+    dirty_ = true;
+    layoutText(false);
+}
+
+void Label::setFontSize(float size) {
+    if (size <= 0 || size == fontSize_) return;
+    fontSize_ = size;
+    dirty_ = true;
+    layoutText(false);
+}
+
+void Label::setHorizontalAlignment(TextHAlignment a) {
+    if (a == align_) return;
+    align_ = a;
+    dirty_ = true;
+}
+
+void Label::layoutText(bool render) {
+    const int pt = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    std::vector<Line> lines;
+    int lineHeight = 0;
+    {
+        const FontFace& latin = fontChain().front();
+        if (TTF_Font* f = ttf::open(latin, pt)) lineHeight = TTF_FontLineSkip(f);
+    }
+    const std::u32string all = decodeUtf8(text_);
+    std::u32string current;
+    auto finishLine = [&] {
+        Line line;
+        line.runs = splitRuns(current);
+        for (Run& r : line.runs) {
+            TTF_Font* f = ttf::open(*r.face, pt);
+            int w = 0, h = 0;
+            if (f && TTF_SizeUTF8(f, r.utf8.c_str(), &w, &h) == 0) {
+                r.width = w;
+                lineHeight = std::max(lineHeight, TTF_FontLineSkip(f));
+            }
+            line.width += r.width;
+        }
+        lines.push_back(std::move(line));
+        current.clear();
+    };
+    for (char32_t cp : all) {
+        if (cp == U'\n') finishLine();
+        else if (cp != U'\r') current.push_back(cp);
+    }
+    finishLine();
+    int width = 0;
+    for (const Line& l : lines) width = std::max(width, l.width);
+    const int height = lineHeight * static_cast<int>(lines.size());
+    setContentSize({static_cast<float>(width), static_cast<float>(text_.empty() ? 0 : height)});
+    if (!render) return;
+
+    dirty_ = false;
+    rendered_.reset();
+    if (width == 0 || height == 0) return;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    const SDL_Color white{255, 255, 255, 255};
+    int y = 0;
+    for (const Line& line : lines) {
+        int x = align_ == TextHAlignment::Left ? 0
+                : align_ == TextHAlignment::Right ? width - line.width
+                                                  : (width - line.width) / 2;
+        for (const Run& r : line.runs) {
+            TTF_Font* f = ttf::open(*r.face, pt);
+            if (!f || r.utf8.empty()) continue;
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), white)) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+                // Runs of a taller face sit on the same baseline.
+                SDL_Rect at{x, y + (lineHeight - TTF_FontLineSkip(f)) / 2, s->w, s->h};
+                SDL_BlitSurface(s, nullptr, canvas, &at);
+                SDL_FreeSurface(s);
+            }
+            x += r.width;
+        }
+        y += lineHeight;
+    }
+    rendered_ = Texture::createFromSurface(canvas, "label \"" + text_.substr(0, 32) + "\"");
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
+    if (dirty_) layoutText(true);
+    if (!rendered_) return;
+    const Size s = getContentSize();
+    renderer.drawTexture(*rendered_, Rect({0, 0}, rendered_->getContentSize()), Rect(0, 0, s.width, s.height),
+                         transform, drawColor(*this, opacity));
+}
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+namespace {
+
+std::vector<Renderer*>& liveRenderers() {
+    static std::vector<Renderer*> all;
+    return all;
+}
+
+SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+struct Renderer::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;  // software targets own their surface
+    std::unordered_map<std::uint64_t, SDL_Texture*> textures;
+    std::vector<Rect> clips;  // design space
+    AffineTransform view;     // design units -> target pixels
+    int width = 0, height = 0;
+
+    ~Impl() {
+        for (auto& [id, t] : textures) SDL_DestroyTexture(t);
+        if (target) {
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(target);
+        }
+    }
+
+    SDL_Texture* deviceTexture(Texture& texture) {
+        if (auto it = textures.find(texture.getId()); it != textures.end()) return it->second;
+        SDL_Surface* pixels = texture.getSurface();
+        if (!pixels) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
+        if (!t) {
+            logf("texture upload failed: %s (%s)", texture.getPath().c_str(), SDL_GetError());
+            return nullptr;
+        }
+        textures.emplace(texture.getId(), t);
+        return t;
+    }
+};
+
+void detail::forgetTextureInAllRenderers(std::uint64_t id) {
+    for (Renderer* r : liveRenderers()) r->forgetTexture(id);
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    liveRenderers().push_back(this);
+}
+
+Renderer::~Renderer() {
+    auto& all = liveRenderers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::unique_ptr<Renderer> Renderer::createSoftware(int widthPx, int heightPx) {
+    auto impl = std::make_unique<Impl>();
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl->target) {
+        logf("cannot make a %dx%d drawing surface: %s", widthPx, heightPx, SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
+    if (!impl->renderer) {
+        logf("cannot make the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(impl->target);
+        impl->target = nullptr;
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    r->setOutputSize(widthPx, heightPx);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::wrap(SDL_Renderer* native, int widthPx, int heightPx) {
+    auto impl = std::make_unique<Impl>();
+    impl->renderer = native;
+    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    r->setOutputSize(widthPx, heightPx);
+    return r;
+}
+
+void Renderer::setOutputSize(int widthPx, int heightPx) {
+    impl_->width = widthPx;
+    impl_->height = heightPx;
+    letterbox_ = computeLetterbox(static_cast<float>(widthPx), static_cast<float>(heightPx));
+    const float s = letterbox_.scale;
+    impl_->view = {s, 0, 0, -s, letterbox_.offsetX, letterbox_.offsetY + kDesignHeight * s};
+    applyClip();
+}
+
+void Renderer::forgetTexture(std::uint64_t id) {
+    auto it = impl_->textures.find(id);
+    if (it == impl_->textures.end()) return;
+    SDL_DestroyTexture(it->second);
+    impl_->textures.erase(it);
+}
+
+void Renderer::clear(Color4B color) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+    const Rect vp = letterbox_.viewport();
+    SDL_FRect screen{vp.origin.x, vp.origin.y, vp.size.width, vp.size.height};
+    SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(impl_->renderer, &screen);
+    impl_->clips.clear();
+    applyClip();
+}
+
+void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& transform,
+                           Color4B color, BlendMode blend) {
+    if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
+    SDL_Texture* t = impl_->deviceTexture(texture);
+    if (!t) return;
+    ++draws_;
+    SDL_SetTextureBlendMode(t, toSdl(blend));
+    const AffineTransform m = impl_->view * transform;
+    if (m.b == 0 && m.c == 0) {
+        // Axis-aligned: a plain (much faster) copy.
+        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(t, color.a);
+        const Vec2 p0 = m.apply(dst.origin);
+        const Vec2 p1 = m.apply({dst.getMaxX(), dst.getMaxY()});
+        SDL_FRect out{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+        SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
+                    static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
+        const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip)
+            SDL_RenderCopyExF(impl_->renderer, t, &in, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(impl_->renderer, t, &in, &out);
+        return;
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    const float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+    const float u0 = src.getMinX() / tw, u1 = src.getMaxX() / tw;
+    const float v0 = src.getMinY() / th, v1 = src.getMaxY() / th;
+    const Vec2 corners[4] = {dst.origin, {dst.getMaxX(), dst.getMinY()}, {dst.getMaxX(), dst.getMaxY()},
+                             {dst.getMinX(), dst.getMaxY()}};
+    const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i] = {{p.x, p.y}, toSdl(color), uv[i]};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(impl_->renderer, t, v, 4, indices, 6);
+}
+
+void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Color4B color) {
+    if (color.a == 0) return;
+    ++draws_;
+    const AffineTransform m = impl_->view * transform;
+    if (m.b == 0 && m.c == 0) {
+        const Vec2 p0 = m.apply(local.origin);
+        const Vec2 p1 = m.apply({local.getMaxX(), local.getMaxY()});
+        SDL_FRect out{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(impl_->renderer, &out);
+        return;
+    }
+    const Vec2 corners[4] = {local.origin, {local.getMaxX(), local.getMinY()}, {local.getMaxX(), local.getMaxY()},
+                             {local.getMinX(), local.getMaxY()}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i] = {{p.x, p.y}, toSdl(color), {0, 0}};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, indices, 6);
+}
+
+void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, const AffineTransform& transform,
+                             BlendMode blend) {
+    if (vertices.size() < 3) return;
+    SDL_Texture* t = nullptr;
+    if (texture) {
+        t = impl_->deviceTexture(*texture);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, toSdl(blend));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(impl_->renderer, toSdl(blend));
+    }
+    ++draws_;
+    const AffineTransform m = impl_->view * transform;
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const Vertex& in : vertices) {
+        const Vec2 p = m.apply(in.position);
+        v.push_back({{p.x, p.y}, toSdl(in.color), {in.texCoord.x, in.texCoord.y}});
+    }
+    SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void Renderer::pushClip(const Rect& designRect) {
+    Rect r = designRect;
+    if (!impl_->clips.empty()) {
+        const Rect& outer = impl_->clips.back();
+        const float x0 = std::max(r.getMinX(), outer.getMinX()), y0 = std::max(r.getMinY(), outer.getMinY());
+        const float x1 = std::min(r.getMaxX(), outer.getMaxX()), y1 = std::min(r.getMaxY(), outer.getMaxY());
+        r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    impl_->clips.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!impl_->clips.empty()) impl_->clips.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    // Always clip to the design screen, so nothing spills into the bars.
+    Rect vp = letterbox_.viewport();
+    float x0 = vp.getMinX(), y0 = vp.getMinY(), x1 = vp.getMaxX(), y1 = vp.getMaxY();
+    if (!impl_->clips.empty()) {
+        const Rect& c = impl_->clips.back();
+        const Vec2 a = impl_->view.apply(c.origin);
+        const Vec2 b = impl_->view.apply({c.getMaxX(), c.getMaxY()});
+        x0 = std::max(x0, std::min(a.x, b.x));
+        x1 = std::min(x1, std::max(a.x, b.x));
+        y0 = std::max(y0, std::min(a.y, b.y));
+        y1 = std::min(y1, std::max(a.y, b.y));
+    }
+    SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                  std::max(0, static_cast<int>(std::ceil(x1) - std::floor(x0))),
+                  std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
+    SDL_RenderSetClipRect(impl_->renderer, &clip);
+}
+
+void Renderer::present() { SDL_RenderPresent(impl_->renderer); }
+
+Color4B Renderer::readPixel(int x, int y) const {
+    SDL_Surface* s = impl_->target;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+    SDL_RenderFlush(impl_->renderer);
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    const std::uint8_t* p = row + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Renderer::savePng(const std::string& path) const {
+    if (!impl_->target) return false;
+    SDL_RenderFlush(impl_->renderer);
+    if (IMG_SavePNG(impl_->target, path.c_str()) != 0) {
+        logf("cannot write the screenshot %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

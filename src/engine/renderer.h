@@ -1,0 +1,84 @@
+#pragma once
+// The draw API of nodes. Coordinates given to it are in a node's own space,
+// with the node-to-design transform beside them; the renderer maps design
+// units (y up) to target pixels (y down) through its letterbox. One
+// implementation over SDL's 2D renderer serves the window (accelerated or
+// software) and headless drawing into a memory surface.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/director.h"
+#include "engine/geometry.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode { Alpha, Additive };
+
+struct Vertex {
+    Vec2 position;  // node space
+    Vec2 texCoord;  // 0..1 across the texture, (0, 0) its top-left
+    Color4B color;
+};
+
+class Renderer {
+public:
+    // Draws into an RGBA memory surface of the given pixel size, the design
+    // screen letterboxed into it.
+    static std::unique_ptr<Renderer> createSoftware(int widthPx, int heightPx);
+    // Wraps a renderer of a window (not owned); `width/heightPx` its output size.
+    static std::unique_ptr<Renderer> wrap(SDL_Renderer* native, int widthPx, int heightPx);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void setOutputSize(int widthPx, int heightPx);
+    const Letterbox& getLetterbox() const { return letterbox_; }
+
+    // Starts a frame: the whole target black, the design screen `color`.
+    void clear(Color4B color);
+    // The part `srcPixels` (texture pixels, top-left origin) of `texture`
+    // stretched over `dstLocal`, tinted by `color` (alpha = opacity).
+    void drawTexture(Texture& texture, const Rect& srcPixels, const Rect& dstLocal,
+                     const AffineTransform& transform, Color4B color, BlendMode blend = BlendMode::Alpha);
+    void fillRect(const Rect& local, const AffineTransform& transform, Color4B color);
+    // Triangle list; `texture` may be null for plain colour.
+    void drawTriangles(Texture* texture, std::span<const Vertex> vertices,
+                       const AffineTransform& transform, BlendMode blend = BlendMode::Alpha);
+
+    // Clipping to a design-space rectangle (nested clips intersect).
+    void pushClip(const Rect& designRect);
+    void popClip();
+
+    void present();
+
+    // Software targets only: a pixel of the target (pixels, top-left origin)
+    // and the whole target as a PNG. False / transparent black otherwise.
+    Color4B readPixel(int x, int y) const;
+    bool savePng(const std::string& path) const;
+
+    std::uint64_t getDrawCount() const { return draws_; }
+
+    // Called when a texture dies, so device copies are released.
+    void forgetTexture(std::uint64_t id);
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    void applyClip();
+    std::unique_ptr<Impl> impl_;
+    Letterbox letterbox_;
+    std::uint64_t draws_ = 0;
+};
+
+namespace detail {
+void forgetTextureInAllRenderers(std::uint64_t id);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A textured rectangle: a frame of an atlas or a whole image file. Its
+// content size is the frame's size.
+
+#include <string>
+
+#include "engine/node.h"
+#include "engine/renderer.h"
+#include "engine/sprite_frame.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // An empty sprite (draws nothing until it gets a frame).
+    static RefPtr<Sprite> create();
+    // A whole image file found through the asset search paths. A missing or
+    // broken file logs its name and yields an empty sprite.
+    static RefPtr<Sprite> create(const std::string& imageFile);
+    // A frame of the frame cache; a missing frame logs its name and yields an empty sprite.
+    static RefPtr<Sprite> createWithSpriteFrameName(const std::string& frameName);
+    static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
+    const char* getTypeName() const override { return "Sprite"; }
+
+    // Also sets the content size to the frame's size. Null clears the sprite.
+    void setSpriteFrame(SpriteFrame* frame);
+    // A missing name logs and keeps the current frame; false then.
+    bool setSpriteFrame(const std::string& frameName);
+    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    Texture* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+    // The frame's size in game units (zero with no frame).
+    Size getFrameSize() const { return frame_ ? frame_->getOriginalSize() : Size{}; }
+
+    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedY(bool f) { flipY_ = f; }
+    bool isFlippedX() const { return flipX_; }
+    bool isFlippedY() const { return flipY_; }
+    void setBlendMode(BlendMode b) { blend_ = b; }
+    BlendMode getBlendMode() const { return blend_; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
+
+protected:
+    Sprite();
+
+private:
+    RefPtr<SpriteFrame> frame_;
+    bool flipX_ = false, flipY_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
+};
+
+// The colour and opacity a node draws with (node colour, opacity 0..1).
+Color4B drawColor(const Node& node, float opacity);
+
+}  // namespace engine
