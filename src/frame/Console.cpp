@@ -1,7 +1,7 @@
 #include "frame/Console.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/log.h"
+
 #include <utility>
 
 namespace {
@@ -16,9 +16,7 @@ void GF_consoleLine(std::string_view line) {
         sink()(line);
         return;
     }
-    std::string text(line);
-    text += '\n';
-    std::fputs(text.c_str(), stderr);
+    engine::log(line);
 }
 
 ConsoleSink GF_setConsoleSink(ConsoleSink s) {

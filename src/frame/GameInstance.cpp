@@ -1,0 +1,2 @@
+#include "frame/GameInstance.h"
+GameInstance GV_Instance;

@@ -1,0 +1,135 @@
+#include "frame/SaveStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "frame/Console.h"
+#include "frame/RecordText.h"
+#include "frame/SaveCipher.h"
+
+std::string GV_docPath;
+
+namespace {
+constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
+constexpr char kSeparator = std::filesystem::path::preferred_separator;
+
+bool isQualified(std::string_view path) {
+    return path.find('/') != std::string_view::npos || path.find(kSeparator) != std::string_view::npos ||
+           std::filesystem::path(path).is_absolute();
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Temporary file beside the target, synced, then renamed over it.
+bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string& why) {
+    std::string tmp = path + ".tmpXXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+// Nothing when unreadable or over the size limit.
+std::optional<std::string> readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes;
+    bytes.resize(kMaxSaveFileBytes + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxSaveFileBytes) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+void GF_setDocPath(std::string_view directory) {
+    GV_docPath = directory;
+    if (GV_docPath.empty() || (GV_docPath.back() != '/' && GV_docPath.back() != kSeparator)) GV_docPath += kSeparator;
+}
+
+std::string GF_resolveSavePath(std::string_view path) {
+    if (isQualified(path)) return std::string(path);
+    return GV_docPath + std::string(path);
+}
+
+bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std::string_view filePath) {
+    std::string path = GF_resolveSavePath(filePath);
+    std::string text;
+    try {
+        text = writeRecordText(record);
+    } catch (const RecordWriteError& e) {
+        GF_consoleLine(std::string("error_when_serialize ") + path + ": " + e.what());
+        return false;
+    }
+    std::string why;
+    if (!replaceFileAtomically(path, saveCipherEncrypt(text), why)) {
+        GF_consoleLine("save failed " + path + ": " + why);
+        return false;
+    }
+    return true;
+}
+
+Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName) {
+    std::optional<std::string> bytes = readSmallFile(GF_resolveSavePath(filePath));
+    if (!bytes || bytes->empty()) return Value();
+    if (!tableName.empty() && bytes->find(tableName) != std::string::npos) {
+        std::size_t brace = bytes->find('{');
+        if (brace != std::string::npos) {
+            Value plain = readRecordText(std::string_view(*bytes).substr(brace));
+            if (!plain.isNil()) return plain;
+        }
+        // A ciphertext may hold the name by chance: try it as one.
+    }
+    std::optional<std::string> text = saveCipherDecrypt(*bytes);
+    if (!text || text->empty()) return Value();
+    return readRecordText(*text);
+}
+
+bool GF_file_exists(std::string_view path) {
+    std::string resolved = GF_resolveSavePath(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(resolved, ec)) return false;
+    std::ifstream in(resolved, std::ios::binary);
+    return static_cast<bool>(in);
+}

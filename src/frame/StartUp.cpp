@@ -1,0 +1,104 @@
+#include "frame/StartUp.h"
+
+#include <memory>
+
+#include "data/GemsCallback.h"
+#include "data/ItemsManager.h"
+#include "data/PlayerData.h"
+#include "data/ShareKitManger.h"
+#include "data/StageDataPlayer.h"
+#include "data/TaskDataPlayer.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "frame/Common.h"
+#include "frame/CommonUtils.h"
+#include "frame/GameInstance.h"
+#include "frame/Preload.h"
+#include "frame/SaveStore.h"
+#include "texts/Localizable.h"
+
+namespace {
+StartUpSteps& steps() {
+    static StartUpSteps s;
+    return s;
+}
+
+std::unique_ptr<ItemsManager>& itemsManagerOfRun() {
+    static std::unique_ptr<ItemsManager> items;
+    return items;
+}
+}  // namespace
+
+void GF_setStartUpSteps(StartUpSteps s) { steps() = std::move(s); }
+
+void GF_main() {
+    auto& director = engine::Director::getInstance();
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    engine::RefPtr<engine::Layer> root = engine::Layer::create();
+    mainLayer = root.get();
+
+    engine::RefPtr<engine::Sprite> splash = engine::Sprite::create("gamestart.jpg");
+    engine::Size win = director.getWinSize();
+    splash->setAnchorPoint({0.5f, 0.5f});
+    splash->setPosition(win.width / 2, win.height / 2);
+    root->addChild(splash.get());
+    scene->addChild(root.get());
+    director.runWithScene(scene);
+
+    splash->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1f), engine::CallFunc::create([] { GF_startUpCallback(); })}));
+}
+
+void GF_loadCommonModule() {
+    engine::Platform& platform = engine::platform();
+    Localizable::select(platform.deviceLanguage());
+    Preload::load();
+    GF_setDocPath(platform.writableDirectory());
+    GV_Instance = GameInstance{};
+
+    engine::random().setSeed(static_cast<std::uint64_t>(platform.wallClockSeconds()));
+    engine::random().nextInt(1, 1241232);
+
+    // The stores, in registry order; each reads its save file.
+    StartUpSteps& s = steps();
+    GV_Instance.userDataPlayer = &UserDataPlayer::instance();
+    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
+    if (s.createPiecePool) GV_Instance.fruitFactoryPlayer = s.createPiecePool();
+    GV_Instance.playerData = &PlayerData::getInstance();
+    itemsManagerOfRun() = std::make_unique<ItemsManager>();
+    GV_Instance.itemsManager = itemsManagerOfRun().get();
+    if (s.createParticlePlayer) GV_Instance.particleAnimationPlayer = s.createParticlePlayer();
+    if (s.createTopEffectPool) GV_Instance.topEffectPool = s.createTopEffectPool();
+    GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
+    if (s.initTutorial) s.initTutorial();
+
+    GF_setGemsListener([](int gems) {
+        if (steps().onGemsAdded) steps().onGemsAdded(gems);
+    });
+    GV_Instance.animation = false;
+}
+
+void GF_startUpCallback() {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kStartUpAtlases) frames.addSpriteFramesWithFile(std::string(atlas) + ".json");
+
+    GF_loadCommonModule();
+
+    StartUpSteps& s = steps();
+    if (s.createComboLayout) s.createComboLayout();
+    if (s.loadBoardDefinitions) s.loadBoardDefinitions();
+    CommonUtils::playBG(CommonUtils::bg_menu);
+    ShareKitManger::getInstance().requestProduct();
+    _bannerHeight = 110;
+    CommonUtils::playEffect(CommonUtils::ef_button);
+
+    if (s.createMap) GV_Instance.Map = s.createMap(mainLayer);
+    if (GV_Instance.Map && s.openLoginRewards && GV_Instance.stageDataPlayer->StageStarInfo(1) == 3 &&
+        !GV_Instance.taskDataPlayer->getLoginRewardFlag()) {
+        s.openLoginRewards(*GV_Instance.Map);
+    }
+}

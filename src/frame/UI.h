@@ -1,0 +1,31 @@
+#pragma once
+// Sprite and sprite-frame helpers over the frame cache (filled from the
+// four atlases at start-up), piece frame names and per-language label scaling.
+
+#include <string>
+
+#include "engine/ref.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class SpriteFrame;
+}  // namespace engine
+
+namespace UI {
+
+// The cached frame of that name, or null.
+engine::SpriteFrame* getUISpriteFrame(const std::string& frameName);
+// A new sprite showing the cached frame (empty, with a log line, when missing).
+engine::RefPtr<engine::Sprite> getUISprite(const std::string& frameName);
+// Makes the sprite show the cached frame; a missing name keeps the old one.
+void setSpriteWithFileFormPlist(engine::Sprite* sprite, const std::string& frameName);
+// A new frame of a whole image file, outside the cache; null when the file is missing.
+engine::RefPtr<engine::SpriteFrame> getUIImageFrame(const std::string& imageFile);
+// "fruit_type_<code>.png".
+std::string getResFileName(int pieceCode);
+// English, Chinese, Russian: scale; French: scale + 0.08 and 5 units to the
+// left (each call moves it again); other languages: unchanged.
+void setScaleWithLanguage(engine::Node* node, float scale);
+
+}  // namespace UI
