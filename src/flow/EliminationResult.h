@@ -6,9 +6,7 @@
 #include <optional>
 #include <vector>
 
-// Clearing way of the flights of a pass.
-inline constexpr int NormalEliminate = 0;
-inline constexpr int BombBrokenEliminate = 1;
+#include "frame/Constants.h"
 
 struct FlowerHit {
     int index = 0;
@@ -28,7 +26,7 @@ struct EliminationResult {
     std::optional<int> way;                       // flagArgs.way; absent = NormalEliminate
     Origin origin = Origin::Check;
 
-    int clearingWay() const { return way.value_or(NormalEliminate); }
+    int clearingWay() const { return way.value_or(Constants::NormalEliminate); }
 };
 
 // Inserts `value` into a descending list just before the first smaller

@@ -6,14 +6,6 @@
 
 namespace flow_rules {
 
-std::optional<std::string> praiseFor(int goalUnits) {
-    if (goalUnits <= 10) return std::nullopt;
-    if (goalUnits <= 15) return "Good";
-    if (goalUnits <= 20) return "Excellent";
-    if (goalUnits <= 25) return "Prefect";
-    return "Amazing";
-}
-
 int addBonus(int count, int n) {
     return std::max(count, std::min(count + n, kMaxPieceCount));
 }

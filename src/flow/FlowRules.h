@@ -1,6 +1,5 @@
 #pragma once
-// Small rules of the turn flow that need no board: praise levels, count
-// bonuses, headings, push codes and the bonus-game rewards.
+// Small rules of the turn flow that need no board: count bonuses, headings, push codes and the bonus-game rewards.
 
 #include <optional>
 #include <string>
@@ -9,9 +8,6 @@ namespace flow_rules {
 
 // Highest count a match bonus may give a piece.
 inline constexpr int kMaxPieceCount = 10;
-
-// The praise timeline for the goal units of one turn; nothing for 10 or fewer.
-std::optional<std::string> praiseFor(int goalUnits);
 
 // A match bonus of n on a piece: never lowers a count already above the cap
 // (a lawn piece may carry more than 10), never raises one past it.

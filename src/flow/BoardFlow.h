@@ -1,0 +1,119 @@
+#pragma once
+// The flow half of the board: clearing passes, drop and refill, eggs,
+// flowers, pails and ice, the cascade and turn controller, goals and the
+// stage end, revival and the end-of-stage bonus game. It works on the
+// board's public fields and is the board's BoardFlowPort.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardFlowPort.h"
+#include "board/FruitChessBox.h"
+#include "flow/EliminateLogic.h"
+#include "flow/EliminationResult.h"
+#include "flow/FlowStagePort.h"
+#include "flow/FlowViewPort.h"
+
+class BonusNode;
+
+class BoardFlow : public BoardFlowPort {
+public:
+    BoardFlow(FruitChessBox& board, FlowViewPort& view, FlowStagePort& stage);
+    ~BoardFlow() override;
+
+    FruitChessBox& board;
+    FlowViewPort& view;
+    FlowStagePort& stage;
+    EliminateLogic logic;
+
+    // The longest landing wait seen since the turn began. A board field
+    // (not a process-wide one) reset at set-up and at every turn end.
+    double maxTime = 0;
+    // The stage has settled (won or lost); a revival clears it.
+    bool settled = false;
+
+    // ---- BoardFlowPort ----
+    void callbackFunction(int index, const std::string& kind) override;
+    void DropCallbackFunction(bool isFirst) override;
+    void boom9Round(int cell) override;
+    void addAnimation(int cell, int count) override;
+    void onPreExit() override;
+
+    // ---- Turn controller ----
+    void DropCallbackFunctionByEliminate(bool found, const EliminationResult& record);
+    void DropCallbackForDataUI();
+    void TurnOnceFinish();
+    void AddFontEffectAnimation(int count);
+    // Ends a turn in every way it can end: the first-check flag and the
+    // logic's groups go back to rest.
+    void resetTurnState();
+
+    // ---- Drop and refill ----
+    void GroupDropSource(const std::string& mode = {});
+    std::pair<bool, int> JudgeColumnIsCrimp(int index) const;
+    int treeTraversalLeftUpWard(int index) const;
+    int treeTraversalRightUpWard(int index) const;
+    void dealDropDataUpdates();
+    bool dealData();
+    int treeTraversal(int index) const;
+    int treeTraversalDownWard(int index);
+    int treeTraversalLeftDownWard(int index);
+    int treeTraversalRightDownWard(int index);
+    void exchangeItem(int destIndex);
+    void playAllDropAnim();
+    void dropMoveAnimStart(int index);
+    double dropMoveFinishAnim(int index, bool islastdrop);
+    void GainFruitAnimation();
+    void AddEggAnimal(int type, int index);
+
+    // ---- Eggs, flowers, pails and ice ----
+    void UpdateEggsStatus(const std::vector<int>& egglist);
+    bool UpdateFlower(const std::map<int, FlowerHit>& flowerPail);
+    bool UpdatePailStatus(const std::map<int, FlowerHit>& flowerPail);
+    void FlowerOrPailAnimation();
+
+    // ---- Goals, stage end, settlement, revival ----
+    void itemTargetsStatistics(int value, int count);
+    bool checkFinishMission() const;
+    int proportion() const;
+    bool checkFinishStage();
+    void checkThreeStar();
+    void loadSettlementGotLayer();
+    void GameFinishTips();
+    void GameWin();
+    void GameLose();
+    void ExitChessBoxUnRegister();
+    int getRevivalCount() const { return board.cb_revivalCount; }
+    void revivalGameStage();
+    bool isBossStage() const;
+
+    // ---- Bonus game ----
+    void startBonusGame(bool bubbles);
+    void startPaopaoClick();
+    void startDadishu();
+    void outPaopao();
+    void randomEatAnimal();
+    void pigAction(double x, double y, int cell);
+    void bonusEndStep();
+    // A tapped bubble or hit mole wins 1 gem, or 1, 3 or 5 coins by a draw.
+    void creditTap(bool gem, BonusNode& node);
+    void forgetBonusNode(int id);
+    std::vector<std::shared_ptr<BonusNode>> bonusNodes;  // live bubbles and moles
+
+private:
+    bool isGoalKind(int code) const;
+    void reportWin();
+    void reportLoss();
+    void creditWinnings();
+    void stageAudio(const std::string& name, double volume);
+    void startDelayed(double seconds, std::function<void()> fn);
+    void stopBonusTick();
+    void burstLiveBubbles();
+    bool bonusRunning_ = false;
+    bool bonusCredited_ = false;
+    bool leaving_ = false;  // the exit step settles data only
+    int bonusIds_ = 0;
+};
