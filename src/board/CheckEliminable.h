@@ -19,7 +19,7 @@ class CheckEliminable {
 public:
     explicit CheckEliminable(const CellArray* cells = nullptr) : cb_cgArray(cells) {}
 
-    // Checks `cells` (kept for later calls), or the kept array when null.
+    // Checks `cells`, or the array given to the constructor when null.
     MoveCheckResult doCheckEliminable(const CellArray* cells = nullptr);
 
     // The flag alone, without building groups (the shuffle and the bot ask

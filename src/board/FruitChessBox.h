@@ -6,7 +6,9 @@
 // through BoardFlowPort, its presentation through BoardViewPort, the play
 // screen through BoardStagePort.
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -273,6 +275,11 @@ private:
     int weightedPick();
     bool isTrackedTouch(int touchId) const { return trackedTouch_ && *trackedTouch_ == touchId; }
 
+    void redrawCountBadge(int index, int count);
+    // Call-backs handed to the presentation and the clock check this first.
+    std::function<void()> guard(std::function<void()> fn);
+
     engine::Point touchBegin_;
     std::optional<int> trackedTouch_;
+    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };

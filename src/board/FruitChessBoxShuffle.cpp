@@ -1,0 +1,256 @@
+// The dead-board check and the shuffle.
+#include <algorithm>
+#include <set>
+
+#include "board/FruitChessBox.h"
+
+namespace {
+constexpr double kFlightTimePerCell = 0.08;
+constexpr double kFlightEaseRate = 2;
+}  // namespace
+
+bool FruitChessBox::canRunDeadCheck() const { return !cb_lock && cb_turnOnceRound && isNormalMode(); }
+
+void FruitChessBox::runPendingDeadCheckSoon() {
+    if (!cb_deadCheckPending || !canRunDeadCheck()) return;
+    timers.performWithDelay(0, [this] {
+        if (cb_deadCheckPending && canRunDeadCheck()) CheckChessStatus();
+    });
+}
+
+void FruitChessBox::CheckChessBoxDied() { CheckChessStatus(); }
+
+void FruitChessBox::CheckChessStatus() {
+    if (!canRunDeadCheck()) {
+        cb_deadCheckPending = true;
+        return;
+    }
+    cb_deadCheckPending = false;
+    const CellArray copy = cb_cgArray;
+    if (!CheckIsDied(copy)) RefreshChessBox();
+}
+
+bool FruitChessBox::CheckIsDied(const CellArray& cells) {
+    CheckEliminable local(&cb_cgArray);
+    CheckEliminable& finder = checkEliminableObj ? *checkEliminableObj : local;
+    MoveCheckResult result = finder.doCheckEliminable(&cells);
+    cb_isChessboxDied = result.found;
+    cb_PreTipsList = std::move(result.groups);
+    return cb_isChessboxDied;
+}
+
+bool FruitChessBox::isShuffleMovable(const CellArray& cells, int index) const {
+    const ChessCell& cell = cells[index];
+    const int status = cell.item.cg_move_status;
+    return !cell.isMissing() && !cell.isIced() && status != UNABLE_MOVE_STATUS && status != CLEAR_STATUS;
+}
+
+void FruitChessBox::exchangeCopyFruitItem(CellArray& cells, int a, int b) {
+    std::swap(cells[a].item.cg_position, cells[b].item.cg_position);
+    std::swap(cells[a].item, cells[b].item);
+}
+
+std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
+    std::vector<ShufflePair> plan;
+    for (int attempt = 0; attempt < kShuffleAttemptLimit; ++attempt) {
+        CellArray copy = cb_cgArray;
+        std::array<bool, 65> movable{};
+        for (int i = 1; i <= 64; ++i) {
+            movable[i] = isShuffleMovable(copy, i);
+            if (movable[i]) copy[i].item.setCustomGoodsVisible(true);
+        }
+        plan.clear();
+        bool bombMade = false;
+        for (int i = 1; i <= 63; ++i) {
+            if (!movable[i]) continue;
+            if (i == 63 && !movable[64]) continue;
+            std::set<int> drawn;
+            int lastRefused = 0;
+            bool placed = false;
+            while (static_cast<int>(drawn.size()) < 64 - i) {
+                const int j = randomInt(i + 1, 64);
+                drawn.insert(j);
+                if (!movable[j]) continue;
+                if (!linkTest(copy, i, copy[j].item.cg_value)) {
+                    plan.push_back({i, j});
+                    exchangeCopyFruitItem(copy, i, j);
+                    placed = true;
+                    break;
+                }
+                lastRefused = j;
+            }
+            if (placed) continue;
+            if (lastRefused != 0) {
+                plan.push_back({i, lastRefused});
+                exchangeCopyFruitItem(copy, i, lastRefused);
+                if (!bombMade) {
+                    cb_cgArray[lastRefused].item.setColorfulValue(Constants::colorfulFruit);
+                    bombMade = true;
+                }
+            } else {
+                plan.push_back({i, i});
+            }
+        }
+        if (CheckIsDied(copy)) return plan;
+    }
+    // No arrangement found: one movable piece becomes the bomb, which always
+    // counts as a move, and nothing flies.
+    plan.clear();
+    for (int i = 1; i <= 64; ++i) {
+        if (isShuffleMovable(cb_cgArray, i)) {
+            cb_cgArray[i].item.setColorfulValue(Constants::colorfulFruit);
+            break;
+        }
+    }
+    CheckIsDied(CellArray(cb_cgArray));
+    return plan;
+}
+
+void FruitChessBox::exchangeFruitItem(int a, int b) {
+    CustomGoodsSprite& select = cb_cgArray[a].item;
+    CustomGoodsSprite& dest = cb_cgArray[b].item;
+    std::swap(select.cg_position, dest.cg_position);
+    dest.addMovePath(engine::Point(cb_GridSize.width * 4, cb_GridSize.height * 4));
+    dest.addMovePath(dest.cg_position);
+    std::swap(cb_cgArray[a].item, cb_cgArray[b].item);
+    if (a != b) exchangeSpriteTags(a, b);
+}
+
+void FruitChessBox::RefreshChessBox() {
+    const std::vector<ShufflePair> plan = ResetChessBoxList();
+    if (chessBoxAnimObj) chessBoxAnimObj->refreshChessAnim(cb_layer.contentSize.width / 2, cb_layer.contentSize.height / 2);
+    cb_chessboxStatus = std::string(Constants::ChessRefreshMode);
+    step = 1;
+    if (!cb_lock) cb_lock = true;
+    std::set<int> flying;
+    for (const ShufflePair& pair : plan) {
+        exchangeFruitItem(pair.itemSelect, pair.itemDest);
+        flying.insert(pair.itemSelect);
+        flying.insert(pair.itemDest);
+    }
+    for (int corner : {63, 64}) {
+        if (flying.count(corner)) {
+            CustomGoodsSprite& piece = cb_cgArray[corner].item;
+            piece.addMovePath(piece.cg_position);
+        }
+    }
+    if (flying.empty()) {
+        ResetChessModeStatus();
+        return;
+    }
+    animAccount = static_cast<int>(flying.size());
+    for (int index : flying) {
+        GoodsMoveAction action = RefreshGoodsMoveAction(index);
+        std::optional<engine::Point> end;
+        if (!action.moves.empty()) end = action.moves.back().to;
+        auto onEnd = guard([this, index, end] {
+            if (GoodsSprite* sprite = cb_layer.getChildByTag(index); sprite && end) sprite->position = *end;
+            RefreshCallbackFunction(index);
+        });
+        if (chessBoxAnimObj) chessBoxAnimObj->runGoodsMoveAction(index, action, std::move(onEnd));
+        else onEnd();
+    }
+}
+
+GoodsMoveAction FruitChessBox::RefreshGoodsMoveAction(int index) {
+    CustomGoodsSprite& piece = cb_cgArray[index].item;
+    GoodsMoveAction action;
+    action.flag = "refresh";
+    action.status = Constants::FocusTypeDrop;
+    const GoodsSprite* sprite = cb_layer.getChildByTag(index);
+    engine::Point from = sprite ? sprite->position : piece.cg_position;
+    const double h = cb_GridSize.height > 0 ? cb_GridSize.height : 1;
+    for (const MovePathPoint& p : piece.getMovePath()) {
+        const engine::Point to(static_cast<float>(p.x), static_cast<float>(p.y));
+        action.moves.push_back({to, from.distance(to) / h * kFlightTimePerCell, GoodsMoveSegment::Ease::InOut,
+                                kFlightEaseRate});
+        from = to;
+    }
+    piece.cleanMovePath();
+    return action;
+}
+
+void FruitChessBox::RefreshCallbackFunction(int index) {
+    refreshMaxTime = std::max(refreshMaxTime, refreshChessBoxExchangeFruitFinishAnim(index));
+    if (step == animAccount) {
+        timers.performWithDelay(refreshMaxTime, [this] { ResetChessModeStatus(); });
+    } else {
+        ++step;
+    }
+}
+
+double FruitChessBox::refreshChessBoxExchangeFruitFinishAnim(int index) {
+    ChessCell& cell = cb_cgArray[index];
+    if (cell.isMissing()) return 0;
+    CustomGoodsSprite& piece = cell.item;
+    const int code = piece.cg_value;
+    const int ground = cell.ground();
+    const engine::Point at = piece.getPosition();
+    auto isGoal = [&](int c) { return std::find(tmpTargetList.begin(), tmpTargetList.end(), c) != tmpTargetList.end(); };
+
+    if (ground == Constants::TERRAIN_DIRT) {
+        piece.setPreCustomForLand(Constants::TERRAIN_DIRT);
+        if (!isCleanFruitCode(code)) return 0;
+        piece.setCustomGoodsVisible(false);
+        piece.cg_value = code + 6;
+        piece.setGoodsCount(1);
+        landerChange change{true, Constants::NormalToDirt, false, true, -1};
+        auto onEnd = guard([this, index] {
+            CustomGoodsSprite& p = cb_cgArray[index].item;
+            p.setValue(p.cg_value);
+            if (p.cg_Sprite) p.cg_Sprite->removeChildByTag(kCountBadgeTag);
+            p.setCustomGoodsVisible(true);
+        });
+        if (chessBoxAnimObj) chessBoxAnimObj->FruitAnimationForSelf(index, code, at.x, at.y, "dirty", change, false, onEnd);
+        else onEnd();
+        return Constants::dirtytime;
+    }
+    if (ground == Constants::TERRAIN_LAWN) {
+        const bool wasOnLawn = piece.pre_landtype == Constants::TERRAIN_LAWN;
+        piece.setPreCustomForLand(Constants::TERRAIN_LAWN);
+        if (isCleanFruitCode(code)) {
+            if (!wasOnLawn && isGoal(code)) {
+                piece.setGoodsCount(piece.getGoodsCount() + 2);
+                redrawCountBadge(index, piece.getGoodsCount());
+            }
+            return 0;
+        }
+        if (!isDirtyFruitCode(code)) return 0;
+        const bool addTwo = isGoal(fruitKind(code)) || (!wasOnLawn && isGoal(code));
+        piece.setCustomGoodsVisible(false);
+        piece.cg_value = fruitKind(code);
+        landerChange change{true, Constants::DirtToLawn, addTwo, true, -1};
+        auto onEnd = guard([this, index, addTwo] {
+            CustomGoodsSprite& p = cb_cgArray[index].item;
+            p.setValue(p.cg_value);
+            if (addTwo) {
+                p.setGoodsCount(p.getGoodsCount() + 2);
+                redrawCountBadge(index, p.getGoodsCount());
+            }
+            p.setCustomGoodsVisible(true);
+        });
+        if (chessBoxAnimObj) chessBoxAnimObj->FruitAnimationForSelf(index, code, at.x, at.y, "clear", change, false, onEnd);
+        else onEnd();
+        return Constants::cleantime;
+    }
+    if (isCleanFruitCode(code)) {
+        if (piece.pre_landtype == Constants::TERRAIN_LAWN) {
+            if (piece.getGoodsCount() <= 2) {
+                piece.setGoodsCount(1);
+                if (piece.cg_Sprite) piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+            } else {
+                piece.setGoodsCount(piece.getGoodsCount() - 2);
+                redrawCountBadge(index, piece.getGoodsCount());
+            }
+        }
+        piece.setPreCustomForLand(Constants::TERRAIN_NORMAL);
+    }
+    return 0;
+}
+
+void FruitChessBox::ResetChessModeStatus() {
+    refreshMaxTime = 0;
+    cb_chessboxStatus = std::string(Constants::ChessNormalMode);
+    if (cb_lock) cb_lock = false;
+    runPendingDeadCheckSoon();
+}
