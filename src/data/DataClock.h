@@ -1,0 +1,34 @@
+#pragma once
+// Wall clock, calendar date and random picks as the data stores see them.
+// Tests and tools replace them; the defaults read the system clock.
+
+#include <functional>
+
+struct CalendarDay {
+    int year = 0;
+    int yday = 0;     // 1..366
+    int weekday = 0;  // 1 Sunday .. 7 Saturday
+};
+
+namespace DataClock {
+
+// Wall-clock time in whole seconds.
+long long now();
+// Today's local date.
+CalendarDay today();
+// A uniform pick in 0..count-1 (count > 0).
+int pickIndex(int count);
+
+// Replacements; an empty function restores the default.
+void setNow(std::function<long long()> fn);
+void setToday(std::function<CalendarDay()> fn);
+void setPickIndex(std::function<int(int)> fn);
+
+// Days since 1970-01-01 of day `yday` (1-based) of `year`.
+long long absoluteDay(int year, int yday);
+// The date of an absolute day number (weekday included).
+CalendarDay dayFromAbsolute(long long day);
+// 366 for leap years, else 365.
+int yearLength(int year);
+
+}  // namespace DataClock

@@ -1,0 +1,174 @@
+#include "data/PlayerData.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "data/DataClock.h"
+#include "data/SaveSlot.h"
+#include "data/ShareKitManger.h"
+#include "frame/Constants.h"
+#include "frame/SaveStore.h"
+
+namespace {
+
+constexpr std::string_view kFile = "pNormalLayer";
+constexpr std::string_view kTable = "playInfo";
+
+std::unique_ptr<PlayerData>& slot() {
+    static std::unique_ptr<PlayerData> instance;
+    return instance;
+}
+
+long long intField(const Value& rec, const char* key, long long fallback) { return rec[key].intOr(fallback); }
+
+// Keeps the saved fields that have the right kind; the rest take defaults.
+Value sanitise(const Value& loaded) {
+    Value rec = PlayerData::defaultRecord();
+    const long long hearts = intField(loaded, "playerHeart", PlayerData::MAXHEARTS);
+    rec.set("playerHeart", std::clamp<long long>(hearts, 0, PlayerData::MAXHEARTS));
+    rec.set("playerBeans", std::max<long long>(0, intField(loaded, "playerBeans", 1500)));
+    rec.set("playerGolds", std::max<long long>(0, intField(loaded, "playerGolds", 50)));
+    rec.set("timeStamp", std::max<long long>(0, intField(loaded, "timeStamp", 0)));
+    if (loaded["isNewPlayer"].isBoolean()) rec.set("isNewPlayer", loaded["isNewPlayer"]);
+    const Value& settings = loaded["SettingInfo"];
+    const Value& out = rec["SettingInfo"];
+    if (settings["settingBgMusic"].isBoolean()) out.set("settingBgMusic", settings["settingBgMusic"]);
+    if (settings["setttingEffectMusic"].isBoolean()) out.set("setttingEffectMusic", settings["setttingEffectMusic"]);
+    return rec;
+}
+
+}  // namespace
+
+Value PlayerData::defaultRecord() {
+    return Value::table({
+        {"playerHeart", MAXHEARTS},
+        {"playerBeans", 1500},
+        {"playerGolds", 50},
+        {"timeStamp", 0},
+        {"SettingInfo", Value::table({{"settingBgMusic", true}, {"setttingEffectMusic", true}})},
+        {"isNewPlayer", true},
+    });
+}
+
+PlayerData& PlayerData::getInstance() {
+    if (!slot()) slot().reset(new PlayerData());
+    return *slot();
+}
+
+void PlayerData::resetInstance() { slot().reset(); }
+
+PlayerData::PlayerData() {
+    SaveSlot::ReadResult read = SaveSlot::read(kFile, kTable);
+    if (read.outcome == SaveSlot::ReadOutcome::Read) {
+        record_ = sanitise(read.record);
+    } else {
+        record_ = defaultRecord();
+        saveChange();
+    }
+    regenerate();
+}
+
+int PlayerData::hearts() const { return static_cast<int>(record_["playerHeart"].intOr(MAXHEARTS)); }
+long long PlayerData::stamp() const { return record_["timeStamp"].intOr(0); }
+
+void PlayerData::regenerate() {
+    if (hearts() >= MAXHEARTS) return;
+    const long long now = DataClock::now();
+    if (now < stamp()) {
+        // The clock was set back: count from now, give nothing.
+        record_.set("timeStamp", now);
+        saveChange();
+        return;
+    }
+    const long long periods = (now - stamp()) / PERHEARTTIME;
+    if (periods > 0) addHearts(static_cast<int>(std::min<long long>(periods, MAXHEARTS)), true);
+}
+
+PlayerData::Hearts PlayerData::getHearts() {
+    regenerate();
+    Hearts out{hearts(), 0};
+    if (stamp() != 0) {
+        const long long elapsed = DataClock::now() - stamp();
+        long long left = (static_cast<long long>(PERHEARTTIME) * (MAXHEARTS - out.hearts) - elapsed) % PERHEARTTIME;
+        if (left < 0) left += PERHEARTTIME;
+        out.secondsToNext = static_cast<int>(left);
+    }
+    return out;
+}
+
+int PlayerData::getHeartsSubCount() { return MAXHEARTS - getHearts().hearts; }
+
+int PlayerData::buyHearts() {
+    if (getHeartsSubCount() <= 0) return Constants::BUY_EXCEPTION;
+    if (!subGolds(HEARTS_PRICE)) return 0;
+    addHearts(MAXHEARTS);
+    return 1;
+}
+
+int PlayerData::addHearts(int value, bool carryPeriod) {
+    if (value <= 0) return hearts();
+    ShareKitManger::getInstance().AnalysisUMData(Constants::RECOVERY_HEART);
+    const int total = hearts() + value;
+    if (total >= MAXHEARTS) {
+        record_.set("playerHeart", MAXHEARTS);
+        record_.set("timeStamp", 0);
+    } else {
+        record_.set("playerHeart", total);
+        if (carryPeriod) record_.set("timeStamp", stamp() + static_cast<long long>(value) * PERHEARTTIME);
+    }
+    saveChange();
+    return hearts();
+}
+
+int PlayerData::subHearts(int n) {
+    const int held = hearts();
+    if (n <= 0 || n > held) return held;
+    if (held >= MAXHEARTS) record_.set("timeStamp", DataClock::now());
+    record_.set("playerHeart", held - n);
+    saveChange();
+    return hearts();
+}
+
+bool PlayerData::addBeans(long long n) {
+    if (n < 0) return false;
+    record_.set("playerBeans", getBeans() + n);
+    saveChange();
+    return true;
+}
+
+bool PlayerData::subBeans(long long n) {
+    if (n < 0 || n > getBeans()) return false;
+    record_.set("playerBeans", getBeans() - n);
+    saveChange();
+    return true;
+}
+
+long long PlayerData::getBeans() const { return record_["playerBeans"].intOr(0); }
+
+bool PlayerData::addGolds(long long n) {
+    if (n < 0) return false;
+    record_.set("playerGolds", getGolds() + n);
+    saveChange();
+    return true;
+}
+
+bool PlayerData::subGolds(long long n) {
+    if (n < 0 || n > getGolds()) return false;
+    record_.set("playerGolds", getGolds() - n);
+    saveChange();
+    return true;
+}
+
+long long PlayerData::getGolds() const { return record_["playerGolds"].intOr(0); }
+
+void PlayerData::saveChange() { SaveSlot::write(kFile, kTable, record_); }
+
+bool PlayerData::isBgMusicOn() const { return record_["SettingInfo"]["settingBgMusic"].boolOr(true); }
+bool PlayerData::isEffectMusicOn() const { return record_["SettingInfo"]["setttingEffectMusic"].boolOr(true); }
+
+UserDataPlayer& UserDataPlayer::instance() {
+    static UserDataPlayer store;
+    return store;
+}
+
+const std::string& UserDataPlayer::getUserDocPath() const { return GV_docPath; }

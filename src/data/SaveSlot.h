@@ -1,0 +1,33 @@
+#pragma once
+// How a data store reaches its save file: the common suffix, the read that
+// keeps a damaged file aside, and the write.
+
+#include <string>
+#include <string_view>
+
+#include "frame/Value.h"
+
+namespace SaveSlot {
+
+// The save files' common suffix.
+inline constexpr std::string_view kSuffix = ".dat";
+
+// GV_docPath + base name + suffix.
+std::string pathFor(std::string_view baseName);
+
+enum class ReadOutcome { Missing, Read, KeptAside };
+
+struct ReadResult {
+    Value record;  // a table when outcome is Read, else nil
+    ReadOutcome outcome = ReadOutcome::Missing;
+};
+
+// Reads the store's record. A file that exists but does not read back as a
+// record is renamed with a ".bad" suffix (a free name: ".bad", ".bad2"...)
+// before the store writes its defaults, and the console says so.
+ReadResult read(std::string_view baseName, std::string_view tableName);
+
+// Writes the whole record; false (and a console line) when it could not.
+bool write(std::string_view baseName, std::string_view tableName, const Value& record);
+
+}  // namespace SaveSlot
