@@ -1,0 +1,257 @@
+// Timed actions: timings, easing values, composition and safety when a
+// call-back tears down its own node.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/errors.h"
+#include "engine/headless_app.h"
+
+using namespace engine;
+
+namespace {
+
+struct ActionsTest : ::testing::Test {
+    HeadlessApp app;
+    RefPtr<Node> node = Node::create();
+    void SetUp() override { app.scene()->addChild(node); }
+};
+
+struct EaseCase {
+    const char* name;
+    float rate;
+    float t;
+    float expected;
+};
+
+TEST_F(ActionsTest, EasingValuesFollowTheRateCurves) {
+    const EaseCase cases[] = {
+        {"in", 2, 0.5f, 0.25f},        {"in", 3, 0.5f, 0.125f},     {"out", 2, 0.25f, 0.5f},
+        {"out", 3, 0.125f, 0.5f},      {"inout", 2, 0.25f, 0.125f}, {"inout", 2, 0.5f, 0.5f},
+        {"inout", 2, 0.75f, 0.875f},   {"inout", 3, 0.25f, 0.0625f}, {"in", 2, 1.0f, 1.0f},
+        {"out", 2, 1.0f, 1.0f},        {"inout", 2, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        node->setPosition(0, 0);
+        auto move = MoveTo::create(1.0f, {100, 0});
+        RefPtr<ActionInterval> eased;
+        std::string n = c.name;
+        if (n == "in") eased = EaseIn::create(move, c.rate);
+        if (n == "out") eased = EaseOut::create(move, c.rate);
+        if (n == "inout") eased = EaseInOut::create(move, c.rate);
+        node->runAction(eased);
+        app.step(c.t);
+        EXPECT_NEAR(node->getPositionX(), 100 * c.expected, 1e-3) << c.name << " r=" << c.rate << " t=" << c.t;
+        node->stopAllActions();
+    }
+}
+
+struct TimingCase {
+    const char* name;
+    std::function<RefPtr<Action>()> make;
+    float step;
+    int stepsUntilDone;
+};
+
+TEST_F(ActionsTest, DurationsEndOnTheExpectedFrame) {
+    const TimingCase cases[] = {
+        {"move 1s in quarters", [] { return RefPtr<Action>(MoveTo::create(1, {10, 0})); }, 0.25f, 4},
+        {"move 1s at 60 fps", [] { return RefPtr<Action>(MoveBy::create(1, {10, 0})); }, 1.0f / 60, 60},
+        {"delay 0", [] { return RefPtr<Action>(DelayTime::create(0)); }, 1.0f / 60, 1},
+        {"call-back alone", [] { return RefPtr<Action>(CallFunc::create([] {})); }, 1.0f / 60, 1},
+        {"sequence 0.5 + 0.5", [] {
+             return RefPtr<Action>(Sequence::create({DelayTime::create(0.5f), FadeTo::create(0.5f, 0)}));
+         }, 0.1f, 10},
+        {"spawn takes the longest", [] {
+             return RefPtr<Action>(Spawn::create({DelayTime::create(0.2f), ScaleTo::create(0.6f, 2)}));
+         }, 0.1f, 6},
+        {"repeat 3 x 0.2", [] { return RefPtr<Action>(Repeat::create(RotateBy::create(0.2f, 90), 3)); }, 0.1f, 6},
+    };
+    for (const auto& c : cases) {
+        node->runAction(c.make());
+        int steps = 0;
+        while (node->getNumberOfRunningActions() > 0 && steps < 1000) {
+            app.step(c.step);
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.stepsUntilDone) << c.name;
+        node->stopAllActions();
+    }
+}
+
+TEST_F(ActionsTest, EndValuesAreExact) {
+    node->setPosition(3, 4);
+    node->setRotation(350);
+    node->runAction(Spawn::create({
+        MoveBy::create(0.3f, {10, -4}),
+        ScaleTo::create(0.3f, 2, 0.5f),
+        RotateTo::create(0.3f, 10),  // the short way: +20 degrees
+        FadeTo::create(0.3f, 128),
+        TintTo::create(0.3f, {10, 20, 30}),
+    }));
+    app.advance(0.3f, 0.07f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 13);
+    EXPECT_FLOAT_EQ(node->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 370);
+    EXPECT_EQ(node->getOpacity(), 128);
+    EXPECT_EQ(node->getColor(), (Color3B{10, 20, 30}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, BezierPassesThroughTheCubicCurve) {
+    node->setPosition(0, 0);
+    node->runAction(BezierTo::create(1, {{0, 100}, {100, 100}, {100, 0}}));
+    app.step(0.5f);
+    // B(0.5) = (P0 + 3 P1 + 3 P2 + P3) / 8
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 75, 1e-3);
+    app.step(0.5f);
+    EXPECT_EQ(node->getPosition(), (Vec2{100, 0}));
+}
+
+TEST_F(ActionsTest, SequenceFiresInstantActionsWhenReachedAndInOrder) {
+    std::vector<std::string> log;
+    node->runAction(Sequence::create({
+        CallFunc::create([&] { log.push_back("a@" + std::to_string(app.director().getFrameCount())); }),
+        DelayTime::create(0.5f),
+        CallFunc::create([&] { log.push_back("b@" + std::to_string(app.director().getFrameCount())); }),
+        Hide::create(),
+        CallFunc::create([&] { log.push_back(node->isVisible() ? "visible" : "hidden"); }),
+        DelayTime::create(0.25f),
+        Show::create(),
+    }));
+    app.stepFrames(2, 0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@2", "hidden"}));
+    EXPECT_FALSE(node->isVisible());
+    app.step(0.25f);
+    EXPECT_TRUE(node->isVisible());
+}
+
+TEST_F(ActionsTest, SpawnRunsItsActionsTogether) {
+    node->runAction(Spawn::create({MoveTo::create(1, {100, 0}), FadeTo::create(0.5f, 0)}));
+    app.step(0.5f);
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    EXPECT_EQ(node->getOpacity(), 0);
+}
+
+TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTime) {
+    node->runAction(RepeatForever::create(MoveBy::create(1, {10, 0})));
+    app.step(0.75f);
+    app.step(0.5f);  // 1.25 s: one round done (+10), a quarter of the next
+    EXPECT_NEAR(node->getPositionX(), 12.5f, 1e-3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionsTest, ActionsOfADetachedNodeWaitUntilItEnters) {
+    auto loose = Node::create();
+    loose->runAction(MoveTo::create(1, {10, 0}));
+    app.step(0.5f);
+    EXPECT_EQ(loose->getPositionX(), 0);
+    app.scene()->addChild(loose);
+    app.step(0.5f);
+    EXPECT_NEAR(loose->getPositionX(), 5, 1e-3);
+    loose->removeFromParent(false);  // no cleanup: paused, kept
+    app.step(0.5f);
+    EXPECT_NEAR(loose->getPositionX(), 5, 1e-3);
+    app.scene()->addChild(loose);
+    app.step(0.5f);
+    EXPECT_NEAR(loose->getPositionX(), 10, 1e-3);
+}
+
+TEST_F(ActionsTest, StopByTagAndStopAll) {
+    auto a = MoveTo::create(1, {10, 0});
+    a->setTag(5);
+    node->runAction(a);
+    node->runAction(FadeOut::create(1));
+    EXPECT_EQ(node->getActionByTag(5), a.get());
+    node->stopActionByTag(5);
+    EXPECT_EQ(node->getActionByTag(5), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, CleanupStopsTheWholeSubtreeAndNoEndCallbackFires) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    auto grandChild = Node::create();
+    parent->addChild(child);
+    child->addChild(grandChild);
+    node->addChild(parent);
+    int ends = 0;
+    for (Node* n : {parent.get(), child.get(), grandChild.get()}) {
+        n->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++ends; })}));
+    }
+    app.step(0.25f);
+    parent->removeFromParent(true);
+    app.scene()->addChild(parent);  // even re-added, the old actions are gone
+    app.advance(1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(grandChild->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, NodeRemovingItselfInsideItsCallbackIsSafe) {
+    // Only the scene holds these nodes; each removes itself (or its parent)
+    // from its own end call-back and keeps using itself afterwards.
+    Node* self = nullptr;
+    {
+        auto n = Node::create();
+        self = n.get();
+        node->addChild(n);
+    }
+    bool after = false;
+    self->runAction(Sequence::create({
+        DelayTime::create(0.1f),
+        CallFuncN::create([&](Node* n) {
+            n->removeFromParent(true);
+            n->setPosition(1, 1);  // still alive until the dispatch returns
+            after = n->getParent() == nullptr;
+        }),
+        CallFunc::create([&] { after = false; }),  // stopped by the cleanup
+    }));
+    Node* leaf = nullptr;
+    {
+        auto holder = Node::create();
+        auto l = Node::create();
+        holder->addChild(l);
+        node->addChild(holder);
+        leaf = l.get();
+    }
+    leaf->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+        node->removeAllChildren(true);  // clears the leaf's ancestor
+        leaf->setVisible(false);
+    })}));
+    app.advance(0.3f);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(node->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionsTest, ThrowingCallbackIsReportedAndTheOthersGoOn) {
+    std::vector<std::string> errors;
+    setErrorHandler([&](const std::string& message, const std::string&) { errors.push_back(message); });
+    int after = 0;
+    node->runAction(Sequence::create({CallFunc::create([] { throw std::runtime_error("boom"); }),
+                                      CallFunc::create([&] { ++after; })}));
+    auto other = Node::create();
+    node->addChild(other);
+    other->runAction(MoveTo::create(0.1f, {5, 5}));
+    app.step(0.1f);
+    setErrorHandler({});
+    EXPECT_EQ(errors, (std::vector<std::string>{"boom"}));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(other->getPosition(), (Vec2{5, 5}));
+}
+
+TEST_F(ActionsTest, TimeScaleSpeedsActionsUp) {
+    app.director().getScheduler().setTimeScale(2);
+    node->runAction(MoveTo::create(1, {10, 0}));
+    app.step(0.25f);
+    EXPECT_NEAR(node->getPositionX(), 5, 1e-3);
+}
+
+}  // namespace
