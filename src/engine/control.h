@@ -26,6 +26,7 @@ class Control : public Node {
 public:
     using Handler = std::function<void(Node* sender, int controlEvent)>;
 
+    Control() = default;
     const char* getTypeName() const override { return "Control"; }
 
     // `events` is a mask of ControlEvent bits. Returns a handle.
@@ -47,9 +48,6 @@ public:
     // Priority of the control's own touch handler (default 0).
     int getTouchPriority() const { return touchPriority_; }
     virtual void setTouchPriority(int priority) { touchPriority_ = priority; }
-
-protected:
-    Control() = default;
 
 private:
     struct Entry { int id; int events; Handler fn; };

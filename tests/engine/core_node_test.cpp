@@ -1,0 +1,200 @@
+// Scene graph: tree rules, z order, space conversion, lifecycle and the
+// lifetime of held nodes.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/control.h"
+#include "engine/headless_app.h"
+
+using namespace engine;
+
+namespace {
+
+struct NodeTest : ::testing::Test {
+    HeadlessApp app;
+};
+
+TEST_F(NodeTest, AddingANodeThatHasAParentIsAnErrorAndChangesNothing) {
+    auto a = Node::create(), b = Node::create(), child = Node::create();
+    a->addChild(child);
+    EXPECT_THROW(b->addChild(child), std::logic_error);
+    EXPECT_THROW(child->addChild(a), std::logic_error);  // a cycle
+    EXPECT_THROW(a->addChild(a), std::logic_error);
+    EXPECT_THROW(a->addChild(nullptr), std::logic_error);
+    EXPECT_EQ(child->getParent(), a.get());
+    EXPECT_EQ(a->getChildrenCount(), 1u);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, ChildrenSortByZAndEqualZKeepsArrivalOrder) {
+    auto parent = Node::create();
+    const std::pair<int, int> adds[] = {{0, 1}, {-1, 2}, {0, 3}, {5, 4}, {-1, 5}, {0, 6}};
+    for (auto [z, tag] : adds) parent->addChild(Node::create(), z, tag);
+    parent->reorderChild(parent->getChildByTag(1), 0);  // goes last among z 0
+    std::vector<int> tags;
+    for (auto& c : parent->getChildren()) tags.push_back(c->getTag());
+    EXPECT_EQ(tags, (std::vector<int>{2, 5, 3, 6, 1, 4}));
+}
+
+TEST_F(NodeTest, TagLookupAndRemoval) {
+    auto parent = Node::create();
+    parent->addChild(Node::create(), 0, 1243);
+    EXPECT_NE(parent->getChildByTag(1243), nullptr);
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+    parent->removeChildByTag(7);  // nothing there: no effect
+    parent->removeChildByTag(1243);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+struct ConversionCase {
+    const char* name;
+    Vec2 position, anchor;
+    Size size;
+    float scaleX, scaleY, rotation;
+    Vec2 local, world;
+};
+
+TEST_F(NodeTest, SpaceConversionHonoursAnchorScaleAndClockwiseRotation) {
+    const ConversionCase cases[] = {
+        {"plain", {100, 50}, {0, 0}, {10, 10}, 1, 1, 0, {2, 3}, {102, 53}},
+        {"centre anchor", {100, 50}, {0.5f, 0.5f}, {10, 20}, 1, 1, 0, {5, 10}, {100, 50}},
+        {"scaled", {0, 0}, {0, 0}, {10, 10}, 2, 3, 0, {1, 1}, {2, 3}},
+        {"90 clockwise", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, {1, 0}, {0, -1}},
+        {"rotated about anchor", {50, 50}, {0.5f, 0.5f}, {20, 20}, 1, 1, 90, {20, 10}, {50, 40}},
+    };
+    for (const auto& c : cases) {
+        auto parent = Node::create();  // detached: conversion must still work
+        parent->setPosition(7, 9);
+        auto n = Node::create();
+        parent->addChild(n);
+        n->setPosition(c.position);
+        n->setAnchorPoint(c.anchor);
+        n->setContentSize(c.size);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        Vec2 w = n->convertToWorldSpace(c.local);
+        EXPECT_NEAR(w.x, c.world.x + 7, 1e-3) << c.name;
+        EXPECT_NEAR(w.y, c.world.y + 9, 1e-3) << c.name;
+        Vec2 back = n->convertToNodeSpace(w);
+        EXPECT_NEAR(back.x, c.local.x, 1e-3) << c.name;
+        EXPECT_NEAR(back.y, c.local.y, 1e-3) << c.name;
+    }
+}
+
+TEST_F(NodeTest, AnchorRelativeConversionAndBoundingBox) {
+    auto n = Node::create();
+    n->setContentSize({40, 20});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(100, 100);
+    EXPECT_EQ(n->convertToNodeSpaceAR({100, 100}), (Vec2{0, 0}));
+    EXPECT_EQ(n->convertToWorldSpaceAR({10, 0}), (Vec2{110, 100}));
+    EXPECT_EQ(n->getBoundingBox(), (Rect{80, 90, 40, 20}));
+    n->setScale(2);
+    EXPECT_EQ(n->getBoundingBox(), (Rect{60, 80, 80, 40}));
+}
+
+TEST_F(NodeTest, LifecycleEventsForEveryEnterExitAndCleanup) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    std::vector<std::string> events;
+    auto record = [&](const char* who) {
+        return [&events, who](NodeEvent e) {
+            const char* kinds[] = {"enter", "exit", "cleanup"};
+            events.push_back(std::string(who) + " " + kinds[int(e)]);
+        };
+    };
+    parent->addLifecycleListener(record("parent"));
+    child->addLifecycleListener(record("child"));
+    app.scene()->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParent(false);
+    app.scene()->addChild(parent);
+    parent->removeFromParent(true);
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "child enter", "parent enter",            // the subtree is running when the hooks run
+                          "parent exit", "child exit",              // removal without cleanup
+                          "child enter", "parent enter",
+                          "parent exit", "child exit", "parent cleanup", "child cleanup",
+                      }));
+}
+
+TEST_F(NodeTest, HeldNodeReaddedKeepsChildrenHandlersAndBindings) {
+    auto layer = Layer::create();
+    auto button = RefPtr<Control>(new Control());  // stands for a button
+    layer->addChild(button, 0, 5);
+    int pressed = 0, enters = 0, touches = 0;
+    button->addHandlerForControlEvents(ControlEvent::TOUCH_UP_INSIDE, [&](Node*, int) { ++pressed; });
+    layer->addLifecycleListener([&](NodeEvent e) { enters += e == NodeEvent::Enter; });
+    TouchCallbacks cb;
+    cb.onBegan = [&](const Touch&) { ++touches; return true; };
+    app.director().getTouchDispatcher().addHandler(layer, 0, true, cb);
+
+    for (int round = 0; round < 3; ++round) {
+        app.scene()->addChild(layer);
+        app.tap({1, 1});
+        button->sendActionsForControlEvents(ControlEvent::TOUCH_UP_INSIDE);
+        layer->removeFromParent(true);
+        app.step();  // drains the pool; the held layer survives
+    }
+    EXPECT_EQ(layer->getChildByTag(5), button.get());
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(enters, 3);
+    EXPECT_EQ(touches, 3);
+}
+
+TEST_F(NodeTest, ControlHandlersMatchTheEventMaskAndMayRemoveTheControl) {
+    Control* raw = nullptr;
+    {
+        RefPtr<Control> c(new Control());
+        raw = c.get();
+        app.scene()->addChild(c);
+    }
+    std::vector<int> seen;
+    raw->addHandlerForControlEvents(ControlEvent::TOUCH_DOWN, [&](Node*, int e) { seen.push_back(e); });
+    raw->addHandlerForControlEvents(ControlEvent::TOUCH_UP_INSIDE, [&](Node* sender, int e) {
+        seen.push_back(e);
+        sender->removeFromParent(true);
+        seen.push_back(sender->getParent() ? -1 : 0);
+    });
+    raw->sendActionsForControlEvents(ControlEvent::TOUCH_UP_INSIDE);
+    app.step();
+    EXPECT_EQ(seen, (std::vector<int>{ControlEvent::TOUCH_UP_INSIDE, 0}));
+}
+
+TEST_F(NodeTest, ReplacingTheSceneExitsAndCleansTheOldOne) {
+    Scene* first = app.scene();
+    auto child = Node::create();
+    first->addChild(child);
+    bool cleaned = false;
+    child->addLifecycleListener([&](NodeEvent e) { cleaned |= e == NodeEvent::Cleanup; });
+    app.director().replaceScene(Scene::create());
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_TRUE(cleaned);
+    EXPECT_TRUE(app.scene()->isRunning());
+}
+
+TEST_F(NodeTest, LetterboxFitsTheDesignScreenAndMapsWindowPoints) {
+    // A window twice as wide as needed: bars left and right.
+    Letterbox lb = computeLetterbox(2560, 2272);
+    EXPECT_FLOAT_EQ(lb.scale, 2);
+    EXPECT_FLOAT_EQ(lb.offsetX, 640);
+    EXPECT_FLOAT_EQ(lb.offsetY, 0);
+    EXPECT_EQ(lb.windowToDesign(640, 2272), (Vec2{0, 0}));  // bottom-left corner
+    EXPECT_EQ(lb.windowToDesign(640 + 1280, 0), (Vec2{640, 1136}));
+    EXPECT_EQ(lb.designToWindow({320, 568}), (Vec2{1280, 1136}));
+    EXPECT_EQ(lb.viewport(), (Rect{640, 0, 1280, 2272}));
+    // A tall window: bars top and bottom.
+    Letterbox tall = computeLetterbox(320, 1000);
+    EXPECT_FLOAT_EQ(tall.scale, 0.5f);
+    EXPECT_FLOAT_EQ(tall.offsetY, (1000 - 568) / 2.0f);
+    Vec2 p = tall.windowToDesign(160, tall.offsetY + 284);
+    EXPECT_NEAR(p.x, 320, 1e-3);
+    EXPECT_NEAR(p.y, 568, 1e-3);
+}
+
+}  // namespace
