@@ -112,9 +112,23 @@ Canvas Canvas::silhouette(const Color& c) const {
   return out;
 }
 
+Canvas::Region Canvas::content(int margin) const {
+  Region r{width_, height_, 0, 0};
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (at(x, y).a > 0) {
+        r.x0 = std::min(r.x0, x); r.y0 = std::min(r.y0, y);
+        r.x1 = std::max(r.x1, x + 1); r.y1 = std::max(r.y1, y + 1);
+      }
+  if (r.x1 <= r.x0) return {};
+  return {std::max(0, r.x0 - margin), std::max(0, r.y0 - margin), std::min(width_, r.x1 + margin),
+          std::min(height_, r.y1 + margin)};
+}
+
 Canvas Canvas::dilated(float radius, const Color& c) const {
   Canvas out(width_, height_);
   int reach = static_cast<int>(std::ceil(radius + 0.5f));
+  const Region area = content(reach);
   // Disc weights, anti-aliased at the rim.
   std::vector<float> weights;
   std::vector<std::pair<int, int>> offsets;
@@ -126,8 +140,8 @@ Canvas Canvas::dilated(float radius, const Color& c) const {
         offsets.emplace_back(ox, oy);
       }
     }
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) {
       float best = 0;
       for (size_t k = 0; k < offsets.size() && best < 1.0f; ++k) {
         int sx = x + offsets[k].first;
@@ -143,18 +157,21 @@ Canvas Canvas::dilated(float radius, const Color& c) const {
 
 void Canvas::blur(int radius) {
   if (radius <= 0 || empty()) return;
+  // Only the visible part and the rim the three passes can reach need work.
+  const Region area = content(radius * 3 + 1);
+  if (area.x1 <= area.x0) return;
   std::vector<Pixel> line;
   auto pass = [&](bool horizontal) {
-    int n = horizontal ? width_ : height_;
-    int lines = horizontal ? height_ : width_;
-    line.resize(n);
-    for (int l = 0; l < lines; ++l) {
-      auto px = [&](int i) -> Pixel& { return horizontal ? at(i, l) : at(l, i); };
+    int from = horizontal ? area.x0 : area.y0, to = horizontal ? area.x1 : area.y1;
+    int lineFrom = horizontal ? area.y0 : area.x0, lineTo = horizontal ? area.y1 : area.x1;
+    int n = to - from;
+    line.resize(static_cast<size_t>(n));
+    float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int l = lineFrom; l < lineTo; ++l) {
+      auto px = [&](int i) -> Pixel& { return horizontal ? at(from + i, l) : at(l, from + i); };
       for (int i = 0; i < n; ++i) line[i] = px(i);
-      float norm = 1.0f / static_cast<float>(2 * radius + 1);
       Pixel sum{};
-      for (int i = -radius; i <= radius; ++i) {
-        if (i < 0 || i >= n) continue;
+      for (int i = 0; i <= radius && i < n; ++i) {
         sum.r += line[i].r; sum.g += line[i].g; sum.b += line[i].b; sum.a += line[i].a;
       }
       for (int i = 0; i < n; ++i) {

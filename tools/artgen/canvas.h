@@ -57,6 +57,13 @@ class Canvas {
   // Bilinear sample in premultiplied space; outside is transparent.
   Pixel sample(float x, float y) const;
 
+  // Smallest rectangle [x0, x1) x [y0, y1) holding every visible pixel, grown
+  // by `margin` and kept inside the canvas; empty (x0 == x1) when nothing shows.
+  struct Region {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  Region content(int margin) const;
+
   // Straight-alpha 8-bit RGBA rows, top row first.
   std::vector<uint8_t> toRGBA8() const;
   static Canvas fromRGBA8(const uint8_t* data, int width, int height, int pitch);

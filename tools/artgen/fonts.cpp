@@ -73,4 +73,6 @@ int FontSource::advance(const std::string& role, const std::string& utf8, int pi
   return w;
 }
 
+int FontSource::ascent(const std::string& role, int pixelSize) { return TTF_FontAscent(font(role, pixelSize)); }
+
 }  // namespace artgen

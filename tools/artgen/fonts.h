@@ -26,6 +26,7 @@ class FontSource {
   Canvas text(const std::string& role, const std::string& utf8, int pixelSize);
   // Horizontal advance of one character at that size.
   int advance(const std::string& role, const std::string& utf8, int pixelSize);
+  int ascent(const std::string& role, int pixelSize);
 
  private:
   TTF_Font* font(const std::string& role, int size);

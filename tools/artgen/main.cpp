@@ -111,29 +111,33 @@ void buildImages(RecipeBook& book, const json& recipe, const fs::path& out) {
   }
 }
 
-void buildFont(RecipeBook& book, const json& spec, const fs::path& out) {
+void buildFont(RecipeBook& book, FontSource& fonts, const json& spec, const fs::path& out) {
   std::string name = spec.at("name").get<std::string>();
   std::string chars = spec.at("chars").get<std::string>();
   int tracking = spec.value("tracking", 0);
-  json style = spec.at("style");
+  const json style = spec.at("style");
+  const std::string role = style.value("font", std::string("bold"));
+  const int size = style.at("size").get<int>();
+  const int outline = style.contains("outline") ? style["outline"].value("width", 2) : 0;
   struct Glyph {
     std::string ch;
     Canvas image;
+    int pad;      // room around the glyph body for outline and shadow
     int advance;
   };
   std::vector<Glyph> glyphs;
-  int lineHeight = 0;
+  int lineHeight = 0, pad = 0;
   for (char ch : chars) {  // ASCII only
     json layer = style;
     std::string s(1, ch);
     layer["text"] = s;
     Canvas g = book.textLayer(layer, 0);
+    int body = fonts.advance(role, s, size);
+    int glyphPad = (g.width() - body) / 2;
     lineHeight = std::max(lineHeight, g.height());
-    glyphs.push_back({s, std::move(g), 0});
+    pad = std::max(pad, glyphPad);
+    glyphs.push_back({s, std::move(g), glyphPad, body + outline + tracking});
   }
-  // Advance: the glyph's own width less the room its outline and shadow take.
-  int outline = style.contains("outline") ? style["outline"].value("width", 2) : 0;
-  for (Glyph& g : glyphs) g.advance = std::max(1, g.image.width() - 2 * outline + tracking);
   std::vector<PackItem> items;
   for (const Glyph& g : glyphs) items.push_back({g.ch, g.ch == " " ? 0 : g.image.width(), lineHeight});
   int width = 512;
@@ -144,11 +148,14 @@ void buildFont(RecipeBook& book, const json& spec, const fs::path& out) {
     const Glyph& g = glyphs[i];
     const PackItem& it = items[i];
     if (it.w > 0) sheet.drawOver(g.image, it.x, it.y + (lineHeight - g.image.height()) / 2);
-    table[g.ch] = {{"x", it.x}, {"y", it.y}, {"w", it.w}, {"h", it.h}, {"xoffset", 0}, {"yoffset", 0},
+    // The image starts left of the pen by its padding less half the outline,
+    // so neighbouring outlines just touch.
+    table[g.ch] = {{"x", it.x}, {"y", it.y}, {"w", it.w}, {"h", it.h}, {"xoffset", outline - g.pad}, {"yoffset", 0},
                    {"xadvance", g.advance}};
   }
   writeImage(sheet, out / (name + ".png"));
-  json doc = {{"image", name + ".png"}, {"lineHeight", lineHeight}, {"base", lineHeight * 4 / 5}, {"glyphs", table}};
+  json doc = {{"image", name + ".png"}, {"lineHeight", lineHeight}, {"base", (lineHeight - size) / 2 + fonts.ascent(role, size)},
+              {"glyphs", table}};
   writeText(out / (name + ".json"), doc.dump(1) + "\n");
 }
 
@@ -188,7 +195,7 @@ int main(int argc, char** argv) {
     writeText(opt.out / "frames-index.json", index.dump(1) + "\n");
     buildImages(book, readJson(opt.art / "images.json"), opt.out);
     const json fontRecipes = readJson(opt.art / "fonts.json");
-    for (const json& font : fontRecipes.at("fonts")) buildFont(book, font, opt.out);
+    for (const json& font : fontRecipes.at("fonts")) buildFont(book, fonts, font, opt.out);
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "artgen: " << e.what() << "\n";
