@@ -1,0 +1,103 @@
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CatalogueKeys.h"
+#include "texts/Localizable.h"
+#include "texts/TextTable.h"
+
+namespace {
+
+TextTable readTable(std::string_view name)
+{
+    const auto file = Localizable::defaultTextsDirectory() / (std::string(name) + ".json");
+    TextTableLoad load = loadTextTable(file);
+    EXPECT_TRUE(load.ok()) << load.error;
+    return std::move(load.texts);
+}
+
+// The printf-style directives of a text, in order ("%%" included).
+std::vector<std::string> directivesOf(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
+        found.push_back(text.substr(at, 2));
+    return found;
+}
+
+class CatalogueTable : public testing::TestWithParam<std::string_view> {
+protected:
+    static void SetUpTestSuite() { english_ = new TextTable(readTable("Localizable_en")); }
+    static void TearDownTestSuite()
+    {
+        delete english_;
+        english_ = nullptr;
+    }
+    static const TextTable& english() { return *english_; }
+
+private:
+    static inline TextTable* english_ = nullptr;
+};
+
+TEST_P(CatalogueTable, HoldsExactlyTheCatalogueKeysEachWithATextOfItsOwn)
+{
+    const TextTable table = readTable(GetParam());
+    EXPECT_EQ(table.size(), kCatalogueKeys.size());
+    for (const std::string_view key : kCatalogueKeys) {
+        const auto it = table.find(key);
+        ASSERT_NE(it, table.end()) << GetParam() << " lacks " << key;
+        EXPECT_FALSE(it->second.empty()) << key;
+        EXPECT_NE(it->second, key) << GetParam() << " shows the key " << key;
+    }
+}
+
+TEST_P(CatalogueTable, KeepsTheDirectivesAndTheSingleLineCaptionsOfEnglish)
+{
+    const TextTable table = readTable(GetParam());
+    for (const std::string_view key : kCatalogueKeys) {
+        const auto it = table.find(key);
+        if (it == table.end())
+            continue;  // reported by the test above
+        const std::string& reference = english().at(std::string(key));
+        EXPECT_EQ(directivesOf(it->second), directivesOf(reference)) << GetParam() << " " << key;
+        // Buttons and titles are laid out for one line.
+        if (reference.find('\n') == std::string::npos) {
+            EXPECT_EQ(it->second.find('\n'), std::string::npos) << GetParam() << " " << key;
+        }
+        EXPECT_EQ(it->second.find('\r'), std::string::npos) << GetParam() << " " << key;
+    }
+}
+
+TEST_P(CatalogueTable, IsATranslationNotACopyOfEnglish)
+{
+    if (GetParam() == "Localizable_en")
+        GTEST_SKIP() << "the reference table";
+    const TextTable table = readTable(GetParam());
+    std::set<std::string> sameAsEnglish;
+    for (const auto& [key, text] : table)
+        if (const auto it = english().find(key); it != english().end() && it->second == text)
+            sameAsEnglish.insert(key);
+    // A few words ("Ok", "Bonus") are shared by some languages; a whole copied table is not.
+    EXPECT_LE(sameAsEnglish.size(), 6u) << GetParam() << " has " << sameAsEnglish.size()
+                                        << " English texts, e.g. " << *sameAsEnglish.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTables, CatalogueTable, testing::ValuesIn(kCatalogueTables),
+                         [](const testing::TestParamInfo<std::string_view>& info) {
+                             return std::string(info.param);
+                         });
+
+TEST(Catalogue, TableFolderHoldsExactlyTheSeventeenTables)
+{
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(Localizable::defaultTextsDirectory()))
+        if (entry.path().extension() == ".json")
+            found.insert(entry.path().stem().string());
+    const std::set<std::string> expected(kCatalogueTables.begin(), kCatalogueTables.end());
+    EXPECT_EQ(found, expected);
+}
+
+}  // namespace

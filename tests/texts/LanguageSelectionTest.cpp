@@ -1,0 +1,91 @@
+#include <climits>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TempTextsDir.h"
+#include "texts/Localizable.h"
+
+namespace {
+
+struct SelectionCase {
+    int deviceCode;
+    const char* table;
+    int languageType;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os)
+{
+    *os << "device code " << c.deviceCode;
+}
+
+// Every code of the table, the ones without a table of their own and values
+// outside it.
+const SelectionCase kSelectionCases[] = {
+    {0, "Localizable_en", 0},   {1, "Localizable_ch", 1},   {2, "Localizable_fr", 2},
+    {3, "Localizable_it", 3},   {4, "Localizable_ge", 4},   {5, "Localizable_sp", 5},
+    {6, "Localizable_ru", 6},   {7, "Localizable_ko", 7},   {8, "Localizable_jp", 8},
+    {9, "Localizable_en", 0},   {10, "Localizable_po", 10}, {11, "Localizable_en", 0},
+    {12, "Localizable_en", 0},  {13, "Localizable_id", 13}, {14, "Localizable_in", 14},
+    {15, "Localizable_my", 15}, {16, "Localizable_ph", 16}, {17, "Localizable_th", 17},
+    {18, "Localizable_vn", 18}, {19, "Localizable_en", 0},  {-1, "Localizable_en", 0},
+    {INT_MIN, "Localizable_en", 0}, {INT_MAX, "Localizable_en", 0},
+};
+
+class LanguageSelection : public testing::TestWithParam<SelectionCase> {};
+
+TEST_P(LanguageSelection, LoadsTheTableOfTheDeviceCodeAndSetsTheCodeInForce)
+{
+    const SelectionCase& c = GetParam();
+    EXPECT_EQ(languageChoiceFor(c.deviceCode).table, c.table);
+
+    ASSERT_TRUE(Localizable::select(c.deviceCode));
+    EXPECT_EQ(Localizable::tableName(), c.table);
+    EXPECT_EQ(languageType(), c.languageType);
+    // The table really is in force, and figures pass through in every language.
+    EXPECT_NE(Localizable::valueFor("LabelStart"), "LabelStart");
+    for (const char* figure : {"100", "0", "12"})
+        EXPECT_EQ(Localizable::valueFor(figure), figure);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceCodes, LanguageSelection, testing::ValuesIn(kSelectionCases),
+                         [](const testing::TestParamInfo<SelectionCase>& info) {
+                             const int code = info.param.deviceCode;
+                             return code < 0 ? "minus" + std::to_string(-static_cast<long long>(code))
+                                             : "code" + std::to_string(code);
+                         });
+
+TEST(LanguageSelectionDutch, DutchDeviceGetsEnglishNotTheDutchTable)
+{
+    ASSERT_TRUE(Localizable::select(kLanguageDutch));
+    EXPECT_EQ(Localizable::tableName(), "Localizable_en");
+    EXPECT_EQ(languageType(), kLanguageEnglish);
+    EXPECT_EQ(Localizable::valueFor("LabelStart"), "Play");
+}
+
+TEST(LanguageSelectionFailure, UnreadableTableFallsBackToEnglish)
+{
+    TempTextsDir dir;
+    dir.write("Localizable_fr", R"({"LabelStart": "Jouer", "LabelOk": ""})");
+    dir.write("Localizable_en", R"({"LabelStart": "Play"})");
+
+    EXPECT_FALSE(Localizable::select(kLanguageFrench, dir.path()));
+    EXPECT_EQ(Localizable::tableName(), "Localizable_en");
+    EXPECT_EQ(languageType(), kLanguageEnglish);
+    EXPECT_EQ(Localizable::valueFor("LabelStart"), "Play");
+}
+
+TEST(LanguageSelectionFailure, NoReadableTableLeavesNoStaleTextsBehind)
+{
+    ASSERT_TRUE(Localizable::select(kLanguageFrench));
+    TempTextsDir dir;
+    dir.write("Localizable_fr", "{");  // truncated; English is missing altogether
+
+    EXPECT_FALSE(Localizable::select(kLanguageFrench, dir.path()));
+    EXPECT_EQ(languageType(), kLanguageEnglish);
+    EXPECT_EQ(Localizable::tableName(), "");
+    EXPECT_EQ(Localizable::valueFor("LabelStart"), "LabelStart");
+}
+
+}  // namespace
