@@ -9,17 +9,24 @@
 #include "frame/Console.h"
 #include "frame/LayoutLoader.h"
 
-// Lives inside the layer's lifecycle listener: keeps the object alive while
-// the layer exists and clears `layer` when the layer goes.
+// Lives inside the layer's lifecycle listener. While the layer is in use it
+// keeps the object alive; clean-up lets go of it (the object holds the
+// layout's animation manager, which holds the layer: without this the two
+// would keep each other forever), and entering again takes it back while
+// the object still lives. `layer` turns null when the layer goes.
 struct LayoutLayer::LayerLink {
-    std::shared_ptr<LayoutLayer> owner;
-    engine::Node* node;
+    LayerLink(const std::shared_ptr<LayoutLayer>& o, engine::Node* n) : strong(o), weak(o), node(n) {}
+    LayerLink(const LayerLink&) = delete;
+    LayerLink& operator=(const LayerLink&) = delete;
     ~LayerLink() {
-        if (owner->layer == node) {
+        if (auto owner = weak.lock(); owner && owner->layer == node) {
             owner->layer = nullptr;
             owner->touchLayer = nullptr;
         }
     }
+    std::shared_ptr<LayoutLayer> strong;
+    std::weak_ptr<LayoutLayer> weak;
+    engine::Node* node;
 };
 
 LayoutLayer::~LayoutLayer() = default;
@@ -38,11 +45,17 @@ engine::RefPtr<engine::Node> LayoutLayer::createLayer() {
     initUI();
     initAfterCreateLayer();
 
-    auto link = std::make_shared<LayerLink>(LayerLink{self, root.get()});
+    auto link = std::make_shared<LayerLink>(self, root.get());
     root->addLifecycleListener([link](engine::NodeEvent e) {
-        LayoutLayer& owner = *link->owner;
-        if (e == engine::NodeEvent::Enter) owner.onPreEnter();
-        else owner.onPreExit();
+        if (e == engine::NodeEvent::Enter && !link->strong) link->strong = link->weak.lock();
+        std::shared_ptr<LayoutLayer> owner = link->weak.lock();
+        if (!owner) return;
+        if (e == engine::NodeEvent::Enter) {
+            owner->onPreEnter();
+        } else {
+            owner->onPreExit();
+            if (e == engine::NodeEvent::Cleanup) link->strong.reset();
+        }
     });
     return root;
 }

@@ -2,9 +2,13 @@
 // Base class of every layout-backed screen, dialog and most effect nodes.
 //
 // Make one with LayoutLayer::create<T>(...), then createLayer() and add the
-// returned layer to a parent. The layer keeps its object alive; `layer`
-// turns null when the layer node is destroyed. An object that must keep its
-// layer for the whole run (the map) calls holdLayer().
+// returned layer to a parent. The layer keeps its object alive until it is
+// removed with clean-up (or cleaned up); after that the object lives only as
+// long as someone else holds it, and entering again keeps it alive again.
+// A layer that is dropped without ever being removed must get cleanup()
+// first, or it and its object are never freed. `layer` turns null when the
+// layer node is destroyed. An object that must keep its layer for the whole
+// run (the map) calls holdLayer() and is held elsewhere.
 
 #include <memory>
 #include <string>
