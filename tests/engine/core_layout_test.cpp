@@ -1,0 +1,305 @@
+// Layout files: reading trees, nested documents, lists for binding, and
+// the keyframe sequence runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/control.h"
+#include "engine/file_utils.h"
+#include "engine/headless_app.h"
+#include "engine/layout.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LayoutTest : ::testing::Test {
+    HeadlessApp app;
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("meadrun-layout-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir);
+        FileUtils::getInstance().addSearchPath(dir.string(), true);
+    }
+    void TearDown() override {
+        FileUtils::getInstance().resetSearchPaths();
+        fs::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+};
+
+// A screen with a nested banner document.
+const char* kScreen = R"({
+  "controller": "ScreenCtl",
+  "autoPlay": 1,
+  "sequences": [
+    {"id": 0, "name": "idle", "duration": 2},
+    {"id": 1, "name": "chuxian", "duration": 1.0,
+     "callbacks": [{"time": 0.5, "name": "1:onHalf"}, {"time": 0.25, "name": "2:onQuarter"},
+                   {"time": 1.0, "name": "2:onDone"}]}
+  ],
+  "root": {
+    "type": "Layer", "name": "root",
+    "children": [
+      {"name": "title", "tag": 3, "z": 2, "position": [100, 200], "anchor": [0.5, 0.5], "size": [50, 20],
+       "outlet": "lb_title@a@Label",
+       "keyframes": {"chuxian": {
+          "opacity": [{"time": 0, "value": 0}, {"time": 1, "value": 200}],
+          "position": [{"time": 0, "value": [0, 0]}, {"time": 0.5, "value": [100, 0], "easing": "instant"},
+                       {"time": 1, "value": [200, 0]}],
+          "visible": [{"time": 0, "value": false}, {"time": 0.5, "value": true}]}}},
+      {"type": "Control", "name": "close", "callback": {"name": "onClose", "event": "touchUpInside"},
+       "outlet": {"name": "btn_close", "target": "document"}},
+      {"type": "Control", "name": "docButton", "callback": {"name": "onDoc", "event": 1, "target": "document"}},
+      {"type": "Layout", "file": "Banner", "tag": 9, "position": [5, 6], "outlet": "ly_banner@Layer"}
+    ]
+  }
+})";
+
+const char* kBanner = R"({
+  "controller": "BannerCtl",
+  "sequences": [{"name": "flash", "duration": 0.5, "callbacks": [{"time": 0.5, "name": "1:onFlash"}]}],
+  "root": {"type": "Layer", "name": "bannerRoot", "children": [{"name": "star", "outlet": "sp_star@Sprite"}]}
+})";
+
+void registerControl() {
+    LayoutReader::registerNodeType("Control", [](const nlohmann::json&) { return RefPtr<Node>(new Control()); });
+}
+
+TEST_F(LayoutTest, ReadsTreeListsAndNestedDocuments) {
+    registerControl();
+    write("Screen.json", kScreen);
+    write("Banner.json", kBanner);
+    LayoutDocument doc = LayoutReader().readFile("Screen");
+
+    ASSERT_TRUE(doc.root);
+    EXPECT_EQ(doc.root->getName(), "root");
+    Node* title = doc.root->getChildByTag(3);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getName(), "title");
+    EXPECT_EQ(title->getLocalZOrder(), 2);
+    EXPECT_EQ(title->getContentSize(), (Size{50, 20}));
+    EXPECT_EQ(doc.root->getChildren().back().get(), title);  // z 2 sorts last
+    Node* banner = doc.root->getChildByTag(9);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getName(), "bannerRoot");
+    EXPECT_EQ(banner->getPosition(), (Vec2{5, 6}));
+
+    // Owner lists gather entries of every document, in reading order.
+    ASSERT_EQ(doc.ownerOutlets.size(), 3u);
+    EXPECT_EQ(doc.ownerOutlets[0].name, "lb_title@a@Label");
+    EXPECT_EQ(doc.ownerOutlets[0].node.get(), title);
+    EXPECT_EQ(doc.ownerOutlets[1].name, "sp_star@Sprite");
+    EXPECT_EQ(doc.ownerOutlets[2].name, "ly_banner@Layer");
+    EXPECT_EQ(doc.ownerOutlets[2].node.get(), banner);
+    ASSERT_EQ(doc.ownerCallbacks.size(), 1u);
+    EXPECT_EQ(doc.ownerCallbacks[0].name, "onClose");
+    EXPECT_EQ(doc.ownerCallbacks[0].controlEvents, ControlEvent::TOUCH_UP_INSIDE);
+
+    // One manager per document: nested first, the root document last.
+    ASSERT_EQ(doc.animationManagers.size(), 2u);
+    auto& nested = *doc.animationManagers[0].manager;
+    auto& top = *doc.animationManagers[1].manager;
+    EXPECT_EQ(doc.animationManagers[0].node.get(), banner);
+    EXPECT_EQ(doc.animationManagers[1].node.get(), doc.root.get());
+    EXPECT_EQ(nested.getDocumentControllerName(), "BannerCtl");
+    EXPECT_EQ(nested.getAutoPlaySequenceId(), -1);
+    EXPECT_EQ(nested.getKeyframeCallbackNames(), (std::vector<std::string>{"1:onFlash"}));
+    EXPECT_EQ(top.getDocumentControllerName(), "ScreenCtl");
+    EXPECT_EQ(top.getAutoPlaySequenceId(), 1);
+    EXPECT_EQ(top.getKeyframeCallbackNames(),
+              (std::vector<std::string>{"2:onQuarter", "1:onHalf", "2:onDone"}));
+    ASSERT_EQ(top.getDocumentCallbacks().size(), 1u);
+    EXPECT_EQ(top.getDocumentCallbacks()[0].name, "onDoc");
+    EXPECT_EQ(top.getDocumentCallbacks()[0].controlEvents, ControlEvent::TOUCH_DOWN);
+    ASSERT_EQ(top.getDocumentOutlets().size(), 1u);
+    EXPECT_EQ(top.getDocumentOutlets()[0].name, "btn_close");
+}
+
+TEST_F(LayoutTest, NameHelpersSplitAtTheRightPlace) {
+    const std::tuple<const char*, const char*, const char*> outlets[] = {
+        {"lb_count@Label", "lb_count", "Label"}, {"a@b@Sprite", "a@b", "Sprite"}, {"plain", "plain", ""}};
+    for (auto [text, field, type] : outlets) {
+        OutletName o = splitOutletName(text);
+        EXPECT_EQ(o.field, field) << text;
+        EXPECT_EQ(o.type, type) << text;
+    }
+    const std::tuple<const char*, int, const char*> callbacks[] = {
+        {"1:onShow", 1, "onShow"}, {"2:a:b", 2, "a:b"}, {"3:x", 3, "x"}, {"nocolon", 0, "nocolon"}};
+    for (auto [text, type, name] : callbacks) {
+        KeyframeCallbackName k = splitKeyframeCallback(text);
+        EXPECT_EQ(k.type, type) << text;
+        EXPECT_EQ(k.name, name) << text;
+    }
+}
+
+struct RunFixture : LayoutTest {
+    LayoutDocument doc;
+    LayoutAnimationManager* top = nullptr;
+    Node* title = nullptr;
+    std::vector<std::string> fired;
+
+    void load() {
+        registerControl();
+        write("Screen.json", kScreen);
+        write("Banner.json", kBanner);
+        doc = LayoutReader().readFile("Screen.json");
+        top = doc.animationManagers.back().manager.get();
+        title = doc.root->getChildByTag(3);
+        for (const auto& text : top->getKeyframeCallbackNames()) {
+            top->setKeyframeCallback(text, [this, text] {
+                fired.push_back(text + "@" + std::to_string(app.director().getFrameCount()));
+            });
+        }
+        top->setSequenceEndCallback([this](const std::string& n) { fired.push_back("end " + n); });
+    }
+};
+
+TEST_F(RunFixture, FirstKeyframeAppliesAtOnceEvenOffScene) {
+    load();
+    title->setOpacity(255);
+    top->runAnimationsForSequenceNamed("chuxian");
+    EXPECT_EQ(title->getOpacity(), 0);
+    EXPECT_FALSE(title->isVisible());
+    EXPECT_EQ(title->getPosition(), (Vec2{0, 0}));
+    EXPECT_EQ(top->getRunningSequenceName(), "chuxian");
+    app.stepFrames(10, 0.25f);
+    EXPECT_TRUE(fired.empty());  // off scene nothing advances
+}
+
+TEST_F(RunFixture, CallbacksFireAtTheirTimesAndTheEndIsReported) {
+    load();
+    app.scene()->addChild(doc.root);
+    top->runAnimationsForSequenceIdTweenDuration(top->getAutoPlaySequenceId(), 0);
+    app.step(0.25f);  // frame 1: t = 0.25
+    EXPECT_EQ(title->getOpacity(), 50);
+    EXPECT_EQ(title->getPosition(), (Vec2{50, 0}));
+    app.step(0.25f);  // t = 0.5
+    EXPECT_TRUE(title->isVisible());
+    app.step(0.25f);  // t = 0.75: the instant segment holds
+    EXPECT_EQ(title->getPosition(), (Vec2{100, 0}));
+    app.step(0.25f);  // t = 1
+    EXPECT_EQ(title->getOpacity(), 200);
+    EXPECT_EQ(title->getPosition(), (Vec2{200, 0}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"2:onQuarter@1", "1:onHalf@2", "2:onDone@4", "end chuxian"}));
+    EXPECT_EQ(top->getRunningSequenceName(), "");
+}
+
+TEST_F(RunFixture, RunningAnotherSequenceCancelsThePendingCallbacks) {
+    load();
+    app.scene()->addChild(doc.root);
+    top->runAnimationsForSequenceNamed("chuxian");
+    app.step(0.3f);
+    top->runAnimationsForSequenceNamed("idle");
+    app.advance(2.5f, 0.25f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"2:onQuarter@1", "end idle"}));
+    top->runAnimationsForSequenceNamed("nope");  // logged, no change
+    EXPECT_EQ(top->getRunningSequenceName(), "");
+}
+
+TEST_F(RunFixture, CleanupStopsSequencesAndPendingCallbacks) {
+    load();
+    app.scene()->addChild(doc.root);
+    auto& nested = *doc.animationManagers.front().manager;
+    int flashes = 0;
+    nested.setKeyframeCallback("1:onFlash", [&] { ++flashes; });
+    top->runAnimationsForSequenceNamed("chuxian");
+    nested.runAnimationsForSequenceNamed("flash");
+    app.step(0.1f);
+    doc.root->removeFromParent(true);
+    app.scene()->addChild(doc.root);  // re-added: bindings stay, sequences do not resume
+    app.advance(2, 0.25f);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_EQ(flashes, 0);
+    top->runAnimationsForSequenceNamed("chuxian");  // and can run again
+    app.advance(1.0f, 0.25f);
+    EXPECT_EQ(fired.back(), "end chuxian");
+}
+
+TEST_F(RunFixture, ACallbackMayRemoveTheLayoutThatRunsIt) {
+    load();
+    app.scene()->addChild(doc.root);
+    top->setKeyframeCallback("2:onQuarter", [this] {
+        doc.root->removeFromParent(true);
+        doc = {};  // drop every other reference too
+        top = nullptr;
+    });
+    LayoutAnimationManager* manager = doc.animationManagers.back().manager.get();
+    manager->runAnimationsForSequenceNamed("chuxian");
+    app.advance(1.5f, 0.25f);
+    EXPECT_EQ(top, nullptr);
+    EXPECT_EQ(app.scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(LayoutTest, RegisteredTypesGetTheirPropertiesAndAnimatedSetters) {
+    struct Tagged : Node {
+        std::string frame;
+        const char* getTypeName() const override { return "Tagged"; }
+    };
+    LayoutReader::registerNodeType(
+        "Tagged", [](const nlohmann::json& spec) {
+            RefPtr<Tagged> t(new Tagged());
+            t->frame = spec.value("frame", std::string());
+            return RefPtr<Node>(t);
+        },
+        [](Node& n, const std::string& key, const nlohmann::json& v) {
+            if (key != "frame") return false;
+            static_cast<Tagged&>(n).frame = v.get<std::string>();
+            return true;
+        });
+    LayoutReader::registerAnimatedProperty("frame", [](Node& n, const nlohmann::json& v) {
+        static_cast<Tagged&>(n).frame = v.get<std::string>();
+    });
+    LayoutDocument doc = LayoutReader().readString(R"({
+      "sequences": [{"name": "blink"}],
+      "root": {"type": "Tagged", "frame": "a.png",
+               "keyframes": {"blink": {"frame": [{"time": 0, "value": "b.png"}, {"time": 0.5, "value": "c.png"}]}}}
+    })", "inline");
+    auto* t = static_cast<Tagged*>(doc.root.get());
+    EXPECT_EQ(t->frame, "a.png");
+    app.scene()->addChild(doc.root);
+    auto& m = *doc.animationManagers.back().manager;
+    EXPECT_FLOAT_EQ(m.findSequence("blink")->duration, 0.5f);  // stretched to its last keyframe
+    m.runAnimationsForSequenceNamed("blink");
+    EXPECT_EQ(t->frame, "b.png");
+    app.step(0.25f);
+    EXPECT_EQ(t->frame, "b.png");  // names hold until the next keyframe
+    app.step(0.25f);
+    EXPECT_EQ(t->frame, "c.png");
+}
+
+TEST_F(LayoutTest, FaultyFilesThrowErrorsNamingTheFile) {
+    write("Self.json", R"({"root": {"type": "Layout", "file": "Self"}})");
+    write("Broken.json", R"({"root": )");
+    write("NoRoot.json", R"({"sequences": []})");
+    write("BadType.json", R"({"root": {"children": [{"type": "Wobble"}]}})");
+    write("Missing.json", R"({"root": {"type": "Layout", "file": "Nowhere"}})");
+    write("BadSeq.json", R"({"root": {"keyframes": {"ghost": {"opacity": [{"time": 0, "value": 1}]}}}})");
+    write("BadKey.json", R"({"sequences": [{"name": "s"}], "root": {"keyframes": {"s": {"opacity": [{"value": 1}]}}}})");
+    write("BadValue.json", R"({"root": {"position": "left"}})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Self", "includes itself"},     {"Broken", "not valid JSON"},
+        {"NoRoot", "no root"},           {"BadType", "unknown node type Wobble"},
+        {"Missing", "Nowhere not found"}, {"BadSeq", "unknown sequence ghost"},
+        {"BadKey", "needs a time"},      {"BadValue", "bad value for position"},
+        {"Absent", "file not found"},
+    };
+    for (auto [file, message] : cases) {
+        try {
+            LayoutReader().readFile(file);
+            ADD_FAILURE() << file << " was accepted";
+        } catch (const LayoutError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(file), std::string::npos) << what;
+            EXPECT_NE(what.find(message), std::string::npos) << what;
+        }
+    }
+}
+
+}  // namespace
