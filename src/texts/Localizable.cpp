@@ -1,7 +1,7 @@
 #include "texts/Localizable.h"
 
-#include <iostream>
-
+#include "engine/log.h"
+#include "engine/platform.h"
 #include "texts/TextTable.h"
 
 namespace {
@@ -20,7 +20,7 @@ TextsInForce& inForce()
 
 void logLoadError(const std::string& error)
 {
-    std::cerr << "texts: " << error << '\n';
+    engine::log("texts: " + error);
 }
 
 bool loadInto(TextsInForce& texts, std::string_view name, int code, const std::filesystem::path& directory)
@@ -60,6 +60,11 @@ bool Localizable::select(int deviceCode, const std::filesystem::path& textsDirec
 bool Localizable::select(int deviceCode)
 {
     return select(deviceCode, defaultTextsDirectory());
+}
+
+bool Localizable::select()
+{
+    return select(engine::platform().deviceLanguage());
 }
 
 std::filesystem::path Localizable::defaultTextsDirectory()

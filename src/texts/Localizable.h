@@ -18,6 +18,7 @@ public:
     // every lookup shows its key. Returns false when any fallback happened.
     static bool select(int deviceCode, const std::filesystem::path& textsDirectory);
     static bool select(int deviceCode);  // from defaultTextsDirectory()
+    static bool select();                // the device language from the platform services
 
     static std::filesystem::path defaultTextsDirectory();
 

@@ -1,10 +1,14 @@
 #include <climits>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "TempTextsDir.h"
+#include "engine/log.h"
+#include "engine/platform.h"
 #include "texts/Localizable.h"
 
 namespace {
@@ -64,13 +68,52 @@ TEST(LanguageSelectionDutch, DutchDeviceGetsEnglishNotTheDutchTable)
     EXPECT_EQ(Localizable::valueFor("LabelStart"), "Play");
 }
 
+// Collects the console lines of one test.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { engine::setLogSink({}); }
+    bool mentions(const std::string& part) const
+    {
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(LanguageSelectionPlatform, AsksThePlatformForTheDeviceLanguage)
+{
+    const struct {
+        int deviceLanguage;
+        const char* table;
+        int languageType;
+    } cases[] = {{kLanguageThailand, "Localizable_th", 17}, {kLanguageDutch, "Localizable_en", 0}, {-1, "Localizable_en", 0}};
+    for (const auto& c : cases) {
+        auto fake = std::make_shared<engine::FakePlatform>();
+        fake->language = c.deviceLanguage;
+        engine::setPlatform(fake);
+        EXPECT_TRUE(Localizable::select());
+        EXPECT_EQ(Localizable::tableName(), c.table);
+        EXPECT_EQ(languageType(), c.languageType);
+    }
+    engine::setPlatform(nullptr);
+}
+
 TEST(LanguageSelectionFailure, UnreadableTableFallsBackToEnglish)
 {
+    LogCapture log;
     TempTextsDir dir;
     dir.write("Localizable_fr", R"({"LabelStart": "Jouer", "LabelOk": ""})");
     dir.write("Localizable_en", R"({"LabelStart": "Play"})");
 
     EXPECT_FALSE(Localizable::select(kLanguageFrench, dir.path()));
+    EXPECT_TRUE(log.mentions("Localizable_fr.json")) << "the broken file is named";
+    EXPECT_TRUE(log.mentions("LabelOk"));
     EXPECT_EQ(Localizable::tableName(), "Localizable_en");
     EXPECT_EQ(languageType(), kLanguageEnglish);
     EXPECT_EQ(Localizable::valueFor("LabelStart"), "Play");
