@@ -5,7 +5,7 @@
 
 #include "data/GemsCallback.h"
 #include "engine/scheduler.h"
-#include "frame/Console.h"
+#include "frame/Common.h"
 #include "frame/Constants.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::string number(double v) {
 
 }  // namespace
 
-void NetLogLine(std::string_view message) { GF_consoleLine("NetLog: " + std::string(message)); }
+void NetLogLine(std::string_view message) { NetLog("%s", std::string(message)); }
 
 std::optional<int> gemsForProductId(std::string_view productId) {
     using namespace Constants;

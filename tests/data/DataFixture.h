@@ -1,0 +1,95 @@
+#pragma once
+// A fresh save directory, a settable wall clock and date, scripted random
+// picks, recorded bridge calls and captured console lines for each test.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/DataClock.h"
+#include "data/PlayerData.h"
+#include "data/SaveSlot.h"
+#include "data/ShareKitManger.h"
+#include "data/StageDataPlayer.h"
+#include "data/TaskDataPlayer.h"
+#include "frame/Console.h"
+#include "frame/SaveStore.h"
+
+class DataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("meadrun-data-" + std::to_string(::getpid()) + "-" +
+                                            info->test_suite_name() + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        GF_setDocPath(dir_.string());
+        DataClock::setNow([this] { return now; });
+        DataClock::setToday([this] { return today; });
+        DataClock::setPickIndex([this](int count) {
+            if (picks.empty()) return 0;
+            const int p = picks.front();
+            picks.pop_front();
+            return p % count;
+        });
+        PlayerData::resetInstance();
+        TaskDataPlayer::resetInstance();
+        ShareKitManger::getInstance().setBackend(nullptr);
+        ShareKitManger::getInstance().setRecording(true);
+        oldSink_ = GF_setConsoleSink([this](std::string_view line) { console.emplace_back(line); });
+    }
+
+    void TearDown() override {
+        PlayerData::resetInstance();
+        TaskDataPlayer::resetInstance();
+        StageDataPlayer::dropInstance();
+        ShareKitManger::getInstance().setRecording(false);
+        DataClock::setNow({});
+        DataClock::setToday({});
+        DataClock::setPickIndex({});
+        GF_setConsoleSink(oldSink_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string savePath(std::string_view base) const { return SaveSlot::pathFor(base); }
+    bool saved(std::string_view base) const { return std::filesystem::exists(savePath(base)); }
+    void removeSave(std::string_view base) const { std::filesystem::remove(savePath(base)); }
+    void writeRaw(std::string_view base, const std::string& bytes) const {
+        std::ofstream(savePath(base), std::ios::binary) << bytes;
+    }
+    std::string readRaw(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Value readSave(std::string_view base, std::string_view table) const {
+        return GF_getTableFromFile(savePath(base), table);
+    }
+    int analytics(std::string_view name) const {
+        int n = 0;
+        for (const BridgeCall& c : ShareKitManger::getInstance().recordedCalls("AnalysisUMData"))
+            n += c.args.at(0) == name ? 1 : 0;
+        return n;
+    }
+    bool consoleMentions(std::string_view text) const {
+        for (const std::string& line : console)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static CalendarDay date(int year, int yday) { return DataClock::dayFromAbsolute(DataClock::absoluteDay(year, yday)); }
+
+    long long now = 1'800'000'000;
+    CalendarDay today = date(2026, 100);
+    std::deque<int> picks;
+    std::vector<std::string> console;
+
+private:
+    std::filesystem::path dir_;
+    ConsoleSink oldSink_;
+};
