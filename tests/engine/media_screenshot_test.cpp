@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/headless_app.h"
+#include "engine/progress_timer.h"
+#include "engine/scale9_sprite.h"
+#include "engine/screenshot.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "support/media_fixtures.h"
+
+using namespace engine;
+
+namespace {
+
+using media_test::TestAtlas;
+
+bool near(Color4B a, Color4B b, int tol = 8) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// Pixels are read in screen rows (y down): design y maps to row 1135 - y.
+Color4B at(const Renderer& r, int x, int designY) { return r.readPixel(x, 1135 - designY); }
+
+struct ScreenshotFixture : ::testing::Test {
+    TestAtlas atlas;  // "red.png", "green.png", "blue.png" 40x40; "panel.png" 30x30 with a 10 border
+    HeadlessApp app;
+};
+
+TEST_F(ScreenshotFixture, SpritesColoursOpacityAndOrder) {
+    auto red = Sprite::createWithSpriteFrameName("red.png");
+    red->setPosition(100, 100);
+    auto blue = Sprite::createWithSpriteFrameName("blue.png");
+    blue->setPosition(110, 100);  // overlaps red, added later but drawn below (z -1)
+    auto faded = Sprite::createWithSpriteFrameName("green.png");
+    faded->setPosition(300, 300);
+    faded->setOpacity(128);
+    auto tinted = Sprite::createWithSpriteFrameName("green.png");  // white-ish tint test via colour
+    tinted->setPosition(400, 400);
+    tinted->setColor({0, 0, 0});
+    auto rotated = Sprite::createWithSpriteFrameName("red.png");
+    rotated->setPosition(500, 700);
+    rotated->setRotation(45);
+    app.scene()->addChild(red.get());
+    app.scene()->addChild(blue.get(), -1);
+    app.scene()->addChild(faded.get());
+    app.scene()->addChild(tinted.get());
+    app.scene()->addChild(rotated.get());
+
+    auto r = renderRunningScene();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(near(at(*r, 100, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 125, 100), {0, 0, 255, 255}));  // only blue reaches there
+    EXPECT_TRUE(near(at(*r, 300, 300), {0, 128, 0, 255}));  // half green over black
+    EXPECT_TRUE(near(at(*r, 400, 400), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 10, 10), {0, 0, 0, 255}));
+    // The 45-degree diamond reaches 28 units along the axes, not the corners.
+    EXPECT_TRUE(near(at(*r, 500, 725), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 518, 718), {0, 0, 0, 255}));
+}
+
+TEST_F(ScreenshotFixture, BarAndRadialProgressShowTheirPart) {
+    auto bar = ProgressTimer::create(Sprite::createWithSpriteFrameName("red.png").get());
+    bar->setType(ProgressTimerType::Bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setPosition(100, 500);  // spans x 80..120
+    auto radial = ProgressTimer::create(Sprite::createWithSpriteFrameName("blue.png").get());
+    radial->setPercentage(25);  // the top-right quarter
+    radial->setPosition(300, 500);
+    app.scene()->addChild(bar.get());
+    app.scene()->addChild(radial.get());
+    auto r = renderRunningScene();
+    EXPECT_TRUE(near(at(*r, 90, 500), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 110, 500), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 310, 510), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(*r, 290, 510), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 310, 490), {0, 0, 0, 255}));
+}
+
+TEST_F(ScreenshotFixture, NineSliceKeepsCornersAndScrollViewClips) {
+    auto panel = Scale9Sprite::createWithSpriteFrameName("panel.png");
+    panel->setPreferredSize({200, 100});
+    panel->setAnchorPoint({0, 0});
+    panel->setPosition(100, 800);
+    app.scene()->addChild(panel.get());
+
+    auto view = ScrollView::create({100, 100});
+    view->setPosition(400, 800);
+    auto inside = Sprite::createWithSpriteFrameName("green.png");
+    inside->setPosition(50, 110);  // half above the view's top edge at y 900
+    view->getContainer()->addChild(inside.get());
+    app.scene()->addChild(view.get());
+
+    auto r = renderRunningScene();
+    // The panel frame has a white 10-pixel border around a grey centre.
+    EXPECT_TRUE(near(at(*r, 105, 805), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(*r, 295, 895), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(*r, 200, 850), {128, 128, 128, 255}));
+    EXPECT_TRUE(near(at(*r, 200, 805), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(at(*r, 450, 895), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 450, 905), {0, 0, 0, 255}));
+}
+
+TEST_F(ScreenshotFixture, WritesAPngOfTheDesignSize) {
+    auto red = Sprite::createWithSpriteFrameName("red.png");
+    red->setPosition(320, 568);
+    app.scene()->addChild(red.get());
+    const auto path = std::filesystem::path(atlas.dir()) / "shot.png";
+    ASSERT_TRUE(saveScreenshot(path.string()));
+    int w = 0, h = 0;
+    ASSERT_TRUE(readImageSize(path.string(), w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 1136);
+    EXPECT_TRUE(Texture::createFromFile(path.string())->getSurface());
+    EXPECT_FALSE(saveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
