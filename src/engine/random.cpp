@@ -4,9 +4,10 @@
 
 namespace engine {
 
-void Random::setSeed(std::uint64_t seed) {
+void Random::setSeed(std::uint64_t seed, std::uint64_t stream) {
     // The PCG reference seeding: step, add the seed, step.
     state_ = 0;
+    increment_ = (stream << 1u) | 1u;
     nextU32();
     state_ += seed;
     nextU32();
@@ -14,7 +15,7 @@ void Random::setSeed(std::uint64_t seed) {
 
 std::uint32_t Random::nextU32() {
     std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + kIncrement;
+    state_ = old * 6364136223846793005ULL + increment_;
     auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
     auto rot = static_cast<std::uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));

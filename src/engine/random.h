@@ -9,8 +9,13 @@ namespace engine {
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL) { setSeed(seed); }
-    void setSeed(std::uint64_t seed);
+    static constexpr std::uint64_t kDefaultStream = 721347520444481703ULL;
+
+    explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL, std::uint64_t stream = kDefaultStream) {
+        setSeed(seed, stream);
+    }
+    // Reseeds; the stream picks one of 2^63 independent sequences.
+    void setSeed(std::uint64_t seed, std::uint64_t stream = kDefaultStream);
     std::uint32_t nextU32();
     // Uniform in [lo, hi], both included (unbiased, by rejection).
     // Swaps the bounds when hi < lo.
@@ -20,7 +25,7 @@ public:
 
 private:
     std::uint64_t state_ = 0;
-    static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
+    std::uint64_t increment_ = 1442695040888963407ULL;
 };
 
 // The shared generator (seeded once at start-up; tests seed it themselves).
