@@ -97,8 +97,8 @@ void GF_startUpCallback() {
     CommonUtils::playEffect(CommonUtils::ef_button);
 
     if (s.createMap) GV_Instance.Map = s.createMap(mainLayer);
-    if (GV_Instance.Map && s.openLoginRewards && GV_Instance.stageDataPlayer->StageStarInfo(1) == 3 &&
+    if (s.openLoginRewards && GV_Instance.stageDataPlayer->StageStarInfo(1) == 3 &&
         !GV_Instance.taskDataPlayer->getLoginRewardFlag()) {
-        s.openLoginRewards(*GV_Instance.Map);
+        s.openLoginRewards();
     }
 }

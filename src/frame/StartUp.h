@@ -28,8 +28,8 @@ struct StartUpSteps {
     std::function<void()> loadBoardDefinitions;
     // Makes the map screen and adds its layer to `mainLayer`.
     std::function<std::shared_ptr<Map>(engine::Node* mainLayer)> createMap;
-    // Opens the login-reward screen through the map.
-    std::function<void(Map& map)> openLoginRewards;
+    // Opens the login-reward screen through the map (GV_Instance.Map).
+    std::function<void()> openLoginRewards;
     // After a gem purchase was added: refresh the map, show the gems message.
     std::function<void(int gems)> onGemsAdded;
 };

@@ -1,0 +1,153 @@
+// The entry and the start-up sequence, headless, with save files in a temp folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ItemsManager.h"
+#include "data/PlayerData.h"
+#include "data/StageDataPlayer.h"
+#include "data/TaskDataPlayer.h"
+#include "engine/audio.h"
+#include "engine/headless_app.h"
+#include "engine/sprite.h"
+#include "frame/Common.h"
+#include "frame/GameInstance.h"
+#include "frame/SaveStore.h"
+#include "frame/StartUp.h"
+#include "texts/Localizable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_ = std::make_unique<engine::HeadlessApp>();
+        engine::setAudio(std::make_unique<engine::RecordingAudio>());
+        dir_ = fs::temp_directory_path() / ("meadrun-startup-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        app_->platform().directory = dir_.string() + "/";
+        app_->platform().language = kLanguageFrench;
+        GF_setDocPath(app_->platform().directory);
+        dropStores();
+        GF_setStartUpSteps(recordingSteps());
+    }
+    void TearDown() override {
+        GF_setStartUpSteps({});
+        dropStores();
+        GV_Instance = GameInstance{};
+        engine::setAudio(nullptr);
+        Localizable::select(kLanguageEnglish);
+        app_.reset();
+        mainLayer = nullptr;
+        fs::remove_all(dir_);
+    }
+    static void dropStores() {
+        PlayerData::resetInstance();
+        StageDataPlayer::dropInstance();
+        TaskDataPlayer::resetInstance();
+    }
+
+    // Each step notes which registry fields were already set when it ran.
+    StartUpSteps recordingSteps() {
+        StartUpSteps s;
+        auto note = [this](const std::string& step) {
+            std::string seen = step + ":";
+            if (GV_Instance.stageDataPlayer) seen += " stage";
+            if (GV_Instance.playerData) seen += " player";
+            if (GV_Instance.itemsManager) seen += " items";
+            if (GV_Instance.taskDataPlayer) seen += " tasks";
+            steps.push_back(seen);
+        };
+        s.createPiecePool = [note] { note("pieces"); return nullptr; };
+        s.createParticlePlayer = [note] { note("particles"); return nullptr; };
+        s.createTopEffectPool = [note] { note("flashes"); return nullptr; };
+        s.initTutorial = [note] { note("tutorial"); };
+        s.createComboLayout = [note] { note("combo"); };
+        s.createMap = [this, note](engine::Node* parent) {
+            note("map");
+            mapParent = parent;
+            return std::shared_ptr<Map>();
+        };
+        s.openLoginRewards = [note] { note("login"); };
+        return s;
+    }
+    engine::RecordingAudio& audio() { return static_cast<engine::RecordingAudio&>(engine::audio()); }
+    bool played(engine::RecordingAudio::Kind kind, const std::string& name) {
+        for (const auto& e : audio().events())
+            if (e.kind == kind && e.name == name) return true;
+        return false;
+    }
+    void startAndWait() {
+        GF_main();
+        app_->advance(0.05f);
+        ASSERT_TRUE(steps.empty()) << "start-up waits 0.1 s";
+        app_->advance(0.1f);
+    }
+
+    std::unique_ptr<engine::HeadlessApp> app_;
+    fs::path dir_;
+    std::vector<std::string> steps;
+    engine::Node* mapParent = nullptr;
+};
+
+using Kind = engine::RecordingAudio::Kind;
+
+TEST_F(StartUpTest, FirstRunBuildsTheSplashThenTheStoresInRegistryOrder) {
+    startAndWait();
+
+    ASSERT_NE(mainLayer, nullptr);
+    EXPECT_EQ(mainLayer->getParent(), engine::Director::getInstance().getRunningScene());
+    auto* splash = dynamic_cast<engine::Sprite*>(mainLayer->getChildren().at(0).get());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getPosition(), (engine::Vec2{320, 568}));
+
+    EXPECT_EQ(steps, (std::vector<std::string>{"pieces: stage", "particles: stage player items",
+                                               "flashes: stage player items", "tutorial: stage player items tasks",
+                                               "combo: stage player items tasks", "map: stage player items tasks"}));
+    EXPECT_EQ(mapParent, mainLayer);
+    EXPECT_NE(GV_Instance.userDataPlayer, nullptr);
+    EXPECT_FALSE(GV_Instance.animation);
+    EXPECT_EQ(GV_docPath, dir_.string() + "/");
+    EXPECT_EQ(_bannerHeight, 110);
+    EXPECT_EQ(languageType(), kLanguageFrench);
+
+    EXPECT_EQ(audio().getBackgroundMusicName(), "bg_menu.mp3");
+    EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.5f);
+    EXPECT_TRUE(played(Kind::PlayEffect, "ef_button.mp3"));
+}
+
+TEST_F(StartUpTest, ThreeStarsOnStageOneAndAnUnclaimedRewardOpenTheLoginScreen) {
+    StageDataPlayer::instance().clearOneStage(1, 3);
+    dropStores();
+    startAndWait();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "login: stage player items tasks");
+
+    // Claimed today: a second start on the same day does not open it.
+    GV_Instance.taskDataPlayer->getLoginReward();
+    dropStores();
+    steps.clear();
+    GF_startUpCallback();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "map: stage player items tasks");
+}
+
+TEST_F(StartUpTest, SoundSettingsOffStartInSilence) {
+    Value settings = PlayerData::getInstance().getPlayerInfo()["SettingInfo"];
+    settings.set("settingBgMusic", false);
+    settings.set("setttingEffectMusic", false);
+    PlayerData::getInstance().saveChange();
+    dropStores();
+    startAndWait();
+    EXPECT_FALSE(played(Kind::PlayMusic, "bg_menu.mp3"));
+    EXPECT_FALSE(played(Kind::PlayEffect, "ef_button.mp3"));
+}
+
+}  // namespace
