@@ -126,7 +126,7 @@ void buildFont(RecipeBook& book, FontSource& fonts, const json& spec, const fs::
     int advance;
   };
   std::vector<Glyph> glyphs;
-  int lineHeight = 0, pad = 0;
+  int lineHeight = 0;
   for (char ch : chars) {  // ASCII only
     json layer = style;
     std::string s(1, ch);
@@ -135,9 +135,9 @@ void buildFont(RecipeBook& book, FontSource& fonts, const json& spec, const fs::
     int body = fonts.advance(role, s, size);
     int glyphPad = (g.width() - body) / 2;
     lineHeight = std::max(lineHeight, g.height());
-    pad = std::max(pad, glyphPad);
     glyphs.push_back({s, std::move(g), glyphPad, body + outline + tracking});
   }
+  if (glyphs.empty()) throw std::runtime_error(name + ": no characters");
   std::vector<PackItem> items;
   for (const Glyph& g : glyphs) items.push_back({g.ch, g.ch == " " ? 0 : g.image.width(), lineHeight});
   int width = 512;
@@ -154,7 +154,7 @@ void buildFont(RecipeBook& book, FontSource& fonts, const json& spec, const fs::
                    {"xadvance", g.advance}};
   }
   writeImage(sheet, out / (name + ".png"));
-  json doc = {{"image", name + ".png"}, {"lineHeight", lineHeight}, {"base", (lineHeight - size) / 2 + fonts.ascent(role, size)},
+  json doc = {{"image", name + ".png"}, {"lineHeight", lineHeight}, {"base", (lineHeight - glyphs.front().image.height()) / 2 + glyphs.front().pad + fonts.ascent(role, size)},
               {"glyphs", table}};
   writeText(out / (name + ".json"), doc.dump(1) + "\n");
 }
