@@ -31,6 +31,7 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
     if (auto* s = dynamic_cast<Sprite*>(target)) original_ = s->getSpriteFrame();
+    update(0);  // the first frame shows at once
 }
 
 void Animate::update(float t) {

@@ -181,19 +181,7 @@ void ParticleSystem::emit() {
 void ParticleSystem::update(float dt) {
     if (dt <= 0) return;
     RefPtr<Node> keep(this);
-    if (active_) {
-        elapsed_ += dt;
-        const float rate = desc_.emissionRate > 0 ? desc_.emissionRate
-                           : desc_.life > 0       ? static_cast<float>(desc_.maxParticles) / desc_.life
-                                                  : 0.f;
-        emitCounter_ = std::min(emitCounter_ + dt * rate, static_cast<float>(desc_.maxParticles) + 1);
-        while (emitCounter_ >= 1 && particles_.size() < static_cast<std::size_t>(desc_.maxParticles)) {
-            emit();
-            emitCounter_ -= 1;
-        }
-        if (particles_.size() >= static_cast<std::size_t>(desc_.maxParticles)) emitCounter_ = std::min(emitCounter_, 1.f);
-        if (desc_.duration >= 0 && elapsed_ >= desc_.duration) stopSystem();
-    }
+    // Age the living first, so a new particle starts with its whole life.
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.timeLeft -= dt;
@@ -213,6 +201,20 @@ void ParticleSystem::update(float dt) {
         p.color = {clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
                    clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt)};
         ++i;
+    }
+    if (active_) {
+        elapsed_ += dt;
+        const float rate = desc_.emissionRate > 0 ? desc_.emissionRate
+                           : desc_.life > 0       ? static_cast<float>(desc_.maxParticles) / desc_.life
+                                                  : 0.f;
+        emitCounter_ = std::min(emitCounter_ + dt * rate, static_cast<float>(desc_.maxParticles) + 1);
+        // A hair of slack, so 60 frames of 1/60 s at 60 per second emit 60.
+        while (emitCounter_ >= 1 - 1e-4f && particles_.size() < static_cast<std::size_t>(desc_.maxParticles)) {
+            emit();
+            emitCounter_ -= 1;
+        }
+        if (particles_.size() >= static_cast<std::size_t>(desc_.maxParticles)) emitCounter_ = std::min(emitCounter_, 1.f);
+        if (desc_.duration >= 0 && elapsed_ >= desc_.duration - 1e-5f) stopSystem();
     }
     if (autoRemove_ && !active_ && particles_.empty() && getParent()) removeFromParent(true);
 }
