@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,11 @@
 #include "data/TaskDataPlayer.h"
 #include "frame/Console.h"
 #include "frame/SaveStore.h"
+
+// The calendar day of day `yday` of `year`, weekday included.
+inline CalendarDay dayOf(int year, int yday) {
+    return DataClock::dayFromAbsolute(DataClock::absoluteDay(year, yday));
+}
 
 class DataTest : public ::testing::Test {
 protected:
@@ -61,6 +67,14 @@ protected:
     std::string savePath(std::string_view base) const { return SaveSlot::pathFor(base); }
     bool saved(std::string_view base) const { return std::filesystem::exists(savePath(base)); }
     void removeSave(std::string_view base) const { std::filesystem::remove(savePath(base)); }
+    // Marks the file as written long ago; writtenSinceMark() tells whether a store wrote it since.
+    void markSave(std::string_view base) const {
+        std::filesystem::last_write_time(savePath(base), std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    }
+    bool writtenSinceMark(std::string_view base) const {
+        using namespace std::chrono;
+        return std::filesystem::last_write_time(savePath(base)) > std::filesystem::file_time_type::clock::now() - hours(1);
+    }
     void writeRaw(std::string_view base, const std::string& bytes) const {
         std::ofstream(savePath(base), std::ios::binary) << bytes;
     }
@@ -82,7 +96,7 @@ protected:
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
-    static CalendarDay date(int year, int yday) { return DataClock::dayFromAbsolute(DataClock::absoluteDay(year, yday)); }
+    static CalendarDay date(int year, int yday) { return dayOf(year, yday); }
 
     long long now = 1'800'000'000;
     CalendarDay today = date(2026, 100);
