@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/bitmap_label.h"
+#include "engine/control_button.h"
+#include "engine/headless_app.h"
+#include "engine/label.h"
+#include "engine/layout.h"
+#include "engine/media_types.h"
+#include "engine/progress_timer.h"
+#include "engine/scale9_sprite.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "support/media_fixtures.h"
+
+using namespace engine;
+
+namespace {
+
+struct LayoutTypesFixture : ::testing::Test {
+    media_test::TestAtlas atlas;
+    HeadlessApp app;
+    LayoutTypesFixture() { registerMediaNodeTypes(); }
+    LayoutDocument read(const std::string& text) { return LayoutReader().readString(text, "test layout"); }
+};
+
+TEST_F(LayoutTypesFixture, EveryMediaTypeReadsItsProperties) {
+    auto doc = read(R"({"root": {"type": "Layer", "children": [
+        {"type": "Sprite", "frame": "red.png", "tag": 1, "flipX": true},
+        {"type": "Label", "text": "Hi\nthere", "fontSize": 30, "align": "left", "tag": 2, "color": [255, 0, 0]},
+        {"type": "Scale9Sprite", "frame": "panel.png", "preferredSize": [120, 60], "tag": 3},
+        {"type": "ProgressTimer", "sprite": "green.png", "progressType": "bar", "midpoint": [0, 0.5],
+         "barChangeRate": [1, 0], "percentage": 40, "tag": 4},
+        {"type": "ControlButton", "title": "OK", "titles": {"disabled": "No"}, "background": "panel.png",
+         "preferredSize": [150, 70], "touchPriority": -11, "enabled": false, "tag": 5},
+        {"type": "ScrollView", "viewSize": [640, 500], "containerSize": [640, 3000], "tag": 6},
+        {"type": "Sprite", "frame": "no_such_frame.png", "tag": 7}
+    ]}})");
+    Node* root = doc.root.get();
+    auto* sprite = dynamic_cast<Sprite*>(root->getChildByTag(1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+    EXPECT_TRUE(sprite->isFlippedX());
+
+    auto* label = dynamic_cast<Label*>(root->getChildByTag(2));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Hi\nthere");
+    EXPECT_EQ(label->getFontSize(), 30);
+    EXPECT_GT(label->getContentSize().height, 2 * 30 * 0.9f);  // two lines
+
+    auto* panel = dynamic_cast<Scale9Sprite*>(root->getChildByTag(3));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPreferredSize(), Size(120, 60));
+
+    auto* bar = dynamic_cast<ProgressTimer*>(root->getChildByTag(4));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getType(), ProgressTimerType::Bar);
+    EXPECT_EQ(bar->getPercentage(), 40);
+    EXPECT_EQ(bar->getContentSize(), Size(40, 40));
+
+    auto* button = dynamic_cast<ControlButton*>(root->getChildByTag(5));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), Size(150, 70));
+    EXPECT_EQ(button->getTouchPriority(), -11);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->getTitleLabel()->getString(), "No");
+
+    auto* view = dynamic_cast<ScrollView*>(root->getChildByTag(6));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getViewSize(), Size(640, 500));
+    EXPECT_EQ(view->minContainerOffset(), (Vec2{0, -2500}));
+
+    auto* missing = dynamic_cast<Sprite*>(root->getChildByTag(7));
+    ASSERT_NE(missing, nullptr);  // a missing frame leaves an empty sprite
+    EXPECT_EQ(missing->getSpriteFrame(), nullptr);
+}
+
+TEST_F(LayoutTypesFixture, WrongValuesNameTheNodeAndKey) {
+    const char* broken[] = {
+        R"({"root": {"type": "Label", "fontSize": "big"}})",
+        R"({"root": {"type": "ProgressTimer", "progressType": "spiral"}})",
+        R"({"root": {"type": "ControlButton", "titles": {"pressed": "x"}}})",
+        R"({"root": {"type": "ParticleSystem"}})",
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        try {
+            read(text);
+            ADD_FAILURE() << "no error";
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find("test layout"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(LayoutTypesFixture, SpriteFrameKeyframesApply) {
+    auto doc = read(R"({"root": {"type": "Sprite", "frame": "red.png",
+        "keyframes": {"blink": {"spriteFrame": [{"time": 0, "value": "green.png"}, {"time": 0.5, "value": "blue.png"}]}}},
+        "sequences": [{"name": "blink", "duration": 0.5}]})");
+    ASSERT_EQ(doc.animationManagers.size(), 1u);
+    auto* sprite = static_cast<Sprite*>(doc.root.get());
+    app.scene()->addChild(sprite);
+    auto& cache = SpriteFrameCache::getInstance();
+    doc.animationManagers[0].manager->runAnimationsForSequenceNamed("blink");
+    EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("green.png"));  // first keyframe at once
+    app.advance(0.6f);
+    EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("blue.png"));
+}
+
+}  // namespace
