@@ -1,0 +1,53 @@
+// The save store on a record the size of the task record: text writing,
+// parsing, and a whole enciphered save and load (the save syncs to disk).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frame/RecordText.h"
+#include "frame/SaveStore.h"
+
+namespace {
+
+Value taskSizedRecord() {
+    Value rec = Value::table();
+    for (const char* letter : {"TaskA", "TaskB", "TaskC"}) {
+        rec.set(letter, Value::table({{"describe", "TaskDescribe7"}, {"num", 150}, {"rewadType", "Diamons"},
+                                      {"value", 2}, {"fruitType", 3}, {"curNum", 41}, {"getRewardFlag", false}}));
+    }
+    Value logins = Value::table();
+    for (int day = 1; day <= 8; ++day) logins.set(day, Value::table({{"rewadType", "Beans"}, {"value", 250 * day}}));
+    rec.set("LoginTask", logins);
+    rec.set("curDay", 1767225600);
+    rec.set("note", "line one\nline \"two\"\\ and a \r");
+    return rec;
+}
+
+void BM_WriteRecordText(benchmark::State& state) {
+    Value rec = taskSizedRecord();
+    for (auto _ : state) benchmark::DoNotOptimize(writeRecordText(rec));
+}
+BENCHMARK(BM_WriteRecordText);
+
+void BM_ReadRecordText(benchmark::State& state) {
+    std::string text = writeRecordText(taskSizedRecord());
+    for (auto _ : state) benchmark::DoNotOptimize(readRecordText(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadRecordText);
+
+void BM_SaveAndLoadFile(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "meadrun-bench-save";
+    std::filesystem::create_directories(dir);
+    GF_setDocPath(dir.string());
+    Value rec = taskSizedRecord();
+    for (auto _ : state) {
+        GF_saveTableToFile(rec, "TaskInfo", "TaskInfo");
+        benchmark::DoNotOptimize(GF_getTableFromFile("TaskInfo", "TaskInfo"));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
