@@ -257,6 +257,7 @@ void RecipeBook::paintLayer(Canvas& c, const json& layer) {
 }
 
 void RecipeBook::applyEffects(Canvas& c, const json& layer) {
+  if (layer.contains("blur")) c.blur(static_cast<int>(num(layer, "blur", 0)));
   if (layer.contains("outline")) {
     const json& o = layer["outline"];
     Canvas rim = c.dilated(num(o, "width", 2), colorOf(o.at("color")));

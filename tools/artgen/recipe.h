@@ -2,7 +2,7 @@
 //
 // A layer is {"op": ..., ...}; ops: rect, ellipse, circle, poly, star, heart,
 // line, ring, rays, emoji, text, frame (an earlier picture), scatter, filter.
-// Any drawing layer may add "outline", "shadow", "glow", "opacity" and
+// Any drawing layer may add "blur", "outline", "shadow", "glow", "opacity" and
 // "clip": "content" (keep it inside what is drawn so far). Coordinates are
 // pixels from the picture's top-left corner. Templates are layer lists whose
 // "$name" strings are replaced by the frame's "args".
