@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "board/BoardFixture.h"
+
+using namespace boardtest;
+
+namespace {
+
+std::string with(std::string g, std::vector<std::pair<int, char>> cells) {
+    for (auto [i, c] : cells) g[static_cast<std::size_t>(i - 1)] = c;
+    return g;
+}
+
+struct ShuffleRig : BoardRig {
+    ShuffleRig(const std::string& pieces, const std::string& ground, unsigned seed, std::vector<ItemTarget> goals = {}) {
+        random = SeededRandom(seed);
+        Stage stage = stageFromGrid(std::string(64, '.'));
+        stage.level.itemTargets = std::move(goals);
+        build(stage);
+        setCells(cellsFromGrid(pieces, ground));
+        view.calls.clear();
+    }
+    // Lets every flight and the closing delay run.
+    void settle() {
+        for (int k = 0; k < 5; ++k) {
+            view.finishMoves();
+            view.finishCopies();
+            clock.advance(0.5);
+        }
+    }
+};
+
+// Random boards without a line and without a move, many flowers and some ice.
+std::vector<std::pair<std::string, std::string>> deadBoards(int wanted) {
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> percent(0, 99), kind(1, 6);
+    std::vector<std::pair<std::string, std::string>> boards;
+    CheckEliminable finder;
+    while (static_cast<int>(boards.size()) < wanted) {
+        std::string p(64, '1'), g(64, '.');
+        for (int i = 0; i < 64; ++i) {
+            const int r = percent(rng);
+            p[i] = r < 30 ? 'F' : r < 35 ? 'E' : r < 40 ? static_cast<char>('a' + kind(rng) - 1) : static_cast<char>('0' + kind(rng));
+            const int s = percent(rng);
+            g[i] = s < 6 ? 'i' : s < 10 ? 'd' : s < 14 ? 'l' : s < 16 ? '#' : '.';
+        }
+        const CellArray cells = cellsFromGrid(p, g);
+        if (!linesOfThree(cells).empty() || finder.hasMove(cells)) continue;
+        boards.emplace_back(p, g);
+    }
+    return boards;
+}
+
+}  // namespace
+
+TEST(DeadBoard, ABoardWithAMoveIsOnlyChecked) {
+    const std::string pieces = with(std::string(64, 'F'), {{57, '1'}, {58, '2'}, {59, '1'}, {60, '1'}});
+    ShuffleRig rig(pieces, "", 1);
+    const CellArray before = rig.board->cb_cgArray;
+    rig.board->CheckChessBoxDied();
+    EXPECT_TRUE(rig.board->cb_isChessboxDied);
+    EXPECT_EQ(rig.board->cb_PreTipsList, (std::vector<MoveGroup>{{57, 59, 60}}));
+    for (int i = 1; i <= 64; ++i) EXPECT_EQ(rig.board->cb_cgArray[i].item.cg_value, before[i].item.cg_value);
+    EXPECT_EQ(rig.view.count("refresh"), 0);
+}
+
+TEST(DeadBoard, ShuffleAlwaysEndsWithAMoveAndInputOpen) {
+    int shuffles = 0;
+    for (const auto& [pieces, ground] : deadBoards(150)) {
+        SCOPED_TRACE(pieces + " / " + ground);
+        ShuffleRig rig(pieces, ground, static_cast<unsigned>(shuffles) + 1, {{1, 10}, {2, 10}});
+        FruitChessBox& b = *rig.board;
+        const CellArray before = b.cb_cgArray;
+        b.CheckChessStatus();
+        ASSERT_EQ(rig.view.count("refresh"), 1);
+        ++shuffles;
+        EXPECT_EQ(b.getChessModeStatus(), "chessbox_refresh");
+        EXPECT_TRUE(b.getLockScreen());
+        rig.settle();
+        EXPECT_EQ(b.getChessModeStatus(), "chessbox_normal");
+        EXPECT_FALSE(b.getLockScreen());
+        CheckEliminable check;
+        const MoveCheckResult now = check.doCheckEliminable(&b.cb_cgArray);
+        EXPECT_TRUE(now.found);
+        EXPECT_TRUE(b.cb_isChessboxDied);
+        // Fixed cells keep their pieces; the movable pieces are the same kinds
+        // (one may have become the bomb); each sprite is tagged with its cell.
+        std::multiset<int> kindsBefore, kindsAfter;
+        int bombs = 0;
+        for (int i = 1; i <= 64; ++i) {
+            const ChessCell& was = before[i];
+            const ChessCell& is = b.cb_cgArray[i];
+            if (!b.isShuffleMovable(before, i)) {
+                EXPECT_EQ(is.item.cg_value, was.item.cg_value) << i;
+                continue;
+            }
+            kindsBefore.insert(isFruitCode(was.item.cg_value) ? fruitKind(was.item.cg_value) : was.item.cg_value);
+            if (is.item.cg_value == 999) ++bombs;
+            else kindsAfter.insert(isFruitCode(is.item.cg_value) ? fruitKind(is.item.cg_value) : is.item.cg_value);
+            EXPECT_EQ(is.item.cg_Sprite->tag, i);
+            EXPECT_EQ(is.item.cg_Sprite->position, b.getXYWithIndex(i));
+            EXPECT_EQ(is.item.cg_position, b.getXYWithIndex(i));
+            EXPECT_TRUE(is.item.cg_movePath.empty());
+            if (is.ground() == Constants::TERRAIN_DIRT && isFruitCode(is.item.cg_value)) {
+                EXPECT_TRUE(isDirtyFruitCode(is.item.cg_value)) << i;
+            }
+            if (is.ground() == Constants::TERRAIN_LAWN && isFruitCode(is.item.cg_value)) {
+                EXPECT_TRUE(isCleanFruitCode(is.item.cg_value)) << i;
+            }
+        }
+        EXPECT_LE(bombs, 2);  // one per attempt; the attempt after one that made a bomb succeeds
+        EXPECT_EQ(kindsAfter.size() + static_cast<std::size_t>(bombs), kindsBefore.size());
+        EXPECT_EQ(rig.clock.pending(), 1u);  // only the hint timer is left
+    }
+    EXPECT_EQ(shuffles, 150);
+}
+
+TEST(DeadBoard, NoArrangementEndsWithABombAndInputOpenAtOnce) {
+    // Two apples among flowers: no arrangement ever has a move.
+    ShuffleRig rig(with(std::string(64, 'F'), {{1, '1'}, {64, '1'}}), "", 3);
+    FruitChessBox& b = *rig.board;
+    b.CheckChessStatus();
+    EXPECT_EQ(b.getChessModeStatus(), "chessbox_normal");
+    EXPECT_FALSE(b.getLockScreen());
+    EXPECT_TRUE(rig.view.moves.empty());
+    EXPECT_TRUE(rig.value(1) == 999 || rig.value(64) == 999);
+    EXPECT_TRUE(b.cb_isChessboxDied);
+    // Nothing movable at all: the check still ends.
+    ShuffleRig frozen(std::string(64, 'F'), "", 3);
+    frozen.board->CheckChessStatus();
+    EXPECT_FALSE(frozen.board->getLockScreen());
+    EXPECT_EQ(frozen.board->getChessModeStatus(), "chessbox_normal");
+}
+
+TEST(DeadBoard, CheckWaitsWhileTheBoardIsBusy) {
+    const auto boards = deadBoards(1);
+    struct Busy { const char* name; bool locked; bool idle; const char* mode; };
+    for (Busy busy : {Busy{"locked", true, true, "chessbox_normal"}, Busy{"moving", false, false, "chessbox_normal"},
+                      Busy{"prop mode", false, true, "ChessStageCartPropertyMode"}}) {
+        SCOPED_TRACE(busy.name);
+        ShuffleRig rig(boards[0].first, boards[0].second, 5);
+        FruitChessBox& b = *rig.board;
+        b.cb_lock = busy.locked;
+        b.cb_turnOnceRound = busy.idle;
+        b.cb_chessboxStatus = busy.mode;
+        b.CheckChessStatus();
+        rig.clock.tick();
+        EXPECT_EQ(rig.view.count("refresh"), 0);
+        EXPECT_TRUE(b.cb_deadCheckPending);
+        b.lockScreen(false);
+        b.SetEveryRoundFinish(true);
+        b.setChessModeStatus("chessbox_normal");
+        rig.clock.tick();
+        EXPECT_EQ(rig.view.count("refresh"), 1);
+        EXPECT_FALSE(b.cb_deadCheckPending);
+    }
+}
+
+TEST(DeadBoard, GroundRuleOnTheNewCell) {
+    struct Case {
+        const char* name;
+        char piece, ground;
+        int preLand;
+        int count;
+        double wait;
+        const char* copy;
+        int valueAfter, countAfter;
+    };
+    const std::vector<Case> cases = {
+        {"clean onto dirt", '1', 'd', 0, 3, 0.23, "dirty", 7, 1},
+        {"dirty goal kind onto lawn", 'a', 'l', 717, 1, 0.2, "clear", 1, 3},
+        {"dirty other kind onto lawn", 'c', 'l', 0, 1, 0.2, "clear", 3, 1},
+        {"clean goal onto lawn", '1', 'l', 0, 1, 0, "", 1, 3},
+        {"clean goal staying on lawn", '1', 'l', 711, 3, 0, "", 1, 3},
+        {"clean from lawn onto normal", '1', '.', 711, 5, 0, "", 1, 3},
+        {"clean of count 2 from lawn onto normal", '1', '.', 711, 2, 0, "", 1, 1},
+        {"egg onto dirt", 'E', 'd', 0, 1, 0, "", 702, 1},
+        {"dirty onto dirt", 'b', 'd', 0, 1, 0, "", 8, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShuffleRig rig(with(std::string(64, 'F'), {{20, c.piece}}), with(std::string(64, '.'), {{20, c.ground}}), 1,
+                       {{1, 10}});
+        CustomGoodsSprite& piece = rig.board->cb_cgArray[20].item;
+        piece.pre_landtype = c.preLand;
+        piece.cg_count = c.count;
+        EXPECT_DOUBLE_EQ(rig.board->refreshChessBoxExchangeFruitFinishAnim(20), c.wait);
+        if (*c.copy) {
+            ASSERT_EQ(rig.view.copyTimelines.size(), 1u);
+            EXPECT_EQ(rig.view.copyTimelines[0], c.copy);
+            EXPECT_TRUE(rig.view.copyChanges[0].isRerfreshChess);
+        }
+        rig.view.finishCopies();
+        EXPECT_EQ(piece.cg_value, c.valueAfter);
+        EXPECT_EQ(piece.cg_count, c.countAfter);
+        EXPECT_EQ(piece.pre_landtype, rig.board->cb_cgArray[20].ground());
+        EXPECT_TRUE(piece.cg_Sprite->visible);
+    }
+}
+
+TEST(DeadBoard, InputReopensAfterTheLongestGroundEffect) {
+    // A dead board whose shuffle soils a piece: input opens 0.23 s after the last flight.
+    for (const auto& [pieces, ground] : deadBoards(40)) {
+        ShuffleRig rig(pieces, ground, 11);
+        FruitChessBox& b = *rig.board;
+        b.CheckChessStatus();
+        rig.view.finishMoves();
+        const bool soiled = std::find(rig.view.copyTimelines.begin(), rig.view.copyTimelines.end(), "dirty") !=
+                            rig.view.copyTimelines.end();
+        if (!soiled) continue;
+        rig.clock.advance(0.22);
+        EXPECT_TRUE(b.getLockScreen());
+        rig.clock.advance(0.02);
+        EXPECT_FALSE(b.getLockScreen());
+        return;
+    }
+    GTEST_SKIP() << "no shuffle onto dirt among the boards";
+}
