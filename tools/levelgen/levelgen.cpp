@@ -297,8 +297,9 @@ Design curveStage(int id) {
     // Fruit goals: how many kinds and how much of each.
     const int slots = 4 - static_cast<int>(special.size());
     int goalKinds = 1 + (diff > 0.22) + (diff > 0.45) + (diff > 0.7);
+    if (boss) ++goalKinds;
     goalKinds = std::clamp(goalKinds, special.empty() ? 1 : 0, std::min(slots, kinds));
-    const double perKind = d.moves * 5.4 / kinds * (0.55 + 0.5 * diff) * (boss ? 1.4 : 1.0);
+    const double perKind = d.moves * 5.4 / kinds * (0.55 + 0.5 * diff) * (boss ? 1.6 : 1.0);
     std::map<int, int> amounts;
     for (int g = 0; g < goalKinds; ++g) amounts[(id + 2 * g) % kinds + 1] = round5(perKind * (1.0 - 0.08 * g));
     if (d.thief && !amounts.count(2) && static_cast<int>(amounts.size()) < slots) amounts[2] = round5(perKind * 0.8);
