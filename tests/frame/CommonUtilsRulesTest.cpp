@@ -79,3 +79,18 @@ TEST(BoardLists, FindFirstAndMergeSortedDescending) {
 }
 
 }  // namespace
+
+#include "frame/Constants.h"
+
+namespace {
+
+TEST(Praise, GoalUnitsOfATurnPickTheTier) {
+    const struct {
+        int units;
+        std::string_view praise;
+    } cases[] = {{0, ""}, {10, ""}, {11, "Good"}, {15, "Good"}, {16, "Excellent"}, {20, "Excellent"},
+                 {21, "Prefect"}, {25, "Prefect"}, {26, "Amazing"}, {30, "Amazing"}, {300, "Amazing"}};
+    for (const auto& c : cases) EXPECT_EQ(Constants::praiseForGoalUnits(c.units), c.praise) << c.units;
+}
+
+}  // namespace
