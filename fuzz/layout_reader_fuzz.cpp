@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/director.h"
 #include "engine/layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const engine::LayoutError&) {
     }
+    engine::Director::reset();
     return 0;
 }

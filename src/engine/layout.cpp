@@ -59,13 +59,20 @@ std::unordered_map<std::string, AnimatedPropertySetter>& animatedProperties() {
     return props;
 }
 
+// Layout numbers are bounded so that no cast or sum can overflow; NaN
+// cannot come out of JSON.
+float toFloat(const json& v) {
+    double d = v.get<double>();
+    return static_cast<float>(std::clamp(d, -1e7, 1e7));
+}
+
 float number(const json& v, float fallback = 0) {
-    return v.is_number() ? v.get<float>() : fallback;
+    return v.is_number() ? toFloat(v) : fallback;
 }
 
 bool isPair(const json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
 
-Vec2 pair(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+Vec2 pair(const json& v) { return {toFloat(v[0]), toFloat(v[1])}; }
 
 std::uint8_t channel(const json& v) {
     return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(number(v))), 0, 255));
@@ -82,17 +89,17 @@ bool applyCoreProperty(Node& node, const std::string& key, const json& v) {
         Vec2 s = pair(v);
         node.setContentSize({s.x, s.y});
     } else if (key == "scale" && v.is_number()) {
-        node.setScale(v.get<float>());
+        node.setScale(toFloat(v));
     } else if (key == "scale" && isPair(v)) {
-        node.setScale(v[0].get<float>(), v[1].get<float>());
+        node.setScale(toFloat(v[0]), toFloat(v[1]));
     } else if (key == "scaleX" && v.is_number()) {
-        node.setScaleX(v.get<float>());
+        node.setScaleX(toFloat(v));
     } else if (key == "scaleY" && v.is_number()) {
-        node.setScaleY(v.get<float>());
+        node.setScaleY(toFloat(v));
     } else if (key == "rotation" && v.is_number()) {
-        node.setRotation(v.get<float>());
+        node.setRotation(toFloat(v));
     } else if (key == "opacity" && v.is_number()) {
-        node.setOpacity(static_cast<int>(std::lround(v.get<float>())));
+        node.setOpacity(static_cast<int>(std::lround(toFloat(v))));
     } else if (key == "visible" && v.is_boolean()) {
         node.setVisible(v.get<bool>());
     } else if (key == "color" && v.is_array() && v.size() == 3) {
@@ -139,12 +146,12 @@ float eased(int easing, float rate, float t) {
 }
 
 json interpolate(const json& a, const json& b, float t) {
-    if (a.is_number() && b.is_number()) return a.get<float>() + (b.get<float>() - a.get<float>()) * t;
+    if (a.is_number() && b.is_number()) return toFloat(a) + (toFloat(b) - toFloat(a)) * t;
     if (a.is_array() && b.is_array() && a.size() == b.size()) {
         json out = json::array();
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (!a[i].is_number() || !b[i].is_number()) return a;
-            out.push_back(a[i].get<float>() + (b[i].get<float>() - a[i].get<float>()) * t);
+            out.push_back(toFloat(a[i]) + (toFloat(b[i]) - toFloat(a[i])) * t);
         }
         return out;
     }
@@ -344,12 +351,14 @@ void LayoutReader::registerAnimatedProperty(const std::string& property, Animate
 
 struct LayoutReader::Context {
     LayoutDocument out;
+    int depth = 0;  // node nesting, bounded so hostile files cannot exhaust the stack
     std::vector<std::string> openFiles;
     std::string file;  // document being read, for messages
 };
 
 namespace {
 constexpr std::size_t kMaxNesting = 16;
+constexpr int kMaxDepth = 200;
 
 [[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& what) {
     throw LayoutError("layout " + file + (path.empty() ? "" : " at " + path) + ": " + what);
@@ -401,7 +410,11 @@ LayoutDocument LayoutReader::readFile(const std::string& name) {
     json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) throw LayoutError("layout " + name + ": not valid JSON");
     ctx.openFiles.push_back(path);
-    ctx.out.root = readDocument(doc, name, ctx);
+    try {
+        ctx.out.root = readDocument(doc, name, ctx);
+    } catch (const nlohmann::json::exception& e) {
+        throw LayoutError("layout " + name + ": " + e.what());
+    }
     return std::move(ctx.out);
 }
 
@@ -410,7 +423,11 @@ LayoutDocument LayoutReader::readString(const std::string& text, const std::stri
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw LayoutError("layout " + documentName + ": not valid JSON");
     ctx.openFiles.push_back(documentName);
-    ctx.out.root = readDocument(doc, documentName, ctx);
+    try {
+        ctx.out.root = readDocument(doc, documentName, ctx);
+    } catch (const nlohmann::json::exception& e) {
+        throw LayoutError("layout " + documentName + ": " + e.what());
+    }
     return std::move(ctx.out);
 }
 
@@ -436,7 +453,9 @@ RefPtr<Node> LayoutReader::readDocument(const json& doc, const std::string& docu
             LayoutAnimationManager::Sequence seq;
             seq.name = s["name"].get<std::string>();
             if (manager->findSequence(seq.name)) fail(documentName, where, "duplicate sequence " + seq.name);
-            seq.id = s.value("id", static_cast<int>(i));
+            const json id = s.value("id", json(static_cast<int>(i)));
+            if (!id.is_number_integer()) fail(documentName, where, "id must be an integer");
+            seq.id = id.get<int>();
             seq.duration = std::max(0.0f, number(s.value("duration", json(0))));
             if (s.contains("callbacks")) {
                 for (const json& c : s["callbacks"]) {
@@ -444,7 +463,7 @@ RefPtr<Node> LayoutReader::readDocument(const json& doc, const std::string& docu
                         !c.value("time", json()).is_number()) {
                         fail(documentName, where, "a call-back needs a time and a name");
                     }
-                    seq.callbacks.push_back({c["time"].get<float>(), c["name"].get<std::string>()});
+                    seq.callbacks.push_back({toFloat(c["time"]), c["name"].get<std::string>()});
                 }
             }
             std::stable_sort(seq.callbacks.begin(), seq.callbacks.end(),
@@ -465,6 +484,12 @@ RefPtr<Node> LayoutReader::readNode(const json& spec, const std::string& path, C
                                     LayoutAnimationManager& manager) {
     const std::string file = ctx.file;
     if (!spec.is_object()) fail(file, path, "a node must be an object");
+    if (ctx.depth >= kMaxDepth) fail(file, path, "nodes nested too deep");
+    struct DepthGuard {
+        int& d;
+        explicit DepthGuard(int& depth) : d(depth) { ++d; }
+        ~DepthGuard() { --d; }
+    } depthGuard(ctx.depth);
     std::string type = spec.value("type", std::string("Node"));
     RefPtr<Node> node;
     NodePropertySetter setter;
@@ -570,7 +595,7 @@ RefPtr<Node> LayoutReader::readNode(const json& spec, const std::string& path, C
                         fail(file, where, "a keyframe needs a time and a value");
                     }
                     LayoutAnimationManager::Keyframe k;
-                    k.time = std::max(0.0f, f["time"].get<float>());
+                    k.time = std::max(0.0f, toFloat(f["time"]));
                     k.value = f["value"];
                     k.easing = easingFrom(f.value("easing", json()), file, where);
                     k.rate = number(f.value("rate", json(2)), 2);
