@@ -1,8 +1,7 @@
 #include "data/DataClock.h"
 
-#include <chrono>
-#include <ctime>
-#include <random>
+#include "engine/platform.h"
+#include "engine/random.h"
 
 namespace {
 
@@ -35,16 +34,13 @@ namespace DataClock {
 
 long long now() {
     if (nowFn()) return nowFn()();
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return engine::platform().wallClockSeconds();
 }
 
 CalendarDay today() {
     if (todayFn()) return todayFn()();
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return {local.tm_year + 1900, local.tm_yday + 1, local.tm_wday + 1};
+    const engine::CalendarDate d = engine::platform().localDate();
+    return {d.year, d.yday, d.weekday};
 }
 
 int pickIndex(int count) {
@@ -53,8 +49,7 @@ int pickIndex(int count) {
         const int i = pickFn()(count);
         return i < 0 ? 0 : (i >= count ? count - 1 : i);
     }
-    static std::mt19937 generator(static_cast<unsigned>(std::time(nullptr)));
-    return std::uniform_int_distribution<int>(0, count - 1)(generator);
+    return static_cast<int>(engine::random().nextInt(0, count - 1));
 }
 
 void setNow(std::function<long long()> fn) { nowFn() = std::move(fn); }

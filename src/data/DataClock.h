@@ -1,6 +1,7 @@
 #pragma once
-// Wall clock, calendar date and random picks as the data stores see them.
-// Tests and tools replace them; the defaults read the system clock.
+// Wall clock, calendar date and random picks as the data stores see them:
+// the engine's platform services and shared generator, unless a test or a
+// tool replaces them.
 
 #include <functional>
 
