@@ -1,0 +1,176 @@
+#include "engine/sdl_app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/errors.h"
+#include "engine/log.h"
+#include "engine/media_types.h"
+#include "engine/platform.h"
+#include "engine/renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall never turns into one huge step
+constexpr Uint32 kSoftwareFrameMs = 16;
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~SdlSession() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+void initialWindowSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float height = std::min(kDesignHeight, usable.h * 0.9f);
+    h = static_cast<int>(height);
+    w = static_cast<int>(height * kDesignWidth / kDesignHeight);
+}
+
+class TouchFromMouse {
+public:
+    void setScale(SDL_Window* window, SDL_Renderer* renderer) {
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        sx_ = static_cast<float>(ow) / std::max(1, ww);
+        sy_ = static_cast<float>(oh) / std::max(1, wh);
+        letterbox_ = computeLetterbox(static_cast<float>(ow), static_cast<float>(oh));
+    }
+    void handle(const SDL_Event& e) {
+        Director& d = Director::getInstance();
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            down_ = true;
+            d.queueTouch(TouchPhase::Began, 0, toDesign(e.button.x, e.button.y));
+        } else if (e.type == SDL_MOUSEMOTION && down_) {
+            d.queueTouch(TouchPhase::Moved, 0, toDesign(e.motion.x, e.motion.y));
+        } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && down_) {
+            down_ = false;
+            d.queueTouch(TouchPhase::Ended, 0, toDesign(e.button.x, e.button.y));
+        }
+    }
+    void cancel(const SDL_Event&) {
+        if (!down_) return;
+        down_ = false;
+        Director::getInstance().queueTouch(TouchPhase::Cancelled, 0, {});
+    }
+
+private:
+    Vec2 toDesign(int x, int y) const { return letterbox_.windowToDesign(x * sx_, y * sy_); }
+    Letterbox letterbox_;
+    float sx_ = 1, sy_ = 1;
+    bool down_ = false;
+};
+
+}  // namespace
+
+bool canOpenWindow() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool usable = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return usable;
+}
+
+int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) {
+    SdlSession session;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        logf("the window system cannot start: %s", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    int w = 0, h = 0;
+    initialWindowSize(w, h);
+    session.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!session.window) {
+        logf("the window cannot open: %s", SDL_GetError());
+        return 1;
+    }
+    bool vsync = true;
+    session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!session.renderer) {
+        logf("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        vsync = false;
+        session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!session.renderer) {
+        logf("no renderer at all: %s", SDL_GetError());
+        return 1;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(session.renderer, &ow, &oh);
+    auto renderer = Renderer::wrap(session.renderer, ow, oh);
+    TouchFromMouse mouse;
+    mouse.setScale(session.window, session.renderer);
+
+    setPlatform(std::make_shared<SystemPlatform>());
+    if (auto mixer = createMixerAudio()) setAudio(std::move(mixer));
+    registerMediaNodeTypes();
+    guard("start", start);
+
+    bool running = true, background = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto setBackground = [&](bool bg) {
+        if (bg == background) return;
+        background = bg;
+        if (bg) audio().pauseAll();
+        else audio().resumeAll();
+        last = SDL_GetPerformanceCounter();  // the time away is not played
+    };
+    while (running) {
+        SDL_Event e;
+        const bool gotEvent = background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
+        for (bool have = gotEvent; have; have = SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        mouse.cancel(e);
+                        setBackground(true);
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        setBackground(false);
+                    } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GetRendererOutputSize(session.renderer, &ow, &oh);
+                        renderer->setOutputSize(ow, oh);
+                        mouse.setScale(session.window, session.renderer);
+                    }
+                    break;
+                default:
+                    if (!background) mouse.handle(e);
+            }
+        }
+        if (!running || background) continue;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = std::min(kLongestFrame, static_cast<float>((now - last) / ticksPerSecond));
+        last = now;
+        Director::getInstance().step(dt);
+        renderer->clear({0, 0, 0, 255});
+        Director::getInstance().drawScene(*renderer);
+        renderer->present();
+        if (!vsync) SDL_Delay(kSoftwareFrameMs);
+    }
+    Director::getInstance().end();
+    setAudio(nullptr);
+    renderer.reset();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// The desktop backend: a resizable window showing the design screen
+// letterboxed, the accelerated renderer (software when that fails),
+// SDL_mixer audio, the mouse as the touch, timers and music paused while
+// the window is minimised or the app is in the background.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct SdlAppOptions {
+    std::string title = "Meadrun";
+};
+
+// Whether a window can be opened here (a display and a video driver).
+bool canOpenWindow();
+
+// Opens the window, installs the real platform services and the mixer audio
+// (recording audio when no sound device opens), registers the media node
+// types, calls `start` once, then runs frames until the window is closed.
+// Returns the process exit code.
+int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options = {});
+
+}  // namespace engine
