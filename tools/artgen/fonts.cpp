@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace artgen {
 
@@ -23,6 +25,25 @@ Canvas fromSurface(SDL_Surface* rendered, const std::string& what) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return c;
+}
+
+std::vector<char32_t> codepoints(const std::string& utf8) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string hex(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
 }
 
 }  // namespace
@@ -53,8 +74,15 @@ TTF_Font* FontSource::font(const std::string& role, int size) {
 
 Canvas FontSource::emoji(const std::string& utf8) {
   if (auto it = emojiCache_.find(utf8); it != emojiCache_.end()) return it->second;
+  // A character the font lacks would come out as an empty box; refuse it instead.
+  TTF_Font* f = font("emoji", kEmojiStrikeSize);
+  for (char32_t cp : codepoints(utf8)) {
+    bool joiner = cp == 0x200D || cp == 0xFE0F;
+    if (!joiner && !TTF_GlyphIsProvided32(f, cp))
+      throw std::runtime_error("the emoji font " + files_["emoji"] + " has no " + hex(cp) + " (in \"" + utf8 + "\")");
+  }
   SDL_Color white{255, 255, 255, 255};
-  Canvas c = fromSurface(TTF_RenderUTF8_Blended(font("emoji", kEmojiStrikeSize), utf8.c_str(), white),
+  Canvas c = fromSurface(TTF_RenderUTF8_Blended(f, utf8.c_str(), white),
                          "emoji \"" + utf8 + "\"");
   emojiCache_[utf8] = c;
   return c;
