@@ -291,6 +291,7 @@ void LayoutAnimationManager::stopAnimations() {
     for (auto& a : running) {
         if (Node* t = a->getTarget()) t->stopAction(a.get());
     }
+    runner_ = nullptr;
     runningName_.clear();
 }
 
@@ -311,6 +312,7 @@ void LayoutAnimationManager::startSequence(const Sequence& seqRef) {
     if (root_) {
         RefPtr<Action> runner(new SequenceRunner(this, seq));
         running_.push_back(runner);
+        runner_ = runner.get();
         root_->runAction(runner);
     }
 }
@@ -325,8 +327,11 @@ void LayoutAnimationManager::sequenceReached(const std::string& text) {
     guard("keyframe call-back", fn);
 }
 
-void LayoutAnimationManager::sequenceEnded(const std::string& name, Action*) {
-    if (runningName_ == name) runningName_.clear();
+void LayoutAnimationManager::sequenceEnded(const std::string& name, Action* runner) {
+    if (runner == runner_) {
+        runner_ = nullptr;
+        runningName_.clear();
+    }
     if (endCallback_) {
         auto fn = endCallback_;
         guard("sequence end", [&] { fn(name); });
@@ -334,6 +339,11 @@ void LayoutAnimationManager::sequenceEnded(const std::string& name, Action*) {
 }
 
 void LayoutAnimationManager::actionStopped(Action* action) {
+    // Stopped from outside (clean-up of the root): nothing runs any more.
+    if (action == runner_) {
+        runner_ = nullptr;
+        runningName_.clear();
+    }
     std::erase_if(running_, [action](const RefPtr<Action>& a) { return a.get() == action; });
 }
 

@@ -150,6 +150,7 @@ private:
     std::vector<Sequence> sequences_;
     std::string runningName_;
     std::vector<RefPtr<Action>> running_;
+    Action* runner_ = nullptr;  // the running sequence's call-back runner
 };
 
 // Applies one keyframe value to a node property; used for properties the

@@ -2,6 +2,7 @@
 // the keyframe sequence runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -213,6 +214,7 @@ TEST_F(RunFixture, CleanupStopsSequencesAndPendingCallbacks) {
     nested.runAnimationsForSequenceNamed("flash");
     app.step(0.1f);
     doc.root->removeFromParent(true);
+    EXPECT_EQ(top->getRunningSequenceName(), "");
     app.scene()->addChild(doc.root);  // re-added: bindings stay, sequences do not resume
     app.advance(2, 0.25f);
     EXPECT_TRUE(fired.empty());
@@ -300,6 +302,25 @@ TEST_F(LayoutTest, FaultyFilesThrowErrorsNamingTheFile) {
             EXPECT_NE(what.find(message), std::string::npos) << what;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunFixture, EndCallbackMayStartTheNextSequence) {
+    load();
+    app.scene()->addChild(doc.root);
+    int rounds = 0;
+    top->setSequenceEndCallback([&](const std::string& name) {
+        fired.push_back("end " + name);
+        if (++rounds < 3) top->runAnimationsForSequenceNamed("chuxian");
+    });
+    top->runAnimationsForSequenceNamed("chuxian");
+    app.advance(4, 0.25f);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(std::count(fired.begin(), fired.end(), "end chuxian"), 3);
+    EXPECT_EQ(top->getRunningSequenceName(), "");
 }
 
 }  // namespace
