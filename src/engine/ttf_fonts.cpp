@@ -47,6 +47,9 @@ TTF_Font* open(const FontFace& face, int pointSize) {
             engine::logf("font file cannot be opened: %s (%s)", face.file.c_str(), TTF_GetError());
         return nullptr;
     }
+    // Complex scripts need their script named for shaping (conjuncts, marks).
+    if (face.file.find("Devanagari") != std::string::npos) TTF_SetFontScriptName(font, "Deva");
+    else if (face.file.find("Thai") != std::string::npos) TTF_SetFontScriptName(font, "Thai");
     all.fonts.emplace(std::move(key), font);
     return font;
 }
