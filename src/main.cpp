@@ -1,2 +1,29 @@
-// Placeholder until the entry point lands.
-int main() { return 0; }
+// The game's entry: everything runs under the error handler, on one thread,
+// in the engine's frame loop.
+
+#include "engine/sdl_app.h"
+#include "frame/ErrorHandler.h"
+#include "frame/StartUp.h"
+
+namespace {
+
+// The start-up steps that live above the core layers (pools, tutorial,
+// combo layout, map); a step left empty is skipped.
+StartUpSteps gameStartUpSteps() {
+    StartUpSteps steps;
+    return steps;
+}
+
+}  // namespace
+
+int main() {
+    GF_installErrorHandler();
+    int exitCode = 1;
+    GF_runProtected([&] {
+        exitCode = engine::runSdlApp([] {
+            GF_setStartUpSteps(gameStartUpSteps());
+            GF_main();
+        });
+    });
+    return exitCode;
+}
