@@ -52,7 +52,7 @@ TextTableLoad parseTextTable(std::string_view json, std::string_view source)
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(json.begin(), json.end(), watchKeys);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, bad UTF-8, number overflow
         return failure(source, e.what());
     }
     if (!document.is_object())

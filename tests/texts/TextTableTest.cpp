@@ -37,6 +37,7 @@ TEST(TextTable, RejectsABrokenFileWholeWithAnErrorNamingTheProblem)
         {R"({"A B": "x"})", "bad key"},
         {"{\"A\": \"\xC3\x28\"}", "parse"},  // ill-formed UTF-8
         {"{\"A\": \"x\"} trailing", "parse"},
+        {R"({"A": 1E99999, "B": "x"})", "overflow"},
         {"{\"A\": \"" + std::string((1u << 20) + 1, 'x') + "\"}", "larger than 1 MiB"},
     };
     for (const auto& c : cases) {
