@@ -236,6 +236,12 @@ FlowRig::FlowRig(const std::vector<std::string>& grid, RigOptions o) : random(o.
     args.flow = flow.get();
     board.initData(args);
     board.initUI({640, 960}, &view, {80, 80});
+    // The level record places no bomb; the booster does. Put the grid's bombs in.
+    for (int i = 1; i <= 64; ++i) {
+        const auto& codes = level.level.boardState[static_cast<std::size_t>(i - 1)];
+        if (std::find(codes.begin(), codes.end(), Constants::colorfulFruit) != codes.end())
+            board.cb_cgArray[i].item.setColorfulValue(Constants::colorfulFruit);
+    }
     flow->logic.init(*flow);
     stage.calls.clear();
     view.calls.clear();

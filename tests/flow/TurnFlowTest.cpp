@@ -55,3 +55,119 @@ TEST(Turn, CascadeOfThreePassesSpendsOneMove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Turn, PraiseByGoalUnitsOfTheTurn) {
+    struct Case {
+        int units;
+        const char* praise;
+    } cases[] = {{10, ""}, {11, "Good"}, {15, "Good"}, {16, "Excellent"}, {20, "Excellent"},
+                 {21, "Prefect"}, {25, "Prefect"}, {26, "Amazing"}, {90, "Amazing"}};
+    for (auto c : cases) {
+        FlowRig rig(gridWith({}));
+        rig.flow->AddFontEffectAnimation(c.units);
+        const std::string want = std::string("praise ") + c.praise;
+        EXPECT_EQ(rig.view.count("praise"), *c.praise ? 1 : 0) << c.units;
+        if (*c.praise) EXPECT_EQ(rig.view.calls.back(), want);
+    }
+}
+
+TEST(Turn, PropRecordSpendsNoMoveEvenAfterAReversedSwap) {
+    FlowRig rig(gridWith({}));
+    rig.swap(1, 2);  // matches nothing: reversed
+    rig.clock.settle();
+    rig.board.flagFirstClear = true;  // what a reversed swap would leave behind without the reset
+    EliminationResult cart;
+    cart.origin = EliminationResult::Origin::Prop;
+    cart.removeListIndex = {60, 59, 58};
+    rig.board.lockScreen(true);
+    rig.flow->DropCallbackFunctionByEliminate(true, cart);
+    rig.clock.settle();
+    EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 20);
+    EXPECT_FALSE(rig.board.getLockScreen());
+}
+
+TEST(Turn, BombSwapSpendsOneMoveAndABombWithNothingAroundGoesBack) {
+    {
+        FlowRig rig(gridWith({{20, "B"}}));
+        rig.swap(20, 21);
+        rig.clock.settle();
+        EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 19);
+        EXPECT_FALSE(rig.board.getLockScreen());
+    }
+    {
+        FlowRig rig(gridWith({{20, "B"}, {11, "F"}, {12, "F"}, {13, "F"}, {19, "F"}, {27, "F"}, {28, "F"},
+                              {29, "F"}, {21, "702"}, {22, "702"}, {14, "703"}, {30, "703"}}));
+        rig.swap(20, 21);
+        rig.clock.settle();
+        EXPECT_EQ(rig.value(20), 999) << rig.dump();  // swapped back
+        EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 20);
+        EXPECT_FALSE(rig.board.getLockScreen());
+    }
+}
+
+TEST(Turn, DropThatMovesNothingStillEndsTheStageWhenMovesAreSpent) {
+    FlowRig rig(gridWith({{1, "i1"}, {2, "i1"}, {3, "i1"}}));
+    rig.board.cb_remainNumberOfTurns = 0;
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.flow->DropCallbackFunction(false);
+    rig.clock.settle();
+    EXPECT_EQ(rig.stage.count("giveUp"), 1);
+    EXPECT_TRUE(rig.board.getLockScreen());
+}
+
+TEST(Turn, LandingWaitLastsForTheTurnAndStartsAgainAfter) {
+    // Clearing 57..59 drops the pieces above onto dirt cells below? Put dirt under the falls.
+    FlowRig rig(gridWith({{49, "1"}, {50, "1"}, {51, "1"}, {57, "d4"}, {58, "d5"}, {59, "d4"}}));
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.flow->DropCallbackFunction(false);
+    double seen = 0;
+    for (int i = 0; i < 600 && rig.clock.pendingOneShots(); ++i) {
+        rig.clock.advance(1.0 / 60);
+        seen = std::max(seen, rig.flow->maxTime);
+    }
+    EXPECT_DOUBLE_EQ(seen, 0.3);
+    EXPECT_DOUBLE_EQ(rig.flow->maxTime, 0);
+}
+
+TEST(Turn, ThiefRunsOffAndTheSecondSettledEndUnlocks) {
+    FlowRig rig(gridWith({{1, "e4"}, {2, "e5"}, {3, "e4"}, {4, "e5"}, {5, "e4"}, {6, "e5"}, {7, "e4"}, {8, "e5"}}));
+    rig.board.rabbitStealStart(38);
+    ASSERT_FALSE(rig.board.rabbitIsFlee);
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.board.cb_turnOnceGainCount = 12;
+    rig.flow->DropCallbackFunctionByEliminate(false, EliminationResult{});
+    EXPECT_EQ(rig.view.count("PigFleeAnimInChess"), 1);
+    EXPECT_TRUE(rig.board.getLockScreen());
+    EXPECT_EQ(rig.view.count("praise Good"), 1);
+    // The thief node's end: its cell is refilled without goal units.
+    rig.board.rabbitIsFlee = true;
+    rig.piece(38).cg_move_status = WAIT_STATUS;
+    rig.board.cb_removelistIndex = {38};
+    rig.flow->GroupDropSource("rabbit");
+    rig.flow->dealDropDataUpdates();
+    rig.flow->playAllDropAnim();
+    rig.clock.settle();
+    EXPECT_FALSE(rig.board.getLockScreen());
+    EXPECT_EQ(rig.view.count("praise Good"), 2);  // the turn's count was not zeroed in between
+    EXPECT_NE(rig.piece(38).cg_move_status, CLEAR_STATUS);
+}
+
+TEST(Turn, StunnedThiefStaysForTheNextTurn) {
+    FlowRig rig(gridWith({{37, "1"}, {29, "1"}, {45, "1"}}));
+    rig.board.rabbitStealStart(38);
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.flow->DropCallbackFunction(false);  // clears 29, 37, 45 beside the thief
+    rig.clock.settle();
+    EXPECT_FALSE(rig.board.cb_isCanFleeStunPig);
+    EXPECT_EQ(rig.view.count("PigFleeAnimInChess"), 0);
+    EXPECT_FALSE(rig.board.rabbitIsFlee);
+    EXPECT_FALSE(rig.board.getLockScreen());
+}
+
+}  // namespace
