@@ -10,6 +10,7 @@
 #include "engine/errors.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/media_types.h"
 
 namespace engine {
 
@@ -349,13 +350,29 @@ void LayoutAnimationManager::actionStopped(Action* action) {
 
 // ---- reader ----
 
+namespace {
+// The drawable kinds join the registry before anything else touches it, so
+// a later registration (a test's stand-in) still wins.
+void ensureMediaTypes() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    registerMediaNodeTypes();
+}
+}  // namespace
+
 void LayoutReader::registerNodeType(const std::string& typeName, NodeFactory factory, NodePropertySetter setter) {
+    ensureMediaTypes();
     nodeTypes()[typeName] = {std::move(factory), std::move(setter)};
 }
 
-bool LayoutReader::isNodeTypeRegistered(const std::string& typeName) { return nodeTypes().count(typeName) != 0; }
+bool LayoutReader::isNodeTypeRegistered(const std::string& typeName) {
+    ensureMediaTypes();
+    return nodeTypes().count(typeName) != 0;
+}
 
 void LayoutReader::registerAnimatedProperty(const std::string& property, AnimatedPropertySetter setter) {
+    ensureMediaTypes();
     animatedProperties()[property] = std::move(setter);
 }
 
@@ -412,6 +429,7 @@ std::string LayoutReader::resolve(const std::string& name) const {
 }
 
 LayoutDocument LayoutReader::readFile(const std::string& name) {
+    ensureMediaTypes();
     Context ctx;
     std::string path = resolve(name);
     if (path.empty()) throw LayoutError("layout " + name + ": file not found");
@@ -429,6 +447,7 @@ LayoutDocument LayoutReader::readFile(const std::string& name) {
 }
 
 LayoutDocument LayoutReader::readString(const std::string& text, const std::string& documentName) {
+    ensureMediaTypes();
     Context ctx;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw LayoutError("layout " + documentName + ": not valid JSON");

@@ -163,7 +163,8 @@ using NodePropertySetter = std::function<bool(Node& node, const std::string& key
 
 class LayoutReader {
 public:
-    // "Node", "Layer" and "Scene" are built in; a later registration wins.
+    // "Node", "Layer" and "Scene" are built in, the drawable kinds of
+    // engine/media_types.h join at first use; a later registration wins.
     static void registerNodeType(const std::string& typeName, NodeFactory factory,
                                  NodePropertySetter setter = {});
     static bool isNodeTypeRegistered(const std::string& typeName);
