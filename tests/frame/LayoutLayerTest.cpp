@@ -1,4 +1,5 @@
 #include "LayoutFixture.h"
+#include "engine/media_types.h"
 #include "frame/LayoutLayer.h"
 
 namespace {
@@ -49,11 +50,11 @@ protected:
 
 class LayoutLayerTest : public LayoutTest {
 protected:
-    std::string dialogLayout(int autoPlay = -1) {
-        return layoutFile("dialog", R"({"controller": "Dialog", "autoPlay": )" + std::to_string(autoPlay) + R"(,
+    std::string dialogLayout(int autoPlay = -1, const std::string& buttonType = "TestButton") {
+        return layoutFile("dialog" + buttonType, R"({"controller": "Dialog", "autoPlay": )" + std::to_string(autoPlay) + R"(,
           "sequences": [{"name": "chuxian", "duration": 0.5}],
           "root": {"type": "Layer", "children": [
-            {"type": "TestButton", "position": [100, 100], "size": [50, 50], "outlet": "tBtn_ok@ControlButton",
+            {"type": ")" + buttonType + R"(", "position": [125, 125], "size": [50, 50], "outlet": "tBtn_ok@ControlButton",
              "callback": {"name": "onOk", "event": "touchUpInside"}},
             {"type": "Node", "position": [300, 300], "size": [40, 40], "outlet": "cg_hole"}]}})");
     }
@@ -131,15 +132,21 @@ TEST_F(LayoutLayerTest, TheLayerKeepsItsObjectAliveUntilItIsGone) {
 }
 
 TEST_F(LayoutLayerTest, ShieldSwallowsEverythingButItsRaisedButtons) {
+  engine::registerMediaNodeTypes();
+  for (const char* buttonType : {"TestButton", "ControlButton"}) {
+    SCOPED_TRACE(buttonType);
+    log.clear();
+    boardTouches = 0;
+    app_->scene()->removeAllChildren();
     addBoard(-8);
-    auto dialog = LayoutLayer::create<RecordingLayer>(dialogLayout(), &log);
+    auto dialog = LayoutLayer::create<RecordingLayer>(dialogLayout(-1, buttonType), &log);
     dialog->useShield = true;
     dialog->shieldPriority = -10;
     app_->scene()->addChild(dialog->createLayer().get());
     ASSERT_NE(dialog->touchLayer, nullptr);
     EXPECT_EQ(dialog->touchLayer->getContentSize(), dialog->layer->getContentSize());
 
-    app_->tap({120, 120});
+    app_->tap({130, 130});
     EXPECT_EQ(log.back(), "onOk");
     app_->tap({500, 900});
     app_->tap({5, 5});
@@ -147,11 +154,12 @@ TEST_F(LayoutLayerTest, ShieldSwallowsEverythingButItsRaisedButtons) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "onOk"), 1);
 
     // Without the raise the shield takes the button's touches too.
-    auto unraised = LayoutLayer::create<RecordingLayer>(dialogLayout(), &log);
+    auto unraised = LayoutLayer::create<RecordingLayer>(dialogLayout(-1, buttonType), &log);
     app_->scene()->addChild(unraised->createLayer().get());
     unraised->registTouch(-12);
-    app_->tap({120, 120});
+    app_->tap({130, 130});
     EXPECT_EQ(std::count(log.begin(), log.end(), "onOk"), 1);
+  }
 }
 
 TEST_F(LayoutLayerTest, ShieldWithTouchBeganLetsTheHoleThrough) {
