@@ -71,10 +71,11 @@ add_custom_command(
 foreach(wav IN LISTS wav_outputs)
   get_filename_component(sound_name "${wav}" NAME_WE)
   set(mp3 "${gen}/${sound_name}.mp3")
-  # Mono at a modest bit rate; --nohist and no ID3 tag keep the files reproducible.
+  # Mono at a modest bit rate. The LAME tag stays: it records the encoder delay
+  # and padding, which the decoder needs to loop music without a gap.
   add_custom_command(
     OUTPUT "${mp3}"
-    COMMAND "${MEADRUN_LAME}" --quiet --noreplaygain -m m -b 96 -t "${wav}" "${mp3}"
+    COMMAND "${MEADRUN_LAME}" --quiet --noreplaygain -m m -b 96 "${wav}" "${mp3}"
     DEPENDS "${wav}"
     VERBATIM)
   list(APPEND mp3_outputs "${mp3}")
