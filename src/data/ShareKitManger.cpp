@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/GemsCallback.h"
+#include "engine/director.h"
 #include "engine/scheduler.h"
 #include "frame/Common.h"
 #include "frame/Constants.h"
@@ -11,6 +12,13 @@
 namespace {
 
 engine::Scheduler* g_scheduler = nullptr;
+
+// The scheduler set for the bridge, else the running director's.
+engine::Scheduler* completionScheduler() {
+    if (g_scheduler) return g_scheduler;
+    if (engine::Director* director = engine::Director::peekInstance()) return &director->getScheduler();
+    return nullptr;
+}
 
 std::string number(double v) {
     std::string s = std::to_string(v);
@@ -99,14 +107,15 @@ void DesktopShareKit::payForProIdentifier(std::string_view productId) {
         NetLogLine("payForProIdentifier " + std::string(productId) + ": no such product, nothing bought");
         return;
     }
-    if (!g_scheduler) {
+    engine::Scheduler* scheduler = completionScheduler();
+    if (!scheduler) {
         NetLogLine("payForProIdentifier " + std::string(productId) + ": no scheduler, purchase not completed");
         return;
     }
     NetLogLine("payForProIdentifier " + std::string(productId) + ": simulated purchase of " +
                std::to_string(*gems) + " gems");
     const int bought = *gems;
-    g_scheduler->scheduleOnce([bought] { GF_CallbackGems(bought); }, 0.0f);
+    scheduler->scheduleOnce([bought] { GF_CallbackGems(bought); }, 0.0f);
 }
 
 void DesktopShareKit::AnalysisUMData(std::string_view eventName) {

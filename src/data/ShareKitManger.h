@@ -67,12 +67,11 @@ private:
 // The gems of a store product id, or nothing for an id that is no gem pack.
 std::optional<int> gemsForProductId(std::string_view productId);
 
-// Desktop stand-in. Purchases complete through `post`, which runs a
-// function on the next frame of the game thread; with no scheduler given it
-// uses the one set by DesktopShareKit::setScheduler.
+// Desktop stand-in. A gem purchase completes on the next frame: a 0-delay
+// one-shot on the scheduler set here, else on the running director's.
 class DesktopShareKit : public ShareKitBackend {
 public:
-    // Where completions are posted; start-up passes the director's scheduler.
+    // nullptr: the running director's scheduler.
     static void setScheduler(engine::Scheduler* scheduler);
 
     void requestProduct() override;

@@ -6,6 +6,7 @@
 
 #include "data/DataFixture.h"
 #include "data/GemsCallback.h"
+#include "engine/director.h"
 #include "engine/scheduler.h"
 
 namespace {
@@ -52,6 +53,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, GemPurchase,
                          ::testing::Values(PackCase{"money25000", 10}, PackCase{"money100000", 52},
                                            PackCase{"money275000", 105}, PackCase{"money50000", 556},
                                            PackCase{"money600000", 1257}));
+
+TEST_F(BridgeTest, WithoutASchedulerOfItsOwnThePurchaseRunsOnTheDirectors) {
+    DesktopShareKit::setScheduler(nullptr);
+    const long long golds = PlayerData::getInstance().getGolds();
+    engine::Scheduler& frames = engine::Director::getInstance().getScheduler();
+    bridge().payForProIdentifier("money100000");
+    frames.update(0.016f);
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 52);
+    engine::Director::reset();
+}
 
 TEST_F(BridgeTest, UnknownProductCompletesNothing) {
     const long long golds = PlayerData::getInstance().getGolds();
