@@ -28,6 +28,22 @@ std::vector<std::string> directivesOf(const std::string& text)
     return found;
 }
 
+// The numbers written in digits in a text ("5 Extra Moves", "Day 7").
+std::multiset<std::string> numbersOf(const std::string& text)
+{
+    std::multiset<std::string> found;
+    std::string run;
+    for (const char c : text + ' ') {
+        if (c >= '0' && c <= '9') {
+            run += c;
+        } else if (!run.empty()) {
+            found.insert(run);
+            run.clear();
+        }
+    }
+    return found;
+}
+
 class CatalogueTable : public testing::TestWithParam<std::string_view> {
 protected:
     static void SetUpTestSuite() { english_ = new TextTable(readTable("Localizable_en")); }
@@ -54,7 +70,7 @@ TEST_P(CatalogueTable, HoldsExactlyTheCatalogueKeysEachWithATextOfItsOwn)
     }
 }
 
-TEST_P(CatalogueTable, KeepsTheDirectivesAndTheSingleLineCaptionsOfEnglish)
+TEST_P(CatalogueTable, KeepsTheDirectivesNumbersAndSingleLineCaptionsOfEnglish)
 {
     const TextTable table = readTable(GetParam());
     for (const std::string_view key : kCatalogueKeys) {
@@ -63,6 +79,11 @@ TEST_P(CatalogueTable, KeepsTheDirectivesAndTheSingleLineCaptionsOfEnglish)
             continue;  // reported by the test above
         const std::string& reference = english().at(std::string(key));
         EXPECT_EQ(directivesOf(it->second), directivesOf(reference)) << GetParam() << " " << key;
+        // A translation may write a number that English spells out, never drop or change one.
+        const auto numbers = numbersOf(it->second);
+        const auto englishNumbers = numbersOf(reference);
+        EXPECT_TRUE(std::includes(numbers.begin(), numbers.end(), englishNumbers.begin(), englishNumbers.end()))
+            << GetParam() << " " << key << ": " << it->second;
         // Buttons and titles are laid out for one line.
         if (reference.find('\n') == std::string::npos) {
             EXPECT_EQ(it->second.find('\n'), std::string::npos) << GetParam() << " " << key;
