@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GemsCallback.h"
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
@@ -76,6 +77,7 @@ protected:
             return std::shared_ptr<Map>();
         };
         s.openLoginRewards = [note] { note("login"); };
+        s.onGemsAdded = [this](int gems) { gemsShown.push_back(gems); };
         return s;
     }
     engine::RecordingAudio& audio() { return static_cast<engine::RecordingAudio&>(engine::audio()); }
@@ -95,6 +97,7 @@ protected:
     fs::path dir_;
     std::vector<std::string> steps;
     engine::Node* mapParent = nullptr;
+    std::vector<int> gemsShown;
 };
 
 using Kind = engine::RecordingAudio::Kind;
@@ -137,6 +140,14 @@ TEST_F(StartUpTest, ThreeStarsOnStageOneAndAnUnclaimedRewardOpenTheLoginScreen) 
     GF_startUpCallback();
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), "map: stage player items tasks");
+}
+
+TEST_F(StartUpTest, GemPurchaseAddsGemsThenRefreshesThroughTheEntry) {
+    startAndWait();
+    long long before = GV_Instance.playerData->getGolds();
+    GF_CallbackGems(52);
+    EXPECT_EQ(GV_Instance.playerData->getGolds(), before + 52);
+    EXPECT_EQ(gemsShown, std::vector<int>{52});
 }
 
 TEST_F(StartUpTest, SoundSettingsOffStartInSilence) {
