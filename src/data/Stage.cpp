@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_utils.h"
+
 using nlohmann::json;
 
 namespace {
@@ -290,4 +292,7 @@ StageTable loadStageTableFile(const std::string& path) {
     return readStageTable(text.str());
 }
 
-std::string shippedStageTablePath() { return std::string(MEADRUN_SOURCE_ASSETS) + "/levels/stages.json"; }
+std::string shippedStageTablePath() {
+    const std::string found = engine::FileUtils::getInstance().fullPathForFilename("levels/stages.json");
+    return found.empty() ? std::string(MEADRUN_SOURCE_ASSETS) + "/levels/stages.json" : found;
+}

@@ -105,5 +105,5 @@ void requireStageIds(const StageTable& table, int count);
 // StageTableError with field "file".
 StageTable loadStageTableFile(const std::string& path);
 
-// The shipped level table file (assets/levels/stages.json).
+// The shipped level table file ("levels/stages.json" on the asset search paths).
 std::string shippedStageTablePath();

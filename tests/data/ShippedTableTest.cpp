@@ -122,7 +122,9 @@ TEST(ShippedTable, TutorialStagesMakeEveryScriptedStepPossible) {
     // The fifth prop slot: evolve on the eggs stage, clean on the dirty-pieces stage.
     EXPECT_TRUE(spawns(level(27), is(702)));
     EXPECT_FALSE(boardHas(level(27), dirty) || boardHas(level(27), is(717)) || spawns(level(27), dirty));
-    EXPECT_TRUE(boardHas(level(71), dirty) || spawns(level(71), dirty));
+    // The evolve and clean props need eggs and dirty pieces on the starting board.
+    EXPECT_TRUE(boardHas(level(27), [](int c) { return c == 702 || c == 703; }));
+    EXPECT_TRUE(boardHas(level(71), dirty));
     EXPECT_TRUE(level(138).hasThief());
 }
 
