@@ -225,30 +225,38 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     // Free particles live in design space; the others move with the node.
     const AffineTransform t = free ? AffineTransform::identity() : transform;
     Texture* tex = frame_ ? frame_->getTexture() : nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    const float degToRad = std::numbers::pi_v<float> / 180;
+    const BlendMode blend = desc_.additive ? BlendMode::Additive : BlendMode::Alpha;
+    auto colorOf = [&](const Particle& p) {
+        return Color4B{static_cast<std::uint8_t>(p.color.r * 255), static_cast<std::uint8_t>(p.color.g * 255),
+                       static_cast<std::uint8_t>(p.color.b * 255),
+                       static_cast<std::uint8_t>(std::clamp(p.color.a * opacity, 0.f, 1.f) * 255)};
+    };
     if (tex) {
-        const Rect& r = frame_->getRect();
-        const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
-        u0 = r.getMinX() / tw; u1 = r.getMaxX() / tw;
-        v0 = r.getMinY() / th; v1 = r.getMaxY() / th;
+        // One copy per particle: the renderer's copy paths beat triangles.
+        for (const Particle& p : particles_) {
+            const Vec2 c = p.start + p.pos;
+            const float h = p.size / 2;
+            const float cs = std::cos(p.rotation * degToRad), sn = std::sin(p.rotation * degToRad);
+            // Rotation is clockwise positive.
+            const AffineTransform local{cs, -sn, sn, cs, c.x, c.y};
+            renderer.drawTexture(*tex, frame_->getRect(), Rect(-h, -h, p.size, p.size), t * local, colorOf(p), blend);
+        }
+        return;
     }
     vertices_.clear();
     vertices_.reserve(particles_.size() * 6);
-    const float degToRad = std::numbers::pi_v<float> / 180;
     for (const Particle& p : particles_) {
         const Vec2 c = p.start + p.pos;
         const float h = p.size / 2;
-        // Rotation is clockwise positive.
         const float cs = std::cos(-p.rotation * degToRad) * h, sn = std::sin(-p.rotation * degToRad) * h;
         const Vec2 ex{cs, sn}, ey{-sn, cs};
-        const Color4B col{static_cast<std::uint8_t>(p.color.r * 255), static_cast<std::uint8_t>(p.color.g * 255),
-                          static_cast<std::uint8_t>(p.color.b * 255),
-                          static_cast<std::uint8_t>(std::clamp(p.color.a * opacity, 0.f, 1.f) * 255)};
-        const Vertex bl{c - ex - ey, {u0, v1}, col}, br{c + ex - ey, {u1, v1}, col};
-        const Vertex tr{c + ex + ey, {u1, v0}, col}, tl{c - ex + ey, {u0, v0}, col};
+        const Color4B col = colorOf(p);
+        const Vertex bl{c - ex - ey, {}, col}, br{c + ex - ey, {}, col};
+        const Vertex tr{c + ex + ey, {}, col}, tl{c - ex + ey, {}, col};
         vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
     }
-    renderer.drawTriangles(tex, vertices_, t, desc_.additive ? BlendMode::Additive : BlendMode::Alpha);
+    renderer.drawTriangles(nullptr, vertices_, t, blend);
 }
 
 RefPtr<ParticleBatchNode> ParticleBatchNode::create(const std::string& textureFile) {

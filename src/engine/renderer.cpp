@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +71,8 @@ Renderer::~Renderer() {
 
 std::unique_ptr<Renderer> Renderer::createSoftware(int widthPx, int heightPx) {
     auto impl = std::make_unique<Impl>();
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_RGBA32);
+    // An opaque target: blending into it skips the alpha sums.
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_RGB888);
     if (!impl->target) {
         logf("cannot make a %dx%d drawing surface: %s", widthPx, heightPx, SDL_GetError());
         return nullptr;
@@ -145,6 +148,23 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
             SDL_RenderCopyExF(impl_->renderer, t, &in, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
             SDL_RenderCopyF(impl_->renderer, t, &in, &out);
+        return;
+    }
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (std::abs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * sy) {
+        // Rotated (and scaled) without skew: a rotated copy, much faster
+        // than textured triangles on the software renderer.
+        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(t, color.a);
+        const float degrees = std::atan2(m.b, m.a) * 180.f / 3.14159265358979f;
+        const bool mirrored = m.a * m.d - m.b * m.c > 0;
+        const Vec2 c = m.apply({dst.getMidX(), dst.getMidY()});
+        const float w = sx * dst.size.width, h = sy * dst.size.height;
+        SDL_FRect out{c.x - w / 2, c.y - h / 2, w, h};
+        SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
+                    static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
+        SDL_RenderCopyExF(impl_->renderer, t, &in, &out, degrees, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         return;
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -255,8 +275,11 @@ Color4B Renderer::readPixel(int x, int y) const {
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
     SDL_RenderFlush(impl_->renderer);
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    const std::uint8_t* p = row + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    Uint32 pixel;
+    std::memcpy(&pixel, row + x * 4, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
 }
 
 bool Renderer::savePng(const std::string& path) const {

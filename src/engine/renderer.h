@@ -29,7 +29,7 @@ struct Vertex {
 
 class Renderer {
 public:
-    // Draws into an RGBA memory surface of the given pixel size, the design
+    // Draws into an opaque memory surface of the given pixel size, the design
     // screen letterboxed into it.
     static std::unique_ptr<Renderer> createSoftware(int widthPx, int heightPx);
     // Wraps a renderer of a window (not owned); `width/heightPx` its output size.

@@ -63,10 +63,11 @@ bool jpegSize(std::ifstream& in, int& w, int& h) {
     }
 }
 
+// ARGB8888 is the layout SDL's fast blitters (tint, opacity, blending) cover.
 SDL_Surface* toRgba(SDL_Surface* s) {
     if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return converted;
 }

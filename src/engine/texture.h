@@ -22,7 +22,7 @@ public:
     // `path` is a full path. Null (and a log line naming the file) when the
     // file is missing or is not a PNG or JPEG image whose size can be read.
     static RefPtr<Texture> createFromFile(const std::string& path);
-    // Takes ownership of an RGBA surface (rendered text, generated images).
+    // Takes ownership of a surface (rendered text, generated images).
     static RefPtr<Texture> createFromSurface(SDL_Surface* surface, std::string debugName);
 
     int getPixelsWide() const { return width_; }
