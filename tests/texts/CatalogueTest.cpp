@@ -92,10 +92,23 @@ TEST_P(CatalogueTable, KeepsTheDirectivesNumbersAndSingleLineCaptionsOfEnglish)
     }
 }
 
-TEST_P(CatalogueTable, IsATranslationNotACopyOfEnglish)
+INSTANTIATE_TEST_SUITE_P(AllTables, CatalogueTable, testing::ValuesIn(kCatalogueTables),
+                         [](const testing::TestParamInfo<std::string_view>& info) {
+                             return std::string(info.param);
+                         });
+
+// The sixteen tables other than the English reference.
+std::vector<std::string_view> translatedTables()
 {
-    if (GetParam() == "Localizable_en")
-        GTEST_SKIP() << "the reference table";
+    std::vector<std::string_view> tables(kCatalogueTables.begin(), kCatalogueTables.end());
+    std::erase(tables, std::string_view("Localizable_en"));
+    return tables;
+}
+
+class TranslatedTable : public CatalogueTable {};
+
+TEST_P(TranslatedTable, IsATranslationNotACopyOfEnglish)
+{
     const TextTable table = readTable(GetParam());
     std::set<std::string> sameAsEnglish;
     for (const auto& [key, text] : table)
@@ -106,7 +119,7 @@ TEST_P(CatalogueTable, IsATranslationNotACopyOfEnglish)
                                         << " English texts, e.g. " << *sameAsEnglish.begin();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTables, CatalogueTable, testing::ValuesIn(kCatalogueTables),
+INSTANTIATE_TEST_SUITE_P(Translations, TranslatedTable, testing::ValuesIn(translatedTables()),
                          [](const testing::TestParamInfo<std::string_view>& info) {
                              return std::string(info.param);
                          });
