@@ -1,6 +1,7 @@
 #include "board/CheckEliminable.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -8,9 +9,23 @@ constexpr int kBombMark = Constants::colorfulFruit;  // equal to no piece value
 
 using Pos = std::pair<int, int>;  // matrix (row, column)
 
-MoveGroup toGroup(const std::vector<Pos>& cells) {
+// A scan's cell set never holds more than six cells and a mover.
+struct PosList {
+    std::array<Pos, 8> p{};
+    int n = 0;
+    PosList() = default;
+    PosList(std::initializer_list<Pos> list) {
+        for (Pos q : list) p[static_cast<std::size_t>(n++)] = q;
+    }
+    void assign(Pos q) { p[0] = q; n = 1; }
+    void push_back(Pos q) { p[static_cast<std::size_t>(n++)] = q; }
+    const Pos* begin() const { return p.data(); }
+    const Pos* end() const { return p.data() + n; }
+};
+
+MoveGroup toGroup(const PosList& cells) {
     MoveGroup g;
-    g.reserve(cells.size());
+    g.reserve(static_cast<std::size_t>(cells.n));
     for (auto [r, c] : cells) g.push_back(FriuteEliminate::getRealIndex(r, c));
     std::sort(g.begin(), g.end());
     g.erase(std::unique(g.begin(), g.end()), g.end());
@@ -68,7 +83,7 @@ namespace {
 struct Sink {
     std::vector<MoveGroup>* out;
     bool any = false;
-    bool add(const std::vector<Pos>& cells) {
+    bool add(const PosList& cells) {
         any = true;
         if (out) out->push_back(toGroup(cells));
         return out == nullptr;  // true: stop scanning
@@ -79,13 +94,12 @@ struct Sink {
 
 void CheckEliminable::rowScan(std::vector<MoveGroup>* out, bool& any) {
     Sink sink{out};
-    std::vector<Pos> s1, s2, g;
+    PosList s1, s2, g;
     for (int r = 1; r <= 9; ++r) {
         for (int s = 1; s <= 9; ++s) {
             const int x = mapArray.at(r, s);
             if (x == 0) continue;
-            s1.assign(1, {r, s});
-            s2.clear();
+            s1.assign({r, s});
             bool haveS2 = false;
             int j = s, misses = 0, k = 0;
             while (misses < 2) {
@@ -104,7 +118,7 @@ void CheckEliminable::rowScan(std::vector<MoveGroup>* out, bool& any) {
             }
             if (j <= s + 2) continue;
             for (int pass = 0; pass < (haveS2 ? 2 : 1); ++pass) {
-                const std::vector<Pos>& set = pass == 0 ? s1 : s2;
+                const PosList& set = pass == 0 ? s1 : s2;
                 if (j == s + 4 && k != 0 && mapArray.at(r, k) != 0 && !iceArray[r][k]) {
                     const int mover = k - s >= 2 ? k + 1 : k - 1;
                     if (!iceArray[r][mover] && sink.add(set)) { any = true; return; }
@@ -135,13 +149,12 @@ void CheckEliminable::rowScan(std::vector<MoveGroup>* out, bool& any) {
 
 void CheckEliminable::columnScan(std::vector<MoveGroup>* out, bool& any) {
     Sink sink{out};
-    std::vector<Pos> s1, s2, g;
+    PosList s1, s2, g;
     for (int c = 1; c <= 9; ++c) {
         for (int s = 1; s <= 9; ++s) {
             const int x = mapArray.at(s, c);
             if (x == 0) continue;
-            s1.assign(1, {s, c});
-            s2.clear();
+            s1.assign({s, c});
             bool haveS2 = false;
             int j = s, misses = 0, k = 0;
             while (misses < 2) {
@@ -160,7 +173,7 @@ void CheckEliminable::columnScan(std::vector<MoveGroup>* out, bool& any) {
             }
             if (j <= s + 2) continue;
             for (int pass = 0; pass < (haveS2 ? 2 : 1); ++pass) {
-                const std::vector<Pos>& set = pass == 0 ? s1 : s2;
+                const PosList& set = pass == 0 ? s1 : s2;
                 if (j >= s + 4 && k != 0 && mapArray.at(k, c) != 0 && !iceArray[k][c]) {
                     const int mover = k - s >= 2 ? k + 1 : k - 1;
                     if (!iceArray[mover][c] && sink.add(set)) { any = true; return; }
@@ -201,6 +214,7 @@ MoveCheckResult CheckEliminable::doCheckEliminable(const CellArray* cells) {
     MoveCheckResult result;
     if (!target) return result;
     build(*target);
+    result.groups.reserve(32);
     bool any = false;
     rowScan(&result.groups, any);
     columnScan(&result.groups, any);

@@ -76,8 +76,10 @@ MatchCheckResult FriuteEliminate::check(const CellArray* cells, const std::set<i
             int e = c;
             while (mapArray_.at(r, e + 1) == v) ++e;
             const int len = e - c + 1;
+            if (len < 3) { c = e + 1; continue; }
             Run run;
             run.code = v;
+            run.cells.reserve(static_cast<std::size_t>(len));
             for (int k = c; k <= e; ++k) run.cells.push_back(getRealIndex(r, k));
             const bool anyDirty = std::any_of(run.cells.begin(), run.cells.end(), [&](int i) { return dirty_[i]; });
             if (len >= 5 && v < 702 && !anyDirty) {
@@ -97,8 +99,10 @@ MatchCheckResult FriuteEliminate::check(const CellArray* cells, const std::set<i
             int e = r;
             while (mapArray_.at(e + 1, c) == v) ++e;
             const int len = e - r + 1;
+            if (len < 3) { r = e + 1; continue; }
             Run run;
             run.code = v;
+            run.cells.reserve(static_cast<std::size_t>(len));
             for (int k = r; k <= e; ++k) run.cells.push_back(getRealIndex(k, c));
             const bool anyDirty = std::any_of(run.cells.begin(), run.cells.end(), [&](int i) { return dirty_[i]; });
             if (len >= 5 && v < 702 && !anyDirty) {
