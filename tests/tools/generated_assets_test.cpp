@@ -277,6 +277,7 @@ TEST_F(Generators, BadArtRecipesAreNamed) {
       {"copy of a later frame", R"({"frames": [{"name": "d.png", "size": [8, 8], "layers": [{"op": "frame", "name": "e.png"}]}]})", "e.png"},
       {"duplicate name", R"({"frames": [{"name": "f.png", "size": [8, 8]}, {"name": "f.png", "size": [8, 8]}]})", "f.png"},
       {"broken JSON", R"({"frames": [)", "atlas-fruit.json"},
+      {"absurd size", R"({"frames": [{"name": "h.png", "size": [0, 100000]}]})", "h.png"},
       {"character the emoji font lacks", R"({"frames": [{"name": "g.png", "size": [8, 8], "layers": [{"op": "emoji", "text": "字", "cx": 4, "cy": 4, "h": 8}]}]})", "U+5B57"},
   };
   for (const Case& c : cases) {
@@ -310,6 +311,7 @@ TEST_F(Generators, SoundsAreReproducibleAndBadRecipesNamed) {
       {"bad note", R"({"sounds": [{"name": "s1", "voices": [{"inst": "sine", "note": "H9"}]}]})", "s1"},
       {"unknown instrument", R"({"sounds": [{"name": "s2", "voices": [{"inst": "kazoo"}]}]})", "kazoo"},
       {"nothing to play", R"({"sounds": [{"name": "s3"}]})", "s3"},
+      {"runaway length", R"({"sounds": [{"name": "s5", "voices": [{"inst": "sine", "at": 1e9}]}]})", "s5"},
       {"unknown chord", R"({"sounds": [{"name": "s4", "music": true, "bpm": 100, "chords": ["Q"], "tracks": [{"role": "arp", "pattern": "0"}]}]})", "s4"},
   };
   for (const Case& c : cases) {

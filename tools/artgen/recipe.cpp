@@ -133,7 +133,9 @@ const Canvas& RecipeBook::draw(const json& spec) {
   try {
     if (drawn_.count(name)) throw std::runtime_error("drawn twice");
     if (!spec.contains("size") || spec["size"].size() != 2) throw std::runtime_error("needs \"size\": [w, h]");
-    Canvas canvas(spec["size"][0].get<int>(), spec["size"][1].get<int>());
+    const int w = spec["size"][0].get<int>(), h = spec["size"][1].get<int>();
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) throw std::runtime_error("size must be 1..4096 each way");
+    Canvas canvas(w, h);
     json layers = json::array();
     if (spec.contains("template")) {
       std::string t = spec["template"].get<std::string>();

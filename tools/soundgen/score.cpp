@@ -166,6 +166,9 @@ Score buildScore(const json& recipe) {
 }
 
 std::vector<float> renderScore(const Score& score, double peak) {
+  constexpr double kLongest = 120;  // seconds; anything longer is a typo in a recipe
+  if (!(score.length > 0 && score.length <= kLongest))
+    throw std::runtime_error("length " + std::to_string(score.length) + " s is outside 0..120 s");
   std::vector<float> out(static_cast<size_t>(std::ceil(score.length * kSampleRate)), 0.0f);
   for (const Voice& v : score.voices) renderVoice(v, out, score.loop);
   float top = 0;
