@@ -21,19 +21,21 @@ std::unique_ptr<PlayerData>& slot() {
 
 long long intField(const Value& rec, const char* key, long long fallback) { return rec[key].intOr(fallback); }
 
-// Keeps the saved fields that have the right kind; the rest take defaults.
+// Keeps the saved fields that have the right kind (and any field this
+// build does not know); the rest take defaults, hearts stay within 0..5.
 Value sanitise(const Value& loaded) {
-    Value rec = PlayerData::defaultRecord();
+    Value rec = GF_simpleCopy(loaded);
+    const Value defaults = PlayerData::defaultRecord();
     const long long hearts = intField(loaded, "playerHeart", PlayerData::MAXHEARTS);
     rec.set("playerHeart", std::clamp<long long>(hearts, 0, PlayerData::MAXHEARTS));
     rec.set("playerBeans", std::max<long long>(0, intField(loaded, "playerBeans", 1500)));
     rec.set("playerGolds", std::max<long long>(0, intField(loaded, "playerGolds", 50)));
     rec.set("timeStamp", std::max<long long>(0, intField(loaded, "timeStamp", 0)));
-    if (loaded["isNewPlayer"].isBoolean()) rec.set("isNewPlayer", loaded["isNewPlayer"]);
-    const Value& settings = loaded["SettingInfo"];
-    const Value& out = rec["SettingInfo"];
-    if (settings["settingBgMusic"].isBoolean()) out.set("settingBgMusic", settings["settingBgMusic"]);
-    if (settings["setttingEffectMusic"].isBoolean()) out.set("setttingEffectMusic", settings["setttingEffectMusic"]);
+    if (!loaded["isNewPlayer"].isBoolean()) rec.set("isNewPlayer", defaults["isNewPlayer"]);
+    if (!rec["SettingInfo"].isTable()) rec.set("SettingInfo", defaults["SettingInfo"]);
+    const Value& settings = rec["SettingInfo"];
+    for (const char* key : {"settingBgMusic", "setttingEffectMusic"})
+        if (!settings[key].isBoolean()) settings.set(key, true);
     return rec;
 }
 

@@ -153,11 +153,16 @@ TEST_F(PlayerDataTest, FieldsOfTheWrongKindFallBackAndHeartsStayInRange) {
     rec.set("playerHeart", 9);
     rec.set("playerGolds", "many");
     rec.set("playerBeans", 321);
+    rec.set("SettingInfo", "loud");
+    rec.set("laterField", 7);
     ASSERT_TRUE(GF_saveTableToFile(rec, "playInfo", savePath("pNormalLayer")));
     reload();
     EXPECT_EQ(player().getHearts().hearts, 5);
     EXPECT_EQ(player().getGolds(), 50);
     EXPECT_EQ(player().getBeans(), 321);
+    EXPECT_TRUE(player().isBgMusicOn());
+    player().addBeans(1);
+    EXPECT_EQ(readSave("pNormalLayer", "playInfo")["laterField"].intOr(0), 7);
 }
 
 }  // namespace
