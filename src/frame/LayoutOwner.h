@@ -37,7 +37,6 @@ public:
     // Sets the field; returns false when the node is not of the field's type.
     using OutletSetter = std::function<bool(LayoutOwner&, engine::Node*)>;
     struct Outlet {
-        std::string fieldType;  // for messages
         OutletSetter set;
     };
 
@@ -70,12 +69,12 @@ public:
     template <class N>
     LayoutBindings& outlet(std::string field, engine::RefPtr<N> T::*member) {
         static_assert(std::is_base_of_v<engine::Node, N>);
-        outlets_[std::move(field)] = Outlet{typeid(N).name(), [member](LayoutOwner& o, engine::Node* node) {
-                                                N* typed = dynamic_cast<N*>(node);
-                                                if (!typed) return false;
-                                                static_cast<T&>(o).*member = typed;
-                                                return true;
-                                            }};
+        outlets_[std::move(field)] = Outlet{[member](LayoutOwner& o, engine::Node* node) {
+            N* typed = dynamic_cast<N*>(node);
+            if (!typed) return false;
+            static_cast<T&>(o).*member = typed;
+            return true;
+        }};
         return *this;
     }
 };
