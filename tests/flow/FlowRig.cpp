@@ -218,17 +218,26 @@ std::array<CellCodes, 64> parseGrid(const std::vector<std::string>& grid) {
 // ---- FlowRig ----
 
 FlowRig::FlowRig(const std::vector<std::string>& grid, RigOptions o) : random(o.seed) {
-    level.id = o.stageId;
-    level.level.boardState = parseGrid(grid);
-    level.level.itemTargets = o.targets;
-    level.level.spawnableItems = o.spawn;
-    level.level.gameMode = o.gameMode;
-    level.level.numberOfTurns = o.moves;
-    level.level.starlevel = o.stars;
+    Stage s;
+    s.id = o.stageId;
+    s.level.boardState = parseGrid(grid);
+    s.level.itemTargets = o.targets;
+    s.level.spawnableItems = o.spawn;
+    s.level.gameMode = o.gameMode;
+    s.level.numberOfTurns = o.moves;
+    s.level.starlevel = o.stars;
+    start(s, o.moves, o.seed);
+}
+
+FlowRig::FlowRig(const Stage& s, unsigned seed) : random(seed) { start(s, s.level.numberOfTurns, seed); }
+
+void FlowRig::start(const Stage& s, int moves, unsigned) {
+    level = s;
     flow = std::make_unique<BoardFlow>(board, view, stage);
     BoardInitArgs args;
-    args.stageId = o.stageId;
-    args.NumberOfTurns = o.moves;
+    args.stageId = s.id;
+    args.stealType = s.level.stealType;
+    args.NumberOfTurns = moves;
     args.callbackListener = &stage;
     args.stageInfo = level;
     args.clock = &clock;

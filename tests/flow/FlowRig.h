@@ -104,7 +104,7 @@ public:
     void CleanPreTipsFruit(const std::vector<PreTipsEntry>&) override {}
     void AddPigAnimInChess(double, double) override {}
     void PigHitedStun() override {}
-    void refreshChessAnim(double, double) override {}
+    void refreshChessAnim(double, double) override { calls.push_back("refreshChessAnim"); }
     void AddIceLander(int, double, double, bool) override {}
     void AddPailSp(int cell, int prev, int curr, double, double) override;
 
@@ -128,12 +128,14 @@ public:
     std::function<void()> bannerEnd;  // the hero banner's end, held until a test runs it
     std::function<void()> finishTipsEnd;
     bool autoFinishTips = true;
+    bool autoBanner = false;  // run the hero banner's end at once
 
     void updateNumOfTurns(int m) override { moves = m; }
     int getBonusCount() override { return bonusCount; }
     void heroModeStart(std::function<void()> onBannerEnd) override {
         calls.push_back("heroModeStart");
         bannerEnd = std::move(onBannerEnd);
+        if (autoBanner) bannerEnd();
     }
     void playKong() override { calls.push_back("playKong"); }
     void openFinishTips(std::function<void()> onEnd) override;
@@ -178,6 +180,8 @@ struct RigOptions {
 class FlowRig {
 public:
     explicit FlowRig(const std::vector<std::string>& grid, RigOptions options = {});
+    // A shipped stage, as the play screen would start it.
+    FlowRig(const Stage& stage, unsigned seed);
     ~FlowRig();
 
     VirtualClock clock;
@@ -196,6 +200,9 @@ public:
     std::string dump();
     // Whether any line of three stands on the board.
     bool hasLine();
+
+private:
+    void start(const Stage& stage, int moves, unsigned seed);
 };
 
 // Parses one grid into the level record's board.
