@@ -211,9 +211,8 @@ std::vector<Mechanic> mechanicsFor(int id) {
             if (std::find(out.begin(), out.end(), second) == out.end()) out.push_back(second);
         }
     }
+    // Two at most, so that flower and chick goals leave slots for fruit goals.
     if (out.size() > 2) out.resize(2);
-    // Eggs and flowers both bring a goal of their own; with the fruit goals
-    // that would crowd the four slots, so keep one of them.
     return out;
 }
 
