@@ -1,7 +1,9 @@
 // The entry and the start-up sequence, headless, with save files in a temp folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@
 #include "engine/audio.h"
 #include "engine/headless_app.h"
 #include "engine/sprite.h"
+#include "engine/errors.h"
 #include "frame/Common.h"
+#include "frame/Console.h"
+#include "frame/ErrorHandler.h"
 #include "frame/GameInstance.h"
 #include "frame/SaveStore.h"
 #include "frame/StartUp.h"
@@ -148,6 +153,24 @@ TEST_F(StartUpTest, GemPurchaseAddsGemsThenRefreshesThroughTheEntry) {
     GF_CallbackGems(52);
     EXPECT_EQ(GV_Instance.playerData->getGolds(), before + 52);
     EXPECT_EQ(gemsShown, std::vector<int>{52});
+}
+
+TEST_F(StartUpTest, AStoreThatCannotStartEndsTheStartThroughTheErrorHandler) {
+    std::vector<std::string> lines;
+    ConsoleSink previous = GF_setConsoleSink([&](std::string_view l) { lines.emplace_back(l); });
+    GF_installErrorHandler();
+    StartUpSteps s = recordingSteps();
+    s.createPiecePool = []() -> FruitFactoryPlayer* { throw std::runtime_error("level table broken"); };
+    GF_setStartUpSteps(s);
+    startAndWait();
+    app_->advance(0.1f);  // the game goes on
+    engine::setErrorHandler({});
+    GF_setConsoleSink(previous);
+
+    EXPECT_TRUE(steps.empty()) << "nothing after the failing store runs, the map does not open";
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("GAME ERROR: level table broken") == 0; }),
+              lines.end());
 }
 
 TEST_F(StartUpTest, SoundSettingsOffStartInSilence) {
