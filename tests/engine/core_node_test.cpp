@@ -198,3 +198,56 @@ TEST_F(NodeTest, LetterboxFitsTheDesignScreenAndMapsWindowPoints) {
 }
 
 }  // namespace
+
+#include "engine/renderer.h"
+
+namespace {
+
+// Records what visit() hands to draw().
+struct Probe : Node {
+    std::vector<std::string>* log;
+    std::string id;
+    AffineTransform seen;
+    float opacity = -1;
+    Probe(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void draw(Renderer&, const AffineTransform& t, float o) override {
+        log->push_back(id);
+        seen = t;
+        opacity = o;
+    }
+};
+
+TEST_F(NodeTest, VisitDrawsByZSkipsHiddenSubtreesAndMultipliesOpacity) {
+    auto renderer = Renderer::createSoftware(64, 64);
+    ASSERT_TRUE(renderer);
+    std::vector<std::string> order;
+    auto make = [&](const char* id) { return RefPtr<Probe>(new Probe(&order, id)); };
+    auto root = make("root");
+    auto back = make("back"), front = make("front"), front2 = make("front2"), hidden = make("hidden");
+    auto underHidden = make("underHidden"), leaf = make("leaf");
+    root->addChild(front, 1);
+    root->addChild(back, -1);
+    root->addChild(front2, 1);
+    root->addChild(hidden, 0);
+    hidden->addChild(underHidden);
+    hidden->setVisible(false);
+    front->addChild(leaf);
+    root->setOpacity(128);
+    front->setOpacity(128);
+    root->setPosition(10, 20);
+    front->setPosition(1, 2);
+    front->setScale(2);
+    leaf->setPosition(3, 0);
+    app.scene()->addChild(root);
+    app.director().drawScene(*renderer);
+
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "root", "front", "leaf", "front2"}));
+    EXPECT_NEAR(leaf->opacity, (128 / 255.0f) * (128 / 255.0f), 1e-5);
+    // The leaf's origin lands at root + front + 2 * leaf offset.
+    Vec2 origin = leaf->seen.apply({0, 0});
+    EXPECT_NEAR(origin.x, 10 + 1 + 2 * 3, 1e-4);
+    EXPECT_NEAR(origin.y, 20 + 2, 1e-4);
+    EXPECT_EQ(leaf->seen, leaf->getNodeToWorldTransform());
+}
+
+}  // namespace
