@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "board/FriuteEliminate.h"
 #include "board/FruitChessBox.h"
 
 namespace {
@@ -52,6 +53,11 @@ void FruitChessBox::exchangeCopyFruitItem(CellArray& cells, int a, int b) {
 
 std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
     std::vector<ShufflePair> plan;
+    struct Fallback {
+        std::vector<ShufflePair> plan;
+        std::vector<MoveGroup> groups;
+    };
+    std::optional<Fallback> fallback;
     for (int attempt = 0; attempt < kShuffleAttemptLimit; ++attempt) {
         CellArray copy = cb_cgArray;
         std::array<bool, 65> movable{};
@@ -91,7 +97,17 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
                 plan.push_back({i, i});
             }
         }
-        if (CheckIsDied(copy)) return plan;
+        if (CheckIsDied(copy)) {
+            // A plan that leaves a line of three at rest would hand the next
+            // swap a free clear: keep looking, and use it only if nothing better comes.
+            if (!FriuteEliminate(&copy).check().found) return plan;
+            if (!fallback) fallback = Fallback{plan, cb_PreTipsList};
+        }
+    }
+    if (fallback) {
+        cb_isChessboxDied = true;
+        cb_PreTipsList = fallback->groups;
+        return fallback->plan;
     }
     // No arrangement found: one movable piece becomes the bomb, which always
     // counts as a move, and nothing flies.
