@@ -17,6 +17,8 @@ TextArg toTextArg(const T& value)
         return static_cast<long long>(value);
     else if constexpr (std::is_floating_point_v<T>)
         return static_cast<double>(value);
+    else if constexpr (std::is_pointer_v<T>)
+        return value != nullptr ? std::string(value) : std::string();
     else
         return std::string(std::string_view(value));
 }

@@ -100,6 +100,8 @@ TEST(FormatText, ToTextArgKeepsEachKind)
     EXPECT_EQ(toTextArg(1.5f), TextArg(1.5));
     EXPECT_EQ(toTextArg("abc"), TextArg(std::string("abc")));
     EXPECT_EQ(toTextArg(std::string_view("de")), TextArg(std::string("de")));
+    const char* missing = nullptr;
+    EXPECT_EQ(toTextArg(missing), TextArg(std::string()));
 }
 
 }  // namespace
