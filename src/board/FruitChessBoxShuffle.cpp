@@ -144,6 +144,9 @@ void FruitChessBox::RefreshChessBox() {
         flying.insert(pair.itemSelect);
         flying.insert(pair.itemDest);
     }
+    // The live board may hold a bomb the planning copy did not see: the
+    // hints describe what the player will actually have.
+    if (!plan.empty()) CheckIsDied(CellArray(cb_cgArray));
     for (int corner : {63, 64}) {
         if (flying.count(corner)) {
             CustomGoodsSprite& piece = cb_cgArray[corner].item;

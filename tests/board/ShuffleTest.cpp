@@ -85,9 +85,7 @@ TEST(DeadBoard, ShuffleAlwaysEndsWithAMoveAndInputOpen) {
         const MoveCheckResult now = check.doCheckEliminable(&b.cb_cgArray);
         EXPECT_TRUE(now.found);
         EXPECT_TRUE(b.cb_isChessboxDied);
-        // The hints describe the new arrangement (a bomb made on the way adds its own group).
-        for (const MoveGroup& group : b.cb_PreTipsList)
-            EXPECT_NE(std::find(now.groups.begin(), now.groups.end(), group), now.groups.end());
+        EXPECT_EQ(b.cb_PreTipsList, now.groups);  // the hints describe the new arrangement
         EXPECT_TRUE(linesOfThree(b.cb_cgArray).empty()) << "the shuffle left a line at rest";
         // Fixed cells keep their pieces; the movable pieces are the same kinds
         // (one may have become the bomb); each sprite is tagged with its cell.
