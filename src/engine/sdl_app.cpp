@@ -124,6 +124,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     guard("start", start);
 
     bool running = true, background = false;
+    unsigned long frames = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     auto setBackground = [&](bool bg) {
@@ -165,7 +166,8 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         renderer->clear({0, 0, 0, 255});
         Director::getInstance().drawScene(*renderer);
         renderer->present();
-        if (!vsync) SDL_Delay(kSoftwareFrameMs);
+        if (options.maxFrames && ++frames >= options.maxFrames) running = false;
+        else if (!vsync) SDL_Delay(kSoftwareFrameMs);
     }
     Director::getInstance().end();
     setAudio(nullptr);

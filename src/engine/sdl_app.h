@@ -11,6 +11,8 @@ namespace engine {
 
 struct SdlAppOptions {
     std::string title = "Meadrun";
+    // Stop after this many frames (smoke runs and tests); 0 runs until closed.
+    unsigned long maxFrames = 0;
 };
 
 // Whether a window can be opened here (a display and a video driver).

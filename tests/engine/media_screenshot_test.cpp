@@ -105,6 +105,17 @@ TEST_F(ScreenshotFixture, NineSliceKeepsCornersAndScrollViewClips) {
     EXPECT_TRUE(near(at(*r, 450, 905), {0, 0, 0, 255}));
 }
 
+TEST_F(ScreenshotFixture, ImagesDecodeOnlyWhenDrawn) {
+    auto sprite = Sprite::create("test_atlas.png");
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(160, 40));  // read from the header
+    app.scene()->addChild(sprite.get());
+    app.stepFrames(5);
+    EXPECT_FALSE(sprite->getTexture()->isDecoded());
+    renderRunningScene();
+    EXPECT_TRUE(sprite->getTexture()->isDecoded());
+}
+
 TEST_F(ScreenshotFixture, WritesAPngOfTheDesignSize) {
     auto red = Sprite::createWithSpriteFrameName("red.png");
     red->setPosition(320, 568);
