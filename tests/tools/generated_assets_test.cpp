@@ -277,6 +277,7 @@ TEST_F(Generators, BadArtRecipesAreNamed) {
       {"copy of a later frame", R"({"frames": [{"name": "d.png", "size": [8, 8], "layers": [{"op": "frame", "name": "e.png"}]}]})", "e.png"},
       {"duplicate name", R"({"frames": [{"name": "f.png", "size": [8, 8]}, {"name": "f.png", "size": [8, 8]}]})", "f.png"},
       {"broken JSON", R"({"frames": [)", "atlas-fruit.json"},
+      {"insets with no middle", R"({"frames": [{"name": "i.png", "size": [8, 8], "insets": [4, 1, 4, 1]}]})", "i.png"},
       {"absurd size", R"({"frames": [{"name": "h.png", "size": [0, 100000]}]})", "h.png"},
       {"character the emoji font lacks", R"({"frames": [{"name": "g.png", "size": [8, 8], "layers": [{"op": "emoji", "text": "字", "cx": 4, "cy": 4, "h": 8}]}]})", "U+5B57"},
   };

@@ -76,7 +76,13 @@ void buildAtlas(RecipeBook& book, const std::string& atlas, const json& recipe, 
     if (index.contains(name)) throw std::runtime_error("frame " + name + " is in two atlases");
     index[name] = atlas;
     items.push_back({name, c.width(), c.height()});
-    if (spec.contains("insets")) insets[name] = spec["insets"];
+    if (spec.contains("insets")) {
+      const json& in = spec["insets"];
+      if (!in.is_array() || in.size() != 4 || !in[0].is_number() || in[0].get<int>() + in[2].get<int>() >= c.width() ||
+          in[1].get<int>() + in[3].get<int>() >= c.height())
+        throw std::runtime_error(name + ": insets must be [l, t, r, b] and leave a middle");
+      insets[name] = in;
+    }
   }
   int width = sheetWidthFor(items);
   int height = pack(items, width, kPadding);
