@@ -77,10 +77,13 @@ void Label::setHorizontalAlignment(TextHAlignment a) {
 void Label::layoutText(bool render) {
     const int pt = std::max(1, static_cast<int>(std::lround(fontSize_)));
     std::vector<Line> lines;
-    int lineHeight = 0;
+    int lineHeight = 0, ascent = 0;
     {
         const FontFace& latin = fontChain().front();
-        if (TTF_Font* f = ttf::open(latin, pt)) lineHeight = TTF_FontLineSkip(f);
+        if (TTF_Font* f = ttf::open(latin, pt)) {
+            lineHeight = TTF_FontLineSkip(f);
+            ascent = TTF_FontAscent(f);
+        }
     }
     const std::u32string all = decodeUtf8(text_);
     std::u32string current;
@@ -93,6 +96,7 @@ void Label::layoutText(bool render) {
             if (f && TTF_SizeUTF8(f, r.utf8.c_str(), &w, &h) == 0) {
                 r.width = w;
                 lineHeight = std::max(lineHeight, TTF_FontLineSkip(f));
+                ascent = std::max(ascent, TTF_FontAscent(f));
             }
             line.width += r.width;
         }
@@ -127,8 +131,8 @@ void Label::layoutText(bool render) {
             if (!f || r.utf8.empty()) continue;
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), white)) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-                // Runs of a taller face sit on the same baseline.
-                SDL_Rect at{x, y + (lineHeight - TTF_FontLineSkip(f)) / 2, s->w, s->h};
+                // Runs of every face share one baseline.
+                SDL_Rect at{x, y + ascent - TTF_FontAscent(f), s->w, s->h};
                 SDL_BlitSurface(s, nullptr, canvas, &at);
                 SDL_FreeSurface(s);
             }

@@ -58,7 +58,12 @@ Rect ProgressTimer::visibleBarFraction() const {
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     if (!sprite_ || !sprite_->getSpriteFrame() || percentage_ <= 0) return;
+    // The timer's colour and the sprite's both tint.
     Color4B color = drawColor(*sprite_, opacity * (sprite_->getOpacity() / 255.f));
+    const Color3B own = getColor();
+    color.r = static_cast<std::uint8_t>(color.r * own.r / 255);
+    color.g = static_cast<std::uint8_t>(color.g * own.g / 255);
+    color.b = static_cast<std::uint8_t>(color.b * own.b / 255);
     if (type_ == ProgressTimerType::Bar) drawBar(renderer, transform, color);
     else drawRadial(renderer, transform, color);
 }

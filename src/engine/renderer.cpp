@@ -15,9 +15,11 @@
 namespace engine {
 namespace {
 
+// Never destroyed: textures held by static caches die after every other
+// static and still look here.
 std::vector<Renderer*>& liveRenderers() {
-    static std::vector<Renderer*> all;
-    return all;
+    static auto* all = new std::vector<Renderer*>();
+    return *all;
 }
 
 SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/headless_app.h"
+#include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "engine/scale9_sprite.h"
 #include "engine/screenshot.h"
@@ -103,6 +104,37 @@ TEST_F(ScreenshotFixture, NineSliceKeepsCornersAndScrollViewClips) {
     EXPECT_TRUE(near(at(*r, 200, 805), {255, 255, 255, 255}));
     EXPECT_TRUE(near(at(*r, 450, 895), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(*r, 450, 905), {0, 0, 0, 255}));
+}
+
+// Counts lit pixels inside a node's box on screen.
+int litPixels(const Renderer& r, const Node& n) {
+    const Rect box = n.getBoundingBox();
+    int lit = 0;
+    for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y)
+        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x)
+            if (at(r, x, y).g > 128) ++lit;
+    return lit;
+}
+
+TEST_F(ScreenshotFixture, LabelsDrawEveryScriptAndLineBreaks) {
+    const char* texts[] = {"Level", "Cấp độ", "Уровень", "第12关", "レベル", "레벨", "ด่านที่", "स्तर"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto label = Label::create(text, "", 32);
+        label->setPosition(320, 568);
+        app.scene()->removeAllChildren();
+        app.scene()->addChild(label.get());
+        EXPECT_GT(label->getContentSize().width, 20);
+        auto r = renderRunningScene();
+        EXPECT_GT(litPixels(*r, *label), 40);
+    }
+    auto one = Label::create("A", "", 30), two = Label::create("A\nB", "", 30);
+    EXPECT_FLOAT_EQ(two->getContentSize().height, 2 * one->getContentSize().height);
+    two->setColor({255, 0, 0});  // drawn red: no green channel lit
+    app.scene()->removeAllChildren();
+    app.scene()->addChild(two.get());
+    two->setPosition(320, 568);
+    EXPECT_EQ(litPixels(*renderRunningScene(), *two), 0);
 }
 
 TEST_F(ScreenshotFixture, ImagesDecodeOnlyWhenDrawn) {
