@@ -2,25 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/director.h"
 #include "engine/errors.h"
 #include "engine/node.h"
 
 namespace engine {
 
-namespace {
-TouchDispatcher*& currentDispatcher() {
-    static TouchDispatcher* d = nullptr;
-    return d;
+TouchDispatcher::TouchDispatcher() = default;
+TouchDispatcher::~TouchDispatcher() = default;
+
+TouchDispatcher* TouchDispatcher::current() {
+    Director* d = Director::peekInstance();
+    return d ? &d->getTouchDispatcher() : nullptr;
 }
-}  // namespace
-
-TouchDispatcher::TouchDispatcher() { currentDispatcher() = this; }
-
-TouchDispatcher::~TouchDispatcher() {
-    if (currentDispatcher() == this) currentDispatcher() = nullptr;
-}
-
-TouchDispatcher* TouchDispatcher::current() { return currentDispatcher(); }
 
 int TouchDispatcher::addHandler(Node* node, int priority, bool swallows, TouchCallbacks callbacks) {
     int id = nextId_++;
@@ -95,6 +89,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, int touchId, const Vec2& locati
     ++dispatching_;
     auto active = [](const Handler& h) { return h.enabled && (!h.node || h.node->isRunning()); };
 
+    if (phase == TouchPhase::Began && tracking_ && touchId == touch_.id) {
+        // The tracked finger begins again: its end was lost. Cancel it so
+        // input can never stay stuck, then start afresh.
+        dispatch(TouchPhase::Cancelled, touchId, touch_.location);
+    }
     if (phase == TouchPhase::Began) {
         if (!tracking_) {
             tracking_ = true;

@@ -6,7 +6,8 @@
 // handler takes part only while its node is in the running scene. One that
 // returns true from onBegan claims the touch; if it swallows, no later
 // handler sees it. Moved, ended and cancelled go to the claimers only.
-// While one touch is tracked every other finger is ignored.
+// While one touch is tracked every other finger is ignored; a new start of
+// the tracked finger (its end was lost) cancels the old touch first.
 // Handlers may be added and removed during a dispatch: removals take
 // effect at once, additions from the next touch on.
 

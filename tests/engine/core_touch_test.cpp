@@ -133,6 +133,15 @@ TEST_F(TouchTest, SecondFingerIsIgnoredWhileOneIsTracked) {
     EXPECT_FALSE(d.isTracking());
 }
 
+TEST_F(TouchTest, ALostEndIsCancelledWhenTheSameFingerBeginsAgain) {
+    add("h", 0, true);
+    app.touchDown({0, 0}, 1);
+    app.touchDown({3, 3}, 1);
+    app.touchUp({3, 3}, 1);
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"h began", "h cancelled", "h began", "h ended"}));
+}
+
 TEST_F(TouchTest, TouchCarriesPreviousAndStartLocations) {
     auto node = Node::create();
     app.scene()->addChild(node);
