@@ -1,0 +1,132 @@
+#include "flow/HeadlessFlow.h"
+
+#include <algorithm>
+#include <set>
+
+#include "board/FriuteEliminate.h"
+
+FlowClock::Handle VirtualFlowClock::performWithDelay(double seconds, std::function<void()> fn) {
+    const Handle h = next_++;
+    entries_[h] = {now_ + std::max(0.0, seconds) + 1e-9, 0, std::move(fn), seq_++};
+    ++oneShots_;
+    return h;
+}
+
+FlowClock::Handle VirtualFlowClock::schedule(double seconds, std::function<void()> fn) {
+    const Handle h = next_++;
+    entries_[h] = {now_ + seconds, std::max(seconds, 1.0 / 60), std::move(fn), seq_++};
+    return h;
+}
+
+void VirtualFlowClock::fireDue() {
+    while (true) {
+        auto best = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->second.due > now_ + 1e-12) continue;
+            if (best == entries_.end() || it->second.due < best->second.due ||
+                (it->second.due == best->second.due && it->second.seq < best->second.seq))
+                best = it;
+        }
+        if (best == entries_.end()) return;
+        auto fn = best->second.fn;
+        if (best->second.interval > 0) {
+            best->second.due += best->second.interval;
+        } else {
+            entries_.erase(best);
+            --oneShots_;
+        }
+        fn();
+    }
+}
+
+void VirtualFlowClock::advance(double seconds, double step) {
+    const double end = now_ + seconds;
+    while (now_ < end - 1e-12) {
+        now_ = std::min(end, now_ + step);
+        fireDue();
+    }
+}
+
+void VirtualFlowClock::settle(double limit, double step) {
+    const double end = now_ + limit;
+    while (now_ < end && oneShots_ > 0) advance(step, step);
+}
+
+void HeadlessFlowPorts::playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) {
+    for (const auto& s : t.steps)
+        for (const auto& e : s.entries)
+            if (e.action) e.action();
+    later(0.1 * static_cast<double>(t.steps.size()), std::move(onEnd));
+}
+
+void HeadlessFlowPorts::GainFruitAnimation(std::function<void()> onDone) {
+    later(0.3 * std::max(1, queued / 5), std::move(onDone));
+}
+
+void HeadlessFlowPorts::addMole(int, int, double, double, int, std::function<void()> onEatEnd,
+                                std::function<void()> onRunEnd) {
+    later(1.0, [this, onEatEnd, onRunEnd] {
+        onEatEnd();
+        later(0.5, onRunEnd);
+    });
+}
+
+HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {
+    flow = std::make_unique<BoardFlow>(board, ports, ports);
+    BoardInitArgs args;
+    args.stageId = stage.id;
+    args.stealType = stage.level.stealType;
+    args.NumberOfTurns = stage.level.numberOfTurns;
+    args.callbackListener = &ports;
+    args.stageInfo = stage;
+    args.clock = &clock;
+    args.random = &random;
+    args.flow = flow.get();
+    board.initData(args);
+    board.initUI({640, 960}, &ports, {80, 80});
+    flow->logic.init(*flow);
+    board.CheckChessStatus();
+    clock.settle();
+}
+
+HeadlessStage::~HeadlessStage() { board.stopAllTimers(); }
+
+std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
+    auto swappable = [](const ChessCell& c) {
+        return !c.isMissing() && !c.isIced() &&
+               (c.item.cg_move_status == WAIT_STATUS || c.item.cg_move_status == WAIT_MERGER);
+    };
+    std::vector<std::pair<std::pair<int, int>, int>> out;
+    FriuteEliminate finder;
+    for (int i = 1; i <= 64; ++i) {
+        for (int j : {i + 1, i + 8}) {
+            if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
+            if (!swappable(board.cb_cgArray[i]) || !swappable(board.cb_cgArray[j])) continue;
+            if (board.cb_cgArray[i].item.cg_value == Constants::colorfulFruit ||
+                board.cb_cgArray[j].item.cg_value == Constants::colorfulFruit) {
+                out.push_back({{i, j}, 9});
+                continue;
+            }
+            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
+            const auto result = finder.check(&board.cb_cgArray);
+            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
+            if (!result.found) continue;
+            std::set<int> cells;
+            for (const auto& g : result.groups) {
+                cells.insert(g.array.begin(), g.array.end());
+                cells.insert(g.cross.begin(), g.cross.end());
+            }
+            out.push_back({{i, j}, static_cast<int>(cells.size())});
+        }
+    }
+    return out;
+}
+
+void HeadlessStage::play(int a, int b) {
+    const auto pa = board.getXYWithIndex(a);
+    const auto pb = board.getXYWithIndex(b);
+    board.touchBegan(1, pa.x, pa.y);
+    board.touchMoved(1, pb.x, pb.y);
+    board.touchEnded(1);
+    clock.settle();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// A whole stage run headless: the board and its flow over presentation and
+// play-screen stand-ins that end every animation on a virtual clock. Used by
+// the benchmark and by tools that play stages many times.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "board/FruitChessBox.h"
+#include "flow/BoardFlow.h"
+
+class VirtualFlowClock : public FlowClock {
+public:
+    Handle performWithDelay(double seconds, std::function<void()> fn) override;
+    Handle schedule(double seconds, std::function<void()> fn) override;
+    void unschedule(Handle h) override { entries_.erase(h); }
+    // Steps the clock by `step` seconds at a time.
+    void advance(double seconds, double step = 1.0 / 60);
+    // Steps until no one-shot call is pending, or the limit.
+    void settle(double limit = 120, double step = 1.0 / 60);
+    std::size_t pendingOneShots() const { return oneShots_; }
+    double now() const { return now_; }
+
+private:
+    struct Entry {
+        double due;
+        double interval;  // 0: one-shot
+        std::function<void()> fn;
+        long seq;
+    };
+    void fireDue();
+    std::map<Handle, Entry> entries_;
+    std::size_t oneShots_ = 0;
+    double now_ = 0;
+    Handle next_ = 1;
+    long seq_ = 0;
+};
+
+class SeededFlowRandom : public FlowRandom {
+public:
+    explicit SeededFlowRandom(unsigned seed) : gen_(seed) {}
+    int uniform(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+
+private:
+    std::mt19937 gen_;
+};
+
+// Presentation, play screen and stores that do nothing but end animations
+// on the clock and keep the few numbers a player needs.
+class HeadlessFlowPorts : public FlowViewPort, public BoardViewPort, public FlowStagePort, public BoardStagePort {
+public:
+    explicit HeadlessFlowPorts(VirtualFlowClock& clock) : clock_(clock) {}
+    bool won = false, lost = false;
+    int queued = 0;
+
+    void playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) override;
+    void drawCountBadge(int, int) override {}
+    void playDirtyLook(int, int, double, double, std::function<void()> onEnd) override { later(0.5, std::move(onEnd)); }
+    void SetEliminateWay(int) override {}
+    void clearTabFruitList() override { queued = 0; }
+    void AddGainFruitSp(int, double, double, int, bool) override { ++queued; }
+    void AddEggAnimal(int, double, double) override { ++queued; }
+    void GainFruitAnimation(std::function<void()> onDone) override;
+    void updateIceLander(int, bool) override {}
+    void AddFlowerSp(int, int, int, double, double) override {}
+    void IceLanderAnimation() override {}
+    void FlowerAnimation() override {}
+    void PailAnimation() override {}
+    void subBossBloodAnim() override {}
+    void PigFleeAnimInChess() override {}
+    void SetFontEffect(const std::string&, double, double) override {}
+    void NineBoom(int, double, double) override {}
+    void HeroFly(double, double, int, double, std::function<void()> onArrive) override { later(0.5, std::move(onArrive)); }
+    void HeroModeBoom(int, std::function<void()> onDone) override { later(0.4, std::move(onDone)); }
+    std::function<engine::Rect()> addBubble(int, bool) override { return [] { return engine::Rect(); }; }
+    void burstBubble(int, const std::string&) override {}
+    void addMole(int, int, double, double, int, std::function<void()> onEatEnd, std::function<void()> onRunEnd) override;
+    void hitMole(int, const std::string&, std::function<void()> onStunEnd) override { later(0.5, std::move(onStunEnd)); }
+    double windowWidth() override { return 640; }
+
+    void runGoodsMoveAction(int, const GoodsMoveAction& a, std::function<void()> onEnd) override {
+        later(a.totalTime(), std::move(onEnd));
+    }
+    void SetFruitFocusTipsAnim(double, double, const std::string&) override {}
+    void RemoveFruitFocusTipsAnim() override {}
+    void FruitAnimationForSelf(int, int, double, double, const std::string&, const landerChange&, bool,
+                               std::function<void()> onEnd) override {
+        later(0.3, std::move(onEnd));
+    }
+    void GoodsSpriteTipsAnim(int, int, double, double, const std::string&, int) override {}
+    void CleanPreTipsFruit(const std::vector<PreTipsEntry>&) override {}
+    void AddPigAnimInChess(double, double) override {}
+    void PigHitedStun() override {}
+    void refreshChessAnim(double, double) override {}
+    void AddIceLander(int, double, double, bool) override {}
+    void AddPailSp(int, int, int, double, double) override {}
+
+    void updateNumOfTurns(int) override {}
+    int getBonusCount() override { return 0; }
+    void heroModeStart(std::function<void()> onBannerEnd) override { later(0.5, std::move(onBannerEnd)); }
+    void playKong() override {}
+    void openFinishTips(std::function<void()> onEnd) override { later(1, std::move(onEnd)); }
+    void openWinScreen(const Stage&, const std::map<int, ItemTargetCount>&, int) override { won = true; }
+    void openGiveUp(bool, const Stage&, const std::map<int, ItemTargetCount>&) override { lost = true; }
+    void setNeedMoveHeadFlag(bool) override {}
+    int getCurentStageId() override { return 1; }
+    void setCurentStageId(int) override {}
+    void addHearts(int) override {}
+    void addBeans(int) override {}
+    void addGolds(int) override {}
+    void addStageNum(int) override {}
+    void addFruitNum(const std::map<int, int>&) override {}
+    void requestPushApplication(int, int) override {}
+
+    void updateCurrFocusIndex(int) override {}
+    void SetPropsController(bool) override {}
+    BoardTeachStep* getNewPlayerByStageId(int) override { return nullptr; }
+    void addCurTeachStep() override {}
+    void requestStatistics(int, int, int) override {}
+    void playEffect(const std::string&, double) override {}
+
+private:
+    void later(double seconds, std::function<void()> fn) { clock_.performWithDelay(seconds, std::move(fn)); }
+    VirtualFlowClock& clock_;
+};
+
+class HeadlessStage {
+public:
+    HeadlessStage(const Stage& stage, unsigned seed);
+    ~HeadlessStage();
+
+    VirtualFlowClock clock;
+    SeededFlowRandom random;
+    HeadlessFlowPorts ports{clock};
+    FruitChessBox board;
+    std::unique_ptr<BoardFlow> flow;
+
+    // Every neighbour swap that would clear something (or moves the bomb),
+    // with the number of cells its first check clears.
+    std::vector<std::pair<std::pair<int, int>, int>> scoredMoves();
+    // Swaps as a drag would and runs the clock until the turn has settled.
+    void play(int a, int b);
+    bool over() const { return flow->settled || board.cb_remainNumberOfTurns <= 0 || board.getLockScreen(); }
+};
