@@ -93,7 +93,9 @@ void Scheduler::update(float dt) {
               [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     // Entries only grow during the update, so indexes stay valid; pointers may not.
     for (const Due& d : due) {
-        if (entries_[d.index].removed || entries_[d.index].paused) continue;
+        const Entry& current = entries_[d.index];
+        // Removed, paused, or resumed (and so due later) by an earlier call-back.
+        if (current.removed || current.paused || current.due > now_ + kDueSlack) continue;
         if (entries_[d.index].once) {
             entries_[d.index].removed = true;
             auto fn = std::move(entries_[d.index].once);
