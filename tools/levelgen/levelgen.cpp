@@ -136,6 +136,22 @@ int placeMirrored(Board& b, Rng& rng, int count, int fromRow, int toRow, const s
     return placed;
 }
 
+// Three cracked eggs one swap away from a line: two side by side and the
+// third below-right of them, so that moving it up lines them up and hatches
+// a chick. Returns the eggs placed (0 or 3).
+int placeEggTriple(Board& b, Rng& rng, int fromRow, int toRow) {
+    for (int tries = 0; tries < 200; ++tries) {
+        const int r = fromRow + rng.below(toRow - fromRow), c = 1 + rng.below(6);
+        const int cells[] = {cellAt(r, c), cellAt(r, c + 1), cellAt(r, c + 2), cellAt(r + 1, c + 2)};
+        if (!std::all_of(std::begin(cells), std::end(cells), [&](int cell) { return isPlain(b, cell); })) continue;
+        b[cells[0] - 1] = {BROKEN_EGG};
+        b[cells[1] - 1] = {BROKEN_EGG};
+        b[cells[3] - 1] = {BROKEN_EGG};
+        return 3;
+    }
+    return 0;
+}
+
 struct Design {
     int id = 0;
     std::string mode = kClassic;
@@ -244,12 +260,12 @@ Design curveStage(int id) {
         intent += ", flowers to bloom";
     }
     if (uses(Eggs)) {
-        // Three cracked eggs make a chick; each further chick needs nine
-        // eggs from the drops, and the cap leaves three to spare.
-        const int broken = placeMirrored(d.board, rng, 3, 4, 8, [](CellCodes& c) { c = {BROKEN_EGG}; });
-        const int extra = 1 + (diff > 0.5 ? 1 : 0);
-        d.spawns.push_back({EGG, 25, 9 * extra + 3, std::nullopt});
-        special.push_back({CHICK, broken / 3 + extra});
+        // Three cracked eggs make a chick; a further chick on hard stages
+        // needs nine eggs from the drops, and the cap leaves three to spare.
+        const int broken = placeEggTriple(d.board, rng, 4, 7);
+        const int extra = diff > 0.55 ? 1 : 0;
+        d.spawns.push_back({EGG, 25, extra > 0 ? 9 * extra + 3 : 6, std::nullopt});
+        special.push_back({CHICK, std::max(1, broken / 3 + extra)});
         extraMoves += 4;
         intent += ", eggs to hatch";
     }
@@ -547,10 +563,10 @@ Design designFor(int id) {
                                  [](Design& d, Rng& rng) {
                                      d.mode = kCollection, d.moves = 28;
                                      d.spawns = kindsSpawn(5);
-                                     d.spawns.push_back({EGG, 30, 12, std::nullopt});
-                                     const int broken = placeMirrored(d.board, rng, 6, 5, 8,
-                                                                      [](CellCodes& c) { c = {BROKEN_EGG}; });
-                                     d.targets = kindTargets({{1, 30}}, {{CHICK, broken / 3 + 1}});
+                                     d.spawns.push_back({EGG, 30, 9, std::nullopt});
+                                     const int broken = placeEggTriple(d.board, rng, 3, 5) +
+                                                        placeEggTriple(d.board, rng, 6, 7);
+                                     d.targets = kindTargets({{1, 25}}, {{CHICK, broken / 3}});
                                      d.stars = {100, 110, 120};
                                  });
         case 32:
