@@ -155,13 +155,14 @@ void FruitChessBox::addNewCustomGoods(const std::array<CellCodes, 64>& boardStat
         bool hasValue = false;
 
         for (int code : codes) {
+            // On a missing cell nothing but the entry mark counts.
+            if (missing && code != Constants::TERRAIN_EXIT && code != Constants::TERRAIN_BLOCK) continue;
             switch (code) {
                 case Constants::TERRAIN_EXIT: cell.landtype[1] = code; break;
                 case Constants::TERRAIN_BLOCK: cell.landtype[3] = code; break;
                 case Constants::TERRAIN_ICE:
                     cell.landtype[2] = code;
-                    if (missing) break;
-                    status = FREEZE_STATUS;
+                    if (status != UNABLE_MOVE_STATUS) status = FREEZE_STATUS;
                     if (chessBoxAnimObj) chessBoxAnimObj->AddIceLander(i, x, y, false);
                     break;
                 case Constants::TERRAIN_LAWN: cell.landtype[3] = code; addOnce(lawnList, i); break;
@@ -172,7 +173,10 @@ void FruitChessBox::addNewCustomGoods(const std::array<CellCodes, 64>& boardStat
                     break;
                 default: break;
             }
-            if (missing) continue;
+            // A cell holds one piece: the first its list names.
+            const bool pieceCode = code == Constants::GOODSTYPE_PAIL || code == Constants::GOODSTYPE_FLOWERS ||
+                                   isFixedEggCode(code) || code == Constants::GOODSTYPE_RADOM || isFruitCode(code);
+            if (pieceCode && hasValue) continue;
             if (code == Constants::GOODSTYPE_PAIL) {
                 status = UNABLE_MOVE_STATUS;
                 piece.initData(code, x, y, status, -1, random);

@@ -267,3 +267,48 @@ TEST(BoardSetup, TutorialStagesPlaceTheBombAndTheThief) {
         EXPECT_EQ(rig.view.count("pig"), 1);
     }
 }
+
+TEST(BoardSetup, OddLevelRecordsBuildASoundBoard) {
+    // Any mix of known and unknown codes per cell, spawn tables with weight-0
+    // and capped items: the set-up ends and every cell is consistent.
+    std::mt19937 rng(31337);
+    const std::vector<int> codes = {0, 0, 0, 1, 2, 3, 7, 9, 502, 504, 601, 701, 702, 703, 704, 710, 711, 712, 715, 717, 999, 12345, -3};
+    std::uniform_int_distribution<std::size_t> pick(0, codes.size() - 1);
+    std::uniform_int_distribution<int> len(0, 3), weight(0, 50), cap(0, 4);
+    for (int n = 0; n < 200; ++n) {
+        Stage stage;
+        stage.id = 30 + n % 3;
+        for (auto& cell : stage.level.boardState) {
+            cell.clear();
+            for (int k = len(rng); k > 0; --k) cell.push_back(codes[pick(rng)]);
+        }
+        for (int type : {1, 2, 3, 4, 702}) stage.level.spawnableItems.push_back({type, weight(rng), cap(rng), std::nullopt});
+        stage.level.spawnableItems.push_back({5, 1 + weight(rng), 0, std::nullopt});
+        stage.level.itemTargets = {{1, 5}, {704, 0}};
+        BoardRig rig(stage, static_cast<unsigned>(n), n % 2 == 0);
+        const FruitChessBox& b = *rig.board;
+        for (int i = 1; i <= 64; ++i) {
+            std::string codesText;
+            for (int code : stage.level.boardState[static_cast<std::size_t>(i - 1)]) codesText += std::to_string(code) + " ";
+            SCOPED_TRACE(std::to_string(n) + " cell " + std::to_string(i) + ": " + codesText);
+            const ChessCell& cell = b.cb_cgArray[i];
+            const CustomGoodsSprite& piece = cell.item;
+            if (cell.isMissing()) {
+                EXPECT_EQ(piece.cg_value, 0);
+                EXPECT_EQ(piece.cg_Sprite, nullptr);
+                EXPECT_EQ(piece.pre_landtype, 504);
+                continue;
+            }
+            EXPECT_NE(piece.cg_value, 0);
+            ASSERT_NE(piece.cg_Sprite, nullptr);
+            EXPECT_EQ(b.cb_layer.getChildByTag(i), piece.cg_Sprite.get());
+            if (cell.isIced()) {
+                EXPECT_TRUE(piece.cg_move_status == FREEZE_STATUS || piece.cg_move_status == UNABLE_MOVE_STATUS);
+            }
+        }
+        for (int i : b.cb_orangeIndexList) {
+            EXPECT_EQ(b.cb_cgArray[i].item.cg_value, 2);
+            EXPECT_FALSE(b.cb_cgArray[i].isIced());
+        }
+    }
+}
