@@ -45,9 +45,13 @@ TEST(MediaCountUp, EndsExactlyOnTheValue) {
         ASSERT_TRUE(ended);
         EXPECT_EQ(label->getString(), std::to_string(c.to));
         // Monotone towards the value.
-        for (std::size_t i = 1; i < seen.size(); ++i)
-            EXPECT_TRUE(c.to >= 0 && seen.front() <= c.to ? seen[i] >= seen[i - 1] : seen[i] <= seen[i - 1]);
-        if (c.duration == 0) EXPECT_EQ(seen.front(), c.to);
+        const bool up = seen.front() <= c.to;
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_TRUE(up ? seen[i] >= seen[i - 1] : seen[i] <= seen[i - 1]);
+        }
+        if (c.duration == 0) {
+            EXPECT_EQ(seen.front(), c.to);
+        }
     }
 }
 
