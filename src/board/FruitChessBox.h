@@ -84,6 +84,9 @@ public:
     static constexpr double kHintPeriod = 6;
     static constexpr double kStealPeriod = 5;
     static constexpr int kHintBaseTag = 5200;
+    // The board layer's single-touch handler: this priority, swallowing the
+    // touches it claims; began/moved/ended go to touchBegan/touchMoved/touchEnded.
+    static constexpr int kTouchPriority = -8;
 
     FruitChessBox() = default;
     ~FruitChessBox();
