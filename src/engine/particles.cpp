@@ -94,7 +94,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
     }
     try {
         p->setDescription(readParticleDescription(*text, path));
-        p->active_ = true;
+        p->active_ = p->loaded_ = true;
     } catch (const std::exception& e) {
         log(e.what());
     }
@@ -104,7 +104,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& file) {
 RefPtr<ParticleSystem> ParticleSystem::createWithDescription(const ParticleDescription& d) {
     RefPtr<ParticleSystem> p(new ParticleSystem());
     p->setDescription(d);
-    p->active_ = true;
+    p->active_ = p->loaded_ = true;
     return p;
 }
 
@@ -123,7 +123,7 @@ void ParticleSystem::setDescription(const ParticleDescription& d) {
 }
 
 void ParticleSystem::resetSystem() {
-    active_ = !desc_.texture.empty() || desc_.maxParticles > 0;
+    active_ = loaded_;
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();

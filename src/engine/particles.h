@@ -49,7 +49,7 @@ public:
     const char* getTypeName() const override { return "ParticleSystem"; }
 
     const ParticleDescription& getDescription() const { return desc_; }
-    void resetSystem();  // starts emitting afresh
+    void resetSystem();  // starts emitting afresh (not when the description failed to load)
     void stopSystem();   // stops emitting; live particles finish
     bool isActive() const { return active_; }
     std::size_t getParticleCount() const { return particles_.size(); }
@@ -85,6 +85,7 @@ private:
     std::vector<Vertex> vertices_;
     Random random_;
     bool active_ = false, autoRemove_ = false;
+    bool loaded_ = false;  // a broken description never emits
     float elapsed_ = 0, emitCounter_ = 0;
     int tickHandle_ = 0;
     AffineTransform lastWorld_;

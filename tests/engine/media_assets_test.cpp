@@ -77,7 +77,14 @@ TEST(MediaMissingAssets, ErrorsNameTheFile) {
         {"Missing_Font.json", [] { EXPECT_EQ(BitmapLabel::create("12", "Missing_Font")->getContentSize(), Size()); }},
         {"bad_font.json", [] { EXPECT_EQ(BitmapLabel::create("12", "bad_font")->getContentSize(), Size()); }},
         {"nothing.json", [] { EXPECT_FALSE(ParticleSystem::create("nothing.json")->isActive()); }},
-        {"bad_particles.json", [] { EXPECT_FALSE(ParticleSystem::create("bad_particles.json")->isActive()); }},
+        {"bad_particles.json",
+         [] {
+             auto p = ParticleSystem::create("bad_particles.json");
+             p->resetSystem();
+             p->update(0.5f);
+             EXPECT_FALSE(p->isActive());
+             EXPECT_EQ(p->getParticleCount(), 0u);
+         }},
         {"no_such_sound.mp3", [] { EXPECT_EQ(audio().playEffect("no_such_sound"), 0); }},
     };
     for (const auto& c : cases) {
