@@ -198,7 +198,7 @@ int round5(double v) { return std::max(5, static_cast<int>(std::lround(v / 5.0))
 // 0 (gentle) .. 1 (hard). A steady rise over the table, a climb toward each
 // boss stage and a dip right after it; stages that teach something are easier.
 double difficulty(int id) {
-    const double trend = 0.08 + 0.72 * (id - 1) / 159.0;
+    const double trend = 0.08 + 0.66 * (id - 1) / 159.0;
     const int pos = id < 10 ? id + 4 : (id - 10) % 14;
     double saw = 0;
     if (pos == 0) saw = 0.15;
@@ -294,8 +294,12 @@ Design curveStage(int id) {
         extraMoves += 2;
         intent += ", dirt patches";
     }
-    d.thief = id > kIntroducedAt[Thief] && (id % 3 == 0 || id <= kIntroducedAt[Thief] + 2);
-    if (d.thief) intent += ", the thief after radishes";
+    // The thief stays off boss stages: the boar is enough trouble there.
+    d.thief = !boss && id > kIntroducedAt[Thief] && (id % 3 == 0 || id <= kIntroducedAt[Thief] + 2);
+    if (d.thief) {
+        extraMoves += 2;
+        intent += ", the thief after radishes";
+    }
 
     addEntries(d.board);
 
@@ -470,7 +474,7 @@ Design stage74() {
     d.moves = 30;
     d.stars = {100, 120, 140};
     d.mode = kClassic;
-    d.targets = kindTargets({{3, 45}, {4, 40}, {5, 40}});
+    d.targets = kindTargets({{3, 35}, {4, 30}, {5, 30}});
     d.intent = "lawn: a dirty piece swapped onto lawn comes clean; lawn adds worth to goal pieces";
     return d;
 }
@@ -489,7 +493,7 @@ Design stage158() {
     d.mode = kClassic;
     d.moves = 32;
     d.stars = {100, 120, 140};
-    d.targets = kindTargets({{2, 50}, {4, 45}, {6, 45}});
+    d.targets = kindTargets({{2, 30}, {4, 25}, {6, 25}});
     d.intent = "dirt: a clean piece swapped onto dirt is soiled yet still matches";
     return d;
 }
@@ -579,8 +583,10 @@ Design designFor(int id) {
             return tutorialCurve(58, "pails: three hits spill water that turns pieces into blueberries",
                                  [](Design& d, Rng&) {
                                      for (int cell : {26, 31, 42, 47}) d.board[cell - 1] = {PAIL};
-                                     d.moves = 28, d.spawns = kindsSpawn(5);
-                                     d.targets = kindTargets({{6, 30}, {2, 40}});
+                                     // Blueberries come only from the pails here: four pails
+                                     // spilling once give the twelve the goal asks.
+                                     d.moves = 30, d.spawns = kindsSpawn(5);
+                                     d.targets = kindTargets({{6, 12}, {2, 30}});
                                      d.stars = {100, 120, 140};
                                  });
         case 71:
@@ -589,7 +595,7 @@ Design designFor(int id) {
                                      placeMirrored(d.board, rng, 8, 3, 8, [&](CellCodes& c) { c = {7 + rng.below(5)}; });
                                      d.moves = 28, d.spawns = kindsSpawn(5);
                                      for (int k = 1; k <= 5; ++k) d.spawns.push_back({k + 6, 10, 0, std::nullopt});
-                                     d.targets = kindTargets({{1, 40}, {4, 40}});
+                                     d.targets = kindTargets({{1, 30}, {4, 30}});
                                      d.stars = {100, 120, 140};
                                  });
         case 74: return stage74();
@@ -597,7 +603,7 @@ Design designFor(int id) {
         case 138:
             return tutorialCurve(138, "the thief: it takes radishes; a clear beside it stuns it", [](Design& d, Rng&) {
                 d.thief = true, d.moves = 30, d.spawns = kindsSpawn(6);
-                d.targets = kindTargets({{2, 40}, {5, 45}, {1, 45}});
+                d.targets = kindTargets({{2, 25}, {5, 30}, {1, 30}});
                 d.stars = {100, 120, 140};
             });
         case 158: return stage158();
