@@ -221,10 +221,12 @@ public:
     void ConfrimFruitProbability(int k);
 
     // ---- Touch and swap (points in board-layer coordinates) ----
-    bool onTouchBegan(double x, double y);
+    // `screen` is the press in screen space, which the bonus game's bubble
+    // boxes use; the layer point stands in for it when absent.
+    bool onTouchBegan(double x, double y, std::optional<engine::Point> screen = std::nullopt);
     void onTouchMoved(double x, double y);
     // Finger tracking: a second finger is ignored while one is tracked.
-    bool touchBegan(int touchId, double x, double y);
+    bool touchBegan(int touchId, double x, double y, std::optional<engine::Point> screen = std::nullopt);
     void touchMoved(int touchId, double x, double y);
     void touchEnded(int touchId);
     GoodsMoveAction runGoodsMoveAction(int index, const std::string& flag, int status);

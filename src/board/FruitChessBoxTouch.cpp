@@ -33,9 +33,9 @@ void FruitChessBox::redrawCountBadge(int index, int count) {
     if (flowPort) flowPort->addAnimation(index, count);
 }
 
-bool FruitChessBox::touchBegan(int touchId, double x, double y) {
+bool FruitChessBox::touchBegan(int touchId, double x, double y, std::optional<engine::Point> screen) {
     if (trackedTouch_ && *trackedTouch_ != touchId) return false;
-    const bool claimed = onTouchBegan(x, y);
+    const bool claimed = onTouchBegan(x, y, screen);
     if (claimed) trackedTouch_ = touchId;
     return claimed;
 }
@@ -48,17 +48,18 @@ void FruitChessBox::touchEnded(int touchId) {
     if (isTrackedTouch(touchId)) trackedTouch_.reset();
 }
 
-bool FruitChessBox::onTouchBegan(double x, double y) {
+bool FruitChessBox::onTouchBegan(double x, double y, std::optional<engine::Point> screen) {
     touchBegin_ = engine::Point(static_cast<float>(std::ceil(x)), static_cast<float>(std::ceil(y)));
     const double bx = touchBegin_.x, by = touchBegin_.y;
 
     if (cb_lock) {
         if (touchPigAct) {
             if (paopaoAry) {
+                const engine::Point at = screen.value_or(engine::Point(static_cast<float>(x), static_cast<float>(y)));
                 for (auto it = paopaoAry->rbegin(); it != paopaoAry->rend(); ++it) {
                     BoardBubble& bubble = **it;
                     if (bubble.state() && bubble.type() == 2 &&
-                        bubble.box().containsPoint(engine::Point(static_cast<float>(x), static_cast<float>(y)))) {
+                        bubble.box().containsPoint(at)) {
                         bubble.clickPig();
                         break;
                     }

@@ -332,6 +332,13 @@ TEST(TouchInput, SecondFingerAndBonusTaps) {
     bonus.board->onTouchBegan(100, 100);
     EXPECT_EQ(under->clicks, 1);
     EXPECT_EQ(mole->clicks, 1);
+    // Bubble boxes are in screen space when the screen point is given.
+    auto far = std::make_shared<Bubble>();
+    far->rect = engine::Rect(1000, 1000, 50, 50);
+    bonus.board->paopaoAry->push_back(far);
+    bonus.board->onTouchBegan(100, 100, engine::Point(1010, 1010));
+    EXPECT_EQ(far->clicks, 1);
+    EXPECT_EQ(under->clicks, 1);
 }
 
 TEST(MoveAction, TimesOfSwapAndDrop) {
