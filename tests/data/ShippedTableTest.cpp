@@ -196,6 +196,11 @@ TEST(ShippedTable, GoalsCanBeReached) {
                     if (s.type == 702 && s.weight > 0) s.maxOnBoard > 0 ? cap += s.maxOnBoard : unlimited = true;
                 const int eggs = countCells(l, 703) * 3 + countCells(l, 702) + cap;
                 EXPECT_TRUE(unlimited || t.amount * 9 <= eggs) << "stage " << id << ": not enough eggs for the chicks";
+            } else if (t.type == 715) {
+                // Three cracked dinosaur eggs hatch one.
+                EXPECT_LE(t.amount * 3, countCells(l, 714)) << "stage " << id << ": not enough dinosaur eggs";
+            } else {
+                ADD_FAILURE() << "stage " << id << " has goal type " << t.type;
             }
         }
     }

@@ -29,7 +29,7 @@ namespace {
 // Codes.
 constexpr int ENTRY = 601, ICE = 502, MISSING = 504, LAWN = 711, DIRT = 717;
 constexpr int FLOWER = 701, PAIL = 710, EGG = 702, BROKEN_EGG = 703, CHICK = 704;
-constexpr int DINO_BROKEN_EGG = 714, DINOSAUR = 715;
+constexpr int DINO_GRASS_EGG = 712, DINO_BROKEN_EGG = 714, DINOSAUR = 715;
 
 const char* kClassic = "meadrun_classic";
 const char* kBoss = "meadrun_boss";
@@ -139,14 +139,14 @@ int placeMirrored(Board& b, Rng& rng, int count, int fromRow, int toRow, const s
 // Three cracked eggs one swap away from a line: two side by side and the
 // third below-right of them, so that moving it up lines them up and hatches
 // a chick. Returns the eggs placed (0 or 3).
-int placeEggTriple(Board& b, Rng& rng, int fromRow, int toRow) {
+int placeEggTriple(Board& b, Rng& rng, int fromRow, int toRow, int code = BROKEN_EGG) {
     for (int tries = 0; tries < 200; ++tries) {
         const int r = fromRow + rng.below(toRow - fromRow), c = 1 + rng.below(6);
         const int cells[] = {cellAt(r, c), cellAt(r, c + 1), cellAt(r, c + 2), cellAt(r + 1, c + 2)};
         if (!std::all_of(std::begin(cells), std::end(cells), [&](int cell) { return isPlain(b, cell); })) continue;
-        b[cells[0] - 1] = {BROKEN_EGG};
-        b[cells[1] - 1] = {BROKEN_EGG};
-        b[cells[3] - 1] = {BROKEN_EGG};
+        b[cells[0] - 1] = {code};
+        b[cells[1] - 1] = {code};
+        b[cells[3] - 1] = {code};
         return 3;
     }
     return 0;
@@ -268,6 +268,12 @@ Design curveStage(int id) {
         special.push_back({CHICK, std::max(1, broken / 3 + extra)});
         extraMoves += 4;
         intent += ", eggs to hatch";
+        // Late egg stages now and then hold a dinosaur nest as well.
+        if (id > 90 && id % 12 == 0 && placeEggTriple(d.board, rng, 2, 4, DINO_BROKEN_EGG) == 3) {
+            d.spawns.push_back({DINO_GRASS_EGG, 10, 6, std::nullopt});
+            special.push_back({DINOSAUR, 1});
+            intent += " and a dinosaur nest";
+        }
     }
     if (uses(Ice)) {
         placeMirrored(d.board, rng, diff < 0.5 ? 6 : 10, 4, 8, [](CellCodes& c) { c = {ICE, 0}; });
