@@ -24,6 +24,7 @@ void BoardFlow::boom9Round(int cell) { logic.boom9Round(cell); }
 void BoardFlow::resetTurnState() {
     board.flagFirstClear = false;
     logic.clearGroups();
+    maxTime = 0;
 }
 
 void BoardFlow::DropCallbackFunction(bool isFirst) {
@@ -65,23 +66,26 @@ void BoardFlow::DropCallbackFunctionByEliminate(bool found, const EliminationRes
         return;
     }
     if (record.origin == Origin::Check && !board.flagFirstClear) {
-        // The settled end of the turn.
-        if (board.callbackListener && board.callbackListener->getNewPlayerByStageId(board.stageId))
-            board.callbackListener->addCurTeachStep();
-        board.rebuildOrangeIndexList();
-        if (board.callbackListener) board.callbackListener->SetPropsController(true);
-        AddFontEffectAnimation(board.cb_turnOnceGainCount);
-        resetTurnState();
-        if (!checkFinishStage()) {
-            if (!board.cb_isFlagTipsEnterHero)
-                TurnOnceFinish();
-            else
-                board.cb_isFlagTipsEnterHero = false;
-        }
+        settledEnd();
         return;
     }
     // A swap that matched nothing (or a bomb with nothing around it) goes back.
     board.exchangeFruitMove("renormaltype");
+}
+
+void BoardFlow::settledEnd() {
+    if (board.callbackListener && board.callbackListener->getNewPlayerByStageId(board.stageId))
+        board.callbackListener->addCurTeachStep();
+    board.rebuildOrangeIndexList();
+    if (board.callbackListener) board.callbackListener->SetPropsController(true);
+    AddFontEffectAnimation(board.cb_turnOnceGainCount);
+    resetTurnState();
+    if (!checkFinishStage()) {
+        if (!board.cb_isFlagTipsEnterHero)
+            TurnOnceFinish();
+        else
+            board.cb_isFlagTipsEnterHero = false;
+    }
 }
 
 void BoardFlow::DropCallbackForDataUI() {

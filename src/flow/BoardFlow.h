@@ -45,6 +45,9 @@ public:
     // ---- Turn controller ----
     void DropCallbackFunctionByEliminate(bool found, const EliminationResult& record);
     void DropCallbackForDataUI();
+    // The settled end of a turn: tutorial step, thief targets, props, praise,
+    // stage-end test and, unless the stage ends, the turn-end step.
+    void settledEnd();
     void TurnOnceFinish();
     void AddFontEffectAnimation(int count);
     // Ends a turn in every way it can end: the first-check flag and the

@@ -276,7 +276,7 @@ void BoardFlow::playAllDropAnim() {
         resetTurnState();
         if (!settled && (board.cb_remainNumberOfTurns <= 0 || checkFinishMission())) {
             // The moves are spent or the goals met: the turn still settles.
-            DropCallbackFunctionByEliminate(false, EliminationResult{});
+            settledEnd();
             return;
         }
         if (board.getLockScreen()) {

@@ -121,7 +121,9 @@ void EliminateLogic::doEliminate(bool first) {
     }
     if (!result.found || eliminateFriute.empty()) {
         eliminateFriute.clear();
-        flow_->DropCallbackFunctionByEliminate(false, EliminationResult{});
+        EliminationResult none;
+        none.origin = EliminationResult::Origin::Check;
+        flow_->DropCallbackFunctionByEliminate(false, none);
         return;
     }
     aManager.clear();

@@ -14,9 +14,10 @@ struct FlowerHit {
 };
 
 struct EliminationResult {
-    // Who built the record: a match check, the bomb, or a prop. The turn
-    // flow decides from this (not from what the last check left) whether the
-    // record spends a move.
+    // Who built the record: a match check, the bomb, or a prop (the
+    // default, so that a record built elsewhere never spends a move). The
+    // turn flow decides from this, not from what the last check left,
+    // whether the record spends a move.
     enum class Origin { Check, Bomb, Prop };
 
     std::vector<int> removeListIndex;             // descending, each cell once
@@ -24,7 +25,7 @@ struct EliminationResult {
     std::vector<int> eggListIndex;                // kept eggs, descending
     std::optional<std::vector<int>> soundListIndex;
     std::optional<int> way;                       // flagArgs.way; absent = NormalEliminate
-    Origin origin = Origin::Check;
+    Origin origin = Origin::Prop;
 
     int clearingWay() const { return way.value_or(Constants::NormalEliminate); }
 };

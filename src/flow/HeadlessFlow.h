@@ -55,6 +55,7 @@ class HeadlessFlowPorts : public FlowViewPort, public BoardViewPort, public Flow
 public:
     explicit HeadlessFlowPorts(VirtualFlowClock& clock) : clock_(clock) {}
     bool won = false, lost = false;
+    BoardFlow* flow = nullptr;  // the thief's run ends into it
     int queued = 0;
 
     void playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) override;
@@ -71,7 +72,7 @@ public:
     void FlowerAnimation() override {}
     void PailAnimation() override {}
     void subBossBloodAnim() override {}
-    void PigFleeAnimInChess() override {}
+    void PigFleeAnimInChess() override;
     void SetFontEffect(const std::string&, double, double) override {}
     void NineBoom(int, double, double) override {}
     void HeroFly(double, double, int, double, std::function<void()> onArrive) override { later(0.5, std::move(onArrive)); }
@@ -93,7 +94,7 @@ public:
     }
     void GoodsSpriteTipsAnim(int, int, double, double, const std::string&, int) override {}
     void CleanPreTipsFruit(const std::vector<PreTipsEntry>&) override {}
-    void AddPigAnimInChess(double, double) override {}
+    void AddPigAnimInChess(double x, double y) override { thiefAt_ = {x, y}; }
     void PigHitedStun() override {}
     void refreshChessAnim(double, double) override {}
     void AddIceLander(int, double, double, bool) override {}
@@ -126,7 +127,12 @@ public:
 private:
     void later(double seconds, std::function<void()> fn) { clock_.performWithDelay(seconds, std::move(fn)); }
     VirtualFlowClock& clock_;
+    std::pair<double, double> thiefAt_;
 };
+
+// What the thief node does at the end of its run: the thief leaves and its
+// cell (the one under (x, y)) is refilled without flight or goal units.
+void thiefRunEnd(BoardFlow& flow, double x, double y);
 
 class HeadlessStage {
 public:

@@ -20,7 +20,7 @@ void endWithGoalsMet(FlowRig& rig, int draw) {
     rig.board.cb_remainNumberOfTurns = 0;
     rig.random.script.push_back(draw);
     rig.board.flagFirstClear = false;
-    rig.flow->DropCallbackFunctionByEliminate(false, EliminationResult{});
+    rig.flow->DropCallbackFunctionByEliminate(false, nothingFound());
 }
 
 void alwaysDraw(FlowRig& rig, int v, int n = 400) {
@@ -50,7 +50,7 @@ TEST(BonusGame, ChoiceByStageAndDraw) {
         FlowRig rig(gridWith({}), stage(3));  // goals not met: no game, a loss
         rig.board.cb_remainNumberOfTurns = 0;
         rig.random.script.push_back(40);
-        rig.flow->DropCallbackFunctionByEliminate(false, EliminationResult{});
+        rig.flow->DropCallbackFunctionByEliminate(false, nothingFound());
         EXPECT_FALSE(rig.board.touchPigAct);
         EXPECT_EQ(rig.stage.count("giveUp"), 1);
     }

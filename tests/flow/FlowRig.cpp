@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board/FriuteEliminate.h"
+#include "flow/HeadlessFlow.h"
 
 // ---- VirtualClock ----
 
@@ -252,6 +253,7 @@ void FlowRig::start(const Stage& s, int moves, unsigned) {
             board.cb_cgArray[i].item.setColorfulValue(Constants::colorfulFruit);
     }
     flow->logic.init(*flow);
+    view.onThiefRunEnd = [this](double x, double y) { thiefRunEnd(*flow, x, y); };
     stage.calls.clear();
     view.calls.clear();
 }

@@ -82,7 +82,13 @@ public:
     void FlowerAnimation() override {}
     void PailAnimation() override {}
     void subBossBloodAnim() override { calls.push_back("subBossBloodAnim"); }
-    void PigFleeAnimInChess() override { calls.push_back("PigFleeAnimInChess"); }
+    void PigFleeAnimInChess() override {
+        calls.push_back("PigFleeAnimInChess");
+        if (onThiefRunEnd) later(1.0, [this] { onThiefRunEnd(thiefAt.first, thiefAt.second); });
+    }
+    // The thief node's end of its run (set by the rig): refill its cell.
+    std::function<void(double, double)> onThiefRunEnd;
+    std::pair<double, double> thiefAt;
     void SetFontEffect(const std::string& name, double, double) override { calls.push_back("praise " + name); }
     void NineBoom(int cell, double, double) override { calls.push_back("NineBoom " + std::to_string(cell)); }
     void HeroFly(double sx, double sy, int cell, double, std::function<void()> onArrive) override;
@@ -102,7 +108,7 @@ public:
                                const landerChange& change, bool, std::function<void()> onEnd) override;
     void GoodsSpriteTipsAnim(int, int, double, double, const std::string&, int) override {}
     void CleanPreTipsFruit(const std::vector<PreTipsEntry>&) override {}
-    void AddPigAnimInChess(double, double) override {}
+    void AddPigAnimInChess(double x, double y) override { thiefAt = {x, y}; }
     void PigHitedStun() override {}
     void refreshChessAnim(double, double) override { calls.push_back("refreshChessAnim"); }
     void AddIceLander(int, double, double, bool) override {}
@@ -204,6 +210,13 @@ public:
 private:
     void start(const Stage& stage, int moves, unsigned seed);
 };
+
+// What a match check hands over when it finds nothing.
+inline EliminationResult nothingFound() {
+    EliminationResult r;
+    r.origin = EliminationResult::Origin::Check;
+    return r;
+}
 
 // Parses one grid into the level record's board.
 std::array<CellCodes, 64> parseGrid(const std::vector<std::string>& grid);

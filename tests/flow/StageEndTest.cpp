@@ -22,7 +22,7 @@ void settledEnd(FlowRig& rig) {
     rig.board.lockScreen(true);
     rig.board.cb_turnOnceRound = false;
     rig.board.flagFirstClear = false;
-    rig.flow->DropCallbackFunctionByEliminate(false, EliminationResult{});
+    rig.flow->DropCallbackFunctionByEliminate(false, nothingFound());
 }
 
 void meetGoals(FlowRig& rig) { rig.board.cb_HadGetItemTargets[2].amount = 10; }

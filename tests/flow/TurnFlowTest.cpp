@@ -140,18 +140,13 @@ TEST(Turn, ThiefRunsOffAndTheSecondSettledEndUnlocks) {
     rig.board.lockScreen(true);
     rig.board.cb_turnOnceRound = false;
     rig.board.cb_turnOnceGainCount = 12;
-    rig.flow->DropCallbackFunctionByEliminate(false, EliminationResult{});
+    rig.flow->DropCallbackFunctionByEliminate(false, nothingFound());
     EXPECT_EQ(rig.view.count("PigFleeAnimInChess"), 1);
     EXPECT_TRUE(rig.board.getLockScreen());
     EXPECT_EQ(rig.view.count("praise Good"), 1);
-    // The thief node's end: its cell is refilled without goal units.
-    rig.board.rabbitIsFlee = true;
-    rig.piece(38).cg_move_status = WAIT_STATUS;
-    rig.board.cb_removelistIndex = {38};
-    rig.flow->GroupDropSource("rabbit");
-    rig.flow->dealDropDataUpdates();
-    rig.flow->playAllDropAnim();
+    // The thief node's end (the fake's, after 1 s): its cell is refilled without goal units.
     rig.clock.settle();
+    EXPECT_TRUE(rig.board.rabbitIsFlee);
     EXPECT_FALSE(rig.board.getLockScreen());
     EXPECT_EQ(rig.view.count("praise Good"), 2);  // the turn's count was not zeroed in between
     EXPECT_NE(rig.piece(38).cg_move_status, CLEAR_STATUS);
