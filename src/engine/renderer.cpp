@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/affine_blit.h"
 #include "engine/log.h"
 #include "engine/texture.h"
 
@@ -131,12 +132,26 @@ void Renderer::clear(Color4B color) {
 void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& transform,
                            Color4B color, BlendMode blend) {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
+    const AffineTransform m = impl_->view * transform;
+    const bool axisAligned = m.b == 0 && m.c == 0;
+    if (!axisAligned && impl_->target) {
+        // SDL's software renderer rotates through temporary surfaces; our
+        // own span filler is many times faster for memory targets.
+        SDL_Surface* pixels = texture.getSurface();
+        if (!pixels) return;
+        ++draws_;
+        SDL_RenderFlush(impl_->renderer);  // keep the drawing order
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(impl_->renderer, &clip);
+        if (SDL_RectEmpty(&clip)) clip = {0, 0, impl_->target->w, impl_->target->h};
+        detail::affineBlit(impl_->target, clip, pixels, src, dst, m, color, blend == BlendMode::Additive);
+        return;
+    }
     SDL_Texture* t = impl_->deviceTexture(texture);
     if (!t) return;
     ++draws_;
     SDL_SetTextureBlendMode(t, toSdl(blend));
-    const AffineTransform m = impl_->view * transform;
-    if (m.b == 0 && m.c == 0) {
+    if (axisAligned) {
         // Axis-aligned: a plain (much faster) copy.
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);

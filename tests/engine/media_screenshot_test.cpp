@@ -44,6 +44,20 @@ TEST_F(ScreenshotFixture, SpritesColoursOpacityAndOrder) {
     auto rotated = Sprite::createWithSpriteFrameName("red.png");
     rotated->setPosition(500, 700);
     rotated->setRotation(45);
+    // Rotated copies take another drawing path: opacity and additive blending there too.
+    auto turnedFaded = Sprite::createWithSpriteFrameName("green.png");
+    turnedFaded->setPosition(300, 900);
+    turnedFaded->setRotation(30);
+    turnedFaded->setOpacity(128);
+    auto under = Sprite::createWithSpriteFrameName("blue.png");
+    under->setPosition(100, 900);
+    auto turnedAdded = Sprite::createWithSpriteFrameName("red.png");
+    turnedAdded->setPosition(100, 900);
+    turnedAdded->setRotation(10);
+    turnedAdded->setBlendMode(BlendMode::Additive);
+    app.scene()->addChild(turnedFaded.get());
+    app.scene()->addChild(under.get());
+    app.scene()->addChild(turnedAdded.get());
     app.scene()->addChild(red.get());
     app.scene()->addChild(blue.get(), -1);
     app.scene()->addChild(faded.get());
@@ -60,6 +74,8 @@ TEST_F(ScreenshotFixture, SpritesColoursOpacityAndOrder) {
     // The 45-degree diamond reaches 28 units along the axes, not the corners.
     EXPECT_TRUE(near(at(*r, 500, 725), {255, 0, 0, 255}));
     EXPECT_TRUE(near(at(*r, 518, 718), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 300, 900), {0, 128, 0, 255}));
+    EXPECT_TRUE(near(at(*r, 100, 900), {255, 0, 255, 255}));
 }
 
 TEST_F(ScreenshotFixture, BarAndRadialProgressShowTheirPart) {
