@@ -209,3 +209,62 @@ TEST(Exit, LeavingInHeroModeSettlesTheWinDataOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeroBoost, FlyersComeFromTheFarSideAndCapAtTen) {
+    struct Case {
+        int cell;
+        std::string from;
+    } cases[] = {{4, "from 720"}, {28, "from 720"}, {5, "from -80"}, {64, "from -80"}};
+    for (const auto& c : cases) {
+        FlowRig rig(gridWith({{c.cell, "2"}}));
+        rig.piece(c.cell).cg_count = 10;
+        bool done = false;
+        rig.flow->logic.createHeroModeaniAndPlayer([&] { done = true; });
+        EXPECT_TRUE(rig.board.getLockScreen());
+        rig.clock.settle();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(rig.view.count("HeroFly " + std::to_string(c.cell) + " " + c.from), 1) << c.cell;
+        EXPECT_EQ(rig.piece(c.cell).cg_count, 10);
+        EXPECT_EQ(rig.view.badges[c.cell], 10);
+    }
+}
+
+TEST(HeroBoost, ThreeToFiveFlyersAndNoneWithoutGoalPieces) {
+    {
+        FlowRig rig(gridWith({{10, "2"}, {12, "2"}, {14, "2"}, {26, "2"}, {28, "2"}, {30, "2"}, {42, "2"}}));
+        rig.flow->logic.createHeroModeaniAndPlayer([] {});
+        rig.clock.settle();
+        EXPECT_GE(rig.view.count("HeroFly"), 3);
+        EXPECT_LE(rig.view.count("HeroFly"), 5);
+    }
+    {
+        FlowRig rig(gridWith({}));
+        bool done = false;
+        rig.flow->logic.createHeroModeaniAndPlayer([&] { done = true; });
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(rig.board.getLockScreen());
+        EXPECT_EQ(rig.view.count("HeroFly"), 0);
+    }
+}
+
+TEST(Exit, UnRegisterStopsTheHintTimerAndTheThiefTimerOnThiefStages) {
+    for (bool thief : {false, true}) {
+        Stage s;
+        s.id = 12;
+        s.level.boardState = parseGrid(gridWith({}));
+        s.level.itemTargets = {{2, 10}};
+        s.level.spawnableItems = {{4, 1, 0, {}}, {5, 1, 0, {}}};
+        s.level.numberOfTurns = 10;
+        if (thief) s.level.stealType = "rabbit";
+        FlowRig rig(s, 3);
+        const auto before = rig.board.timers.pendingCount();
+        rig.flow->ExitChessBoxUnRegister();
+        EXPECT_EQ(rig.board.schedulerHandlePreTips, 0);
+        EXPECT_EQ(rig.board.schedulerHandleRabbitSteal, 0);
+        EXPECT_EQ(rig.board.timers.pendingCount(), before - (thief ? 2 : 1));
+    }
+}
+
+}  // namespace
