@@ -101,7 +101,8 @@ RefPtr<BitmapLabel> BitmapLabel::create(const std::string& text, const std::stri
 
 void BitmapLabel::setFontName(const std::string& fontName) {
     fontName_ = baseFontName(fontName);
-    font_ = BitmapFont::get(fontName_);
+    // No name yet (a layout sets it after creating the node): nothing to look up.
+    font_ = fontName_.empty() ? nullptr : BitmapFont::get(fontName_);
     measure();
 }
 
