@@ -27,6 +27,14 @@ SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMO
 
 SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 
+// An axis-aligned pixel rectangle with its edges rounded, so pieces that
+// share an edge (nine-slice parts, tiles) leave no gap between them.
+SDL_FRect snapped(Vec2 a, Vec2 b) {
+    const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+    const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -155,9 +163,8 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         // Axis-aligned: a plain (much faster) copy.
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);
-        const Vec2 p0 = m.apply(dst.origin);
-        const Vec2 p1 = m.apply({dst.getMaxX(), dst.getMaxY()});
-        SDL_FRect out{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+        const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        if (out.w <= 0 || out.h <= 0) return;
         SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
                     static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
         const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
@@ -206,9 +213,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
     ++draws_;
     const AffineTransform m = impl_->view * transform;
     if (m.b == 0 && m.c == 0) {
-        const Vec2 p0 = m.apply(local.origin);
-        const Vec2 p1 = m.apply({local.getMaxX(), local.getMaxY()});
-        SDL_FRect out{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
+        const SDL_FRect out = snapped(m.apply(local.origin), m.apply({local.getMaxX(), local.getMaxY()}));
         SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(impl_->renderer, &out);

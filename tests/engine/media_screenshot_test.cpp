@@ -118,6 +118,12 @@ TEST_F(ScreenshotFixture, NineSliceKeepsCornersAndScrollViewClips) {
     EXPECT_TRUE(near(at(*r, 295, 895), {255, 255, 255, 255}));
     EXPECT_TRUE(near(at(*r, 200, 850), {128, 128, 128, 255}));
     EXPECT_TRUE(near(at(*r, 200, 805), {255, 255, 255, 255}));
+    // Seen at a fractional place and size, the nine parts still meet without a gap.
+    panel->setPosition(100.4f, 800.6f);
+    panel->setPreferredSize({200.3f, 100.7f});
+    auto shifted = renderRunningScene();
+    for (int x = 102; x < 299; ++x) EXPECT_FALSE(near(at(*shifted, x, 805), {0, 0, 0, 255})) << "x " << x;
+    for (int y = 803; y < 899; ++y) EXPECT_FALSE(near(at(*shifted, 105, y), {0, 0, 0, 255})) << "y " << y;
     EXPECT_TRUE(near(at(*r, 450, 895), {0, 255, 0, 255}));
     EXPECT_TRUE(near(at(*r, 450, 905), {0, 0, 0, 255}));
 }
