@@ -71,6 +71,9 @@ public:
     double dropMoveFinishAnim(int index, bool islastdrop);
     void GainFruitAnimation();
     void AddEggAnimal(int type, int index);
+    // The thief node's end of its run: the thief leaves and its cell is
+    // refilled without flight or goal units.
+    void thiefRunEnd(int cell);
 
     // ---- Eggs, flowers, pails and ice ----
     void UpdateEggsStatus(const std::vector<int>& egglist);

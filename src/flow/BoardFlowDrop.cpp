@@ -254,6 +254,16 @@ void BoardFlow::AddEggAnimal(int type, int index) {
     view.AddEggAnimal(type, p.x, p.y);
 }
 
+void BoardFlow::thiefRunEnd(int cell) {
+    if (!CellArray::isCell(cell)) return;
+    board.rabbitIsFlee = true;
+    board.cb_cgArray[cell].item.cg_move_status = WAIT_STATUS;
+    board.cb_removelistIndex = {cell};
+    GroupDropSource(std::string(Constants::RabbitStealMode));
+    dealDropDataUpdates();
+    playAllDropAnim();
+}
+
 void BoardFlow::playAllDropAnim() {
     board.cb_removelistIndex.clear();
     board.cb_soundIndexList.clear();

@@ -38,13 +38,6 @@ int coinsForDraw(int draw1to10) {
     return 5;
 }
 
-int starsFor(int proportion, int first, int second, int third) {
-    if (proportion < first) return 0;
-    if (proportion <= second) return 1;
-    if (proportion <= third) return 2;
-    return 3;
-}
-
 int bossProportion(int proportion, int movesLeft, int numberOfTurns) {
     if (numberOfTurns <= 0) return proportion;
     return proportion + static_cast<int>(std::floor(static_cast<double>(movesLeft) / numberOfTurns * 200.0));

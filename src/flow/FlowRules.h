@@ -30,9 +30,6 @@ inline bool isTripleBubbleDraw(int draw1to100) { return draw1to100 < 40; }
 // Whether a draw of 1..100 picks the mole game over the bubble game.
 inline bool isMoleGameDraw(int draw1to100) { return draw1to100 < 40; }
 
-// Stars from a proportion and the three thresholds.
-int starsFor(int proportion, int first, int second, int third);
-
 // Boss stages count the moves left toward the proportion; the level's move
 // budget of 0 adds nothing instead of dividing by zero.
 int bossProportion(int proportion, int movesLeft, int numberOfTurns);

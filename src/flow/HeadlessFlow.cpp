@@ -71,21 +71,12 @@ void HeadlessFlowPorts::addMole(int, int, double, double, int, std::function<voi
     });
 }
 
-void thiefRunEnd(BoardFlow& flow, double x, double y) {
-    auto& b = flow.board;
-    if (!b.isPointOnBoard(x, y)) return;
-    const int cell = b.getIndexWithXY(x, y);
-    b.rabbitIsFlee = true;
-    b.cb_cgArray[cell].item.cg_move_status = WAIT_STATUS;
-    b.cb_removelistIndex = {cell};
-    flow.GroupDropSource(std::string(Constants::RabbitStealMode));
-    flow.dealDropDataUpdates();
-    flow.playAllDropAnim();
-}
-
 void HeadlessFlowPorts::PigFleeAnimInChess() {
     if (!flow) return;
-    later(1.0, [this] { thiefRunEnd(*flow, thiefAt_.first, thiefAt_.second); });
+    later(1.0, [this] {
+        if (flow->board.isPointOnBoard(thiefAt_.first, thiefAt_.second))
+            flow->thiefRunEnd(flow->board.getIndexWithXY(thiefAt_.first, thiefAt_.second));
+    });
 }
 
 HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {

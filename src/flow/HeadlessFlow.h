@@ -6,11 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "board/FruitChessBox.h"
+#include "engine/random.h"
 #include "flow/BoardFlow.h"
 
 class VirtualFlowClock : public FlowClock {
@@ -40,13 +40,14 @@ private:
     long seq_ = 0;
 };
 
+// Draws that are the same for a seed on every standard library.
 class SeededFlowRandom : public FlowRandom {
 public:
     explicit SeededFlowRandom(unsigned seed) : gen_(seed) {}
-    int uniform(int lo, int hi) override { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+    int uniform(int lo, int hi) override { return static_cast<int>(gen_.nextInt(lo, hi)); }
 
 private:
-    std::mt19937 gen_;
+    engine::Random gen_;
 };
 
 // Presentation, play screen and stores that do nothing but end animations
@@ -130,9 +131,6 @@ private:
     std::pair<double, double> thiefAt_;
 };
 
-// What the thief node does at the end of its run: the thief leaves and its
-// cell (the one under (x, y)) is refilled without flight or goal units.
-void thiefRunEnd(BoardFlow& flow, double x, double y);
 
 class HeadlessStage {
 public:

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "board/FriuteEliminate.h"
-#include "flow/HeadlessFlow.h"
 
 // ---- VirtualClock ----
 
@@ -253,7 +252,9 @@ void FlowRig::start(const Stage& s, int moves, unsigned) {
             board.cb_cgArray[i].item.setColorfulValue(Constants::colorfulFruit);
     }
     flow->logic.init(*flow);
-    view.onThiefRunEnd = [this](double x, double y) { thiefRunEnd(*flow, x, y); };
+    view.onThiefRunEnd = [this](double x, double y) {
+        if (board.isPointOnBoard(x, y)) flow->thiefRunEnd(board.getIndexWithXY(x, y));
+    };
     stage.calls.clear();
     view.calls.clear();
 }
