@@ -25,9 +25,9 @@ ControlButton::ControlButton() {
     registerTouch();
 }
 
-ControlButton::~ControlButton() {
-    if (auto* d = TouchDispatcher::current(); d && touchHandle_) d->removeHandler(touchHandle_);
-}
+// The node's own destructor drops its touch handler (by node, which stays
+// right even after the Director was replaced and handles were reused).
+ControlButton::~ControlButton() = default;
 
 RefPtr<ControlButton> ControlButton::create() {
     RefPtr<ControlButton> b(new ControlButton());

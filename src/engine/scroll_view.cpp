@@ -40,9 +40,9 @@ bool isTouchableAt(const Node& node, const Vec2& worldPoint) {
 
 ScrollView::ScrollView() { registerTouch(); }
 
-ScrollView::~ScrollView() {
-    if (auto* d = TouchDispatcher::current(); d && touchHandle_) d->removeHandler(touchHandle_);
-}
+// The node's own destructor drops its touch handler (by node, which stays
+// right even after the Director was replaced and handles were reused).
+ScrollView::~ScrollView() = default;
 
 RefPtr<ScrollView> ScrollView::create(const Size& viewSize, Node* container) {
     RefPtr<ScrollView> v(new ScrollView());
