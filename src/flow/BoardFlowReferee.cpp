@@ -138,12 +138,12 @@ void BoardFlow::reportLoss() {
 }
 
 void BoardFlow::ExitChessBoxUnRegister() {
-    board.timers.unschedule(board.schedulerHandlePreTips);
+    // The screen is about to be left: the hint and thief timers stop, and so
+    // does every delayed call still armed for the board, so that nothing
+    // fires into a board that is going away.
+    board.stopAllTimers();
     board.schedulerHandlePreTips = 0;
-    if (board.stealType == Constants::RabbitStealMode) {
-        board.timers.unschedule(board.schedulerHandleRabbitSteal);
-        board.schedulerHandleRabbitSteal = 0;
-    }
+    board.schedulerHandleRabbitSteal = 0;
 }
 
 void BoardFlow::revivalGameStage() {

@@ -249,7 +249,7 @@ TEST(HeroBoost, ThreeToFiveFlyersAndNoneWithoutGoalPieces) {
     }
 }
 
-TEST(Exit, UnRegisterStopsTheHintTimerAndTheThiefTimerOnThiefStages) {
+TEST(Exit, UnRegisterStopsTheBoardTimersAndEveryArmedCall) {
     for (bool thief : {false, true}) {
         Stage s;
         s.id = 12;
@@ -259,11 +259,13 @@ TEST(Exit, UnRegisterStopsTheHintTimerAndTheThiefTimerOnThiefStages) {
         s.level.numberOfTurns = 10;
         if (thief) s.level.stealType = "rabbit";
         FlowRig rig(s, 3);
-        const auto before = rig.board.timers.pendingCount();
+        EXPECT_EQ(rig.board.timers.pendingCount(), thief ? 2u : 1u);
+        rig.board.timers.performWithDelay(0.38, [&] { ADD_FAILURE() << "fired after the unregister"; });
         rig.flow->ExitChessBoxUnRegister();
         EXPECT_EQ(rig.board.schedulerHandlePreTips, 0);
         EXPECT_EQ(rig.board.schedulerHandleRabbitSteal, 0);
-        EXPECT_EQ(rig.board.timers.pendingCount(), before - (thief ? 2 : 1));
+        EXPECT_EQ(rig.board.timers.pendingCount(), 0u);
+        rig.clock.advance(1);
     }
 }
 
