@@ -175,8 +175,10 @@ TEST(MoveFinder, EdgeCases) {
         {"the thief's cell is no bomb", grid({{20, 'T'}}), "", false, {}},
         {"the bomb's group comes last", grid({{57, '1'}, {58, '2'}, {59, '1'}, {60, '1'}, {5, 'X'}}), "", true,
          {{57, 59, 60}, {5}}},
+        {"a column pair with a mover left of the gap below is listed twice",
+         grid({{42, '1'}, {50, '1'}, {58, '2'}, {57, '1'}}), "", true, {{42, 50, 57}, {42, 50, 57}}},
         {"X X _ X X in a column lists the four", grid({{57, '1'}, {49, '1'}, {41, '2'}, {33, '1'}, {25, '1'}}), "",
-         true, {}},
+         true, {{25, 33, 49, 57}, {25, 33, 49}}},
     };
     CheckEliminable finder;
     for (const Case& c : cases) {
