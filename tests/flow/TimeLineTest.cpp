@@ -125,7 +125,9 @@ TEST(TimeLine, FourWithTwoGoalNeighboursFliesTwoLeavesAndSquashesBoth) {
     for (const auto& e : t.steps[2].entries) {
         squash += e.what == "squash";
         badges += e.what == "badge";
-        if (e.what == "squash") EXPECT_NEAR(e.delay, 0.15, 1e-9);
+        if (e.what == "squash") {
+            EXPECT_NEAR(e.delay, 0.15, 1e-9);
+        }
     }
     EXPECT_EQ(squash, 2);
     EXPECT_EQ(badges, 2);

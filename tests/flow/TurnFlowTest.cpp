@@ -69,7 +69,9 @@ TEST(Turn, PraiseByGoalUnitsOfTheTurn) {
         rig.flow->AddFontEffectAnimation(c.units);
         const std::string want = std::string("praise ") + c.praise;
         EXPECT_EQ(rig.view.count("praise"), *c.praise ? 1 : 0) << c.units;
-        if (*c.praise) EXPECT_EQ(rig.view.calls.back(), want);
+        if (*c.praise) {
+            EXPECT_EQ(rig.view.calls.back(), want);
+        }
     }
 }
 
