@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,11 @@ TEST(MediaCountUp, FormatterAndBitmapLabel) {
     HeadlessApp app;
     auto label = Label::create("x");
     app.scene()->addChild(label.get());
-    label->runAction(LabelCountTo::create(0.2f, 10, 30, [](long long v) { return "+" + std::to_string(v); }));
+    label->runAction(LabelCountTo::create(0.2f, 10, 30, [](long long v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "+%lld", v);
+        return std::string(text);
+    }));
     app.step(0.1f);
     EXPECT_EQ(label->getString(), "+20");
     app.step(0.2f);
