@@ -239,7 +239,9 @@ Design curveStage(int id) {
     const double diff = difficulty(id);
     const double trend = (id - 1) / 159.0;
     const bool boss = isBoss(id);
-    const std::vector<Mechanic> mech = mechanicsFor(id);
+    std::vector<Mechanic> mech = mechanicsFor(id);
+    // Boss stages take obstacles only: their goals are the boar's health in pieces.
+    if (boss) std::erase_if(mech, [](Mechanic m) { return m == Flowers || m == Eggs; });
     auto uses = [&](Mechanic m) { return std::find(mech.begin(), mech.end(), m) != mech.end(); };
 
     // Shape: full boards early, then a rotation.
@@ -487,9 +489,9 @@ Design stage74() {
 
 Design stage158() {
     Design d = curveStage(158);
-    d.spawns = kindsSpawn(6);
+    d.spawns = kindsSpawn(5);
     d.board = fixedBoard(
-        158, 6,
+        158, 5,
         [](Board& b) {
             for (int cell : {5, 13, 21, 4, 12, 20, 44, 45, 52, 53}) b[cell - 1] = {DIRT, 0};
             // The clean piece on 6 moves onto the dirt at 5 and lines up 5, 13, 21.
@@ -499,7 +501,8 @@ Design stage158() {
     d.mode = kClassic;
     d.moves = 32;
     d.stars = {100, 120, 140};
-    d.targets = kindTargets({{2, 30}, {4, 25}, {6, 25}});
+    // Pieces soiled on dirt count for no goal until cleaned: modest goals.
+    d.targets = kindTargets({{2, 25}, {4, 20}, {1, 20}});
     d.intent = "dirt: a clean piece swapped onto dirt is soiled yet still matches";
     return d;
 }
@@ -589,10 +592,9 @@ Design designFor(int id) {
             return tutorialCurve(58, "pails: three hits spill water that turns pieces into blueberries",
                                  [](Design& d, Rng&) {
                                      for (int cell : {26, 31, 42, 47}) d.board[cell - 1] = {PAIL};
-                                     // Blueberries come only from the pails here: four pails
-                                     // spilling once give the twelve the goal asks.
-                                     d.moves = 30, d.spawns = kindsSpawn(5);
-                                     d.targets = kindTargets({{6, 12}, {2, 30}});
+                                     // Blueberries come mostly from the pails: few drop in.
+                                     d.moves = 30, d.spawns = kindsSpawn(6, {{6, 15}});
+                                     d.targets = kindTargets({{6, 15}, {2, 25}});
                                      d.stars = {100, 120, 140};
                                  });
         case 71:
