@@ -81,6 +81,7 @@ void FakeView::later(double seconds, std::function<void()> fn) {
 
 void FakeView::playTimeLine(const EffectTimeLine& timeLine, std::function<void()> onEnd) {
     timeLines.push_back(timeLine);
+    timeLineAt.push_back(clock_.now());
     calls.push_back("playTimeLine");
     for (const auto& step : timeLine.steps)
         for (const auto& e : step.entries)
@@ -233,6 +234,7 @@ FlowRig::FlowRig(const Stage& s, unsigned seed) : random(seed) { start(s, s.leve
 
 void FlowRig::start(const Stage& s, int moves, unsigned) {
     level = s;
+    stage.clock = &clock;
     flow = std::make_unique<BoardFlow>(board, view, stage);
     BoardInitArgs args;
     args.stageId = s.id;

@@ -61,6 +61,7 @@ public:
     explicit FakeView(VirtualClock& clock) : clock_(clock) {}
     std::vector<std::string> calls;
     std::vector<EffectTimeLine> timeLines;
+    std::vector<double> timeLineAt;  // clock time of each playTimeLine
     std::map<int, int> badges;  // cell -> count drawn last
     int queued = 0;
     std::vector<std::pair<int, int>> gained;  // (code, count) flown
@@ -125,6 +126,8 @@ class FakeStage : public FlowStagePort, public BoardStagePort {
 public:
     std::vector<std::string> calls;
     int moves = -1;
+    double movesAt = -1;  // clock time of the last updateNumOfTurns
+    VirtualClock* clock = nullptr;
     int bonusCount = 0;
     int currentStage = 1;
     int hearts = 0, beans = 0, golds = 0, stageNum = 0;
@@ -136,7 +139,10 @@ public:
     bool autoFinishTips = true;
     bool autoBanner = false;  // run the hero banner's end at once
 
-    void updateNumOfTurns(int m) override { moves = m; }
+    void updateNumOfTurns(int m) override {
+        moves = m;
+        if (clock) movesAt = clock->now();
+    }
     int getBonusCount() override { return bonusCount; }
     void heroModeStart(std::function<void()> onBannerEnd) override {
         calls.push_back("heroModeStart");

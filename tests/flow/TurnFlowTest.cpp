@@ -168,3 +168,36 @@ TEST(Turn, StunnedThiefStaysForTheNextTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Turn, DataStepWaitsForTheSwappedCellsGroundEffect) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> cells;
+        double wait;
+    } cases[] = {{"plain ground", {{1, "1"}, {2, "1"}, {3, "5"}, {4, "1"}}, 0},
+                 {"clean fruit soiled by dirt", {{1, "1"}, {2, "1"}, {3, "d5"}, {4, "1"}}, 0.23}};
+    for (const auto& c : cases) {
+        FlowRig rig(gridWith(c.cells));
+        rig.swap(3, 4);
+        rig.clock.settle();
+        ASSERT_FALSE(rig.view.timeLineAt.empty()) << c.name;
+        EXPECT_NEAR(rig.view.timeLineAt[0] - rig.stage.movesAt, c.wait, 1.0 / 60 + 1e-9) << c.name;
+    }
+}
+
+TEST(Turn, DropOfExactlyTwoPiecesGoesOnToTheNextCheck) {
+    FlowRig rig(gridWith({{3, "#"}, {9, "1"}, {10, "1"}, {11, "1"}}));
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.board.cb_turnOnceGainCount = 12;
+    rig.flow->DropCallbackFunction(false);
+    EXPECT_EQ(rig.board.cb_moveSortTag.size(), 2u);  // 1 and 2 fall one cell
+    rig.clock.settle();
+    EXPECT_EQ(rig.view.count("praise Good"), 1);  // only a settled end shows the praise
+    EXPECT_FALSE(rig.board.getLockScreen());
+    EXPECT_EQ(rig.board.cb_remainPreRemoveListIndex, (std::vector<int>{1, 2, 11}));
+}
+
+}  // namespace
