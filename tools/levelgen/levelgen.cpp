@@ -593,8 +593,8 @@ Design designFor(int id) {
                                  [](Design& d, Rng&) {
                                      for (int cell : {26, 31, 42, 47}) d.board[cell - 1] = {PAIL};
                                      // Blueberries come mostly from the pails: few drop in.
-                                     d.moves = 30, d.spawns = kindsSpawn(6, {{6, 15}});
-                                     d.targets = kindTargets({{6, 15}, {2, 25}});
+                                     d.moves = 30, d.spawns = kindsSpawn(6, {{6, 40}});
+                                     d.targets = kindTargets({{6, 12}, {2, 25}});
                                      d.stars = {100, 120, 140};
                                  });
         case 71:
