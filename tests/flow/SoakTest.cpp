@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <random>
 
 #include "FlowRig.h"
@@ -57,12 +56,7 @@ struct Invariants {
             EXPECT_NE(c.item.cg_Sprite->tag, kSwapTemporaryTag);
         }
         EXPECT_EQ(static_cast<int>(sprites.size()) + missing, 64);
-        if (shuffled) {
-            // The shuffle is the board core's; its lines are reported, not failed here.
-            if (rig.hasLine()) std::cout << "stage " << stageId << " turn " << turn << ": shuffle left a line\n";
-        } else {
-            EXPECT_FALSE(rig.hasLine()) << rig.dump();
-        }
+        EXPECT_FALSE(rig.hasLine()) << (shuffled ? "after a shuffle\n" : "") << rig.dump();
         for (int i = 1; i <= 64; ++i) {
             if (b.cb_cgArray[i].isMissing() || rig.piece(i).cg_move_status != CLEAR_STATUS) continue;
             // A hole may stay only where no piece and no entry can reach it.
