@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataFixture.h"
+#include "engine/file_utils.h"
 
 namespace {
 
@@ -148,6 +149,23 @@ TEST_F(StageDataPlayerTest, DamagedProgressIsKeptAsideAndStartsOver) {
     StageDataPlayer& r = reloaded();
     EXPECT_EQ(r.stageInfo()["passedStages"], Value::list({4, 6}));
     EXPECT_EQ(r.getCurentStageId(), 1);
+}
+
+TEST_F(StageDataPlayerTest, ABrokenShippedTableStopsTheStore) {
+    // A table found first on the asset search paths stands in for the shipped one.
+    const std::filesystem::path assets = std::filesystem::path(GV_docPath) / "assets";
+    std::filesystem::create_directories(assets / "levels");
+    std::ofstream(assets / "levels" / "stages.json") << R"({"stages": [{"id": 1, "level": {"gameMode": "x"}}]})";
+    engine::FileUtils::getInstance().addSearchPath(assets.string(), true);
+    StageDataPlayer::dropInstance();
+    try {
+        StageDataPlayer::instance();
+        ADD_FAILURE() << "a broken table was accepted";
+    } catch (const StageTableError& e) {
+        EXPECT_EQ(e.stageId(), 1);
+    }
+    engine::FileUtils::getInstance().resetSearchPaths();
+    StageDataPlayer::dropInstance();
 }
 
 TEST_F(StageDataPlayerTest, TheSingleStoreReadsTheShippedTable) {
