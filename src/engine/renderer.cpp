@@ -127,9 +127,13 @@ void Renderer::forgetTexture(std::uint64_t id) {
 void Renderer::clear(Color4B color) {
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
     const Rect vp = letterbox_.viewport();
+    // Bars only when the design screen does not cover the whole target.
+    if (vp.getMinX() > 0.5f || vp.getMinY() > 0.5f || vp.getMaxX() < impl_->width - 0.5f ||
+        vp.getMaxY() < impl_->height - 0.5f) {
+        SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(impl_->renderer);
+    }
     SDL_FRect screen{vp.origin.x, vp.origin.y, vp.size.width, vp.size.height};
     SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(impl_->renderer, &screen);
