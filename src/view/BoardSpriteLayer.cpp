@@ -1,0 +1,137 @@
+#include "view/BoardSpriteLayer.h"
+
+#include <set>
+#include <string>
+
+#include "board/FruitChessBox.h"
+#include "engine/actions.h"
+#include "view/ClearingEffects.h"
+
+BoardSpriteLayer::BoardSpriteLayer() : layer_(engine::Node::create()) {
+    layer_->setAnchorPoint({0, 0});
+    layer_->setContentSize({640, 640});
+    tick_ = layer_->schedule([this](float) { sync(); }, 0);
+}
+
+BoardSpriteLayer::~BoardSpriteLayer() {
+    layer_->unschedule(tick_);
+    for (auto& [record, m] : mirrors_) m.sprite->stopAllActions();
+}
+
+BoardSpriteLayer::Mirror* BoardSpriteLayer::mirrorFor(const GoodsSprite* record) {
+    auto it = mirrors_.find(record);
+    return it == mirrors_.end() ? nullptr : &it->second;
+}
+
+engine::Sprite* BoardSpriteLayer::spriteFor(const GoodsSprite* record) {
+    sync();
+    Mirror* m = mirrorFor(record);
+    return m ? m->sprite.get() : nullptr;
+}
+
+engine::Sprite* BoardSpriteLayer::spriteForCell(int cell) {
+    if (!board_ || !CellArray::isCell(cell)) return nullptr;
+    return spriteFor(board_->cb_cgArray[cell].item.cg_Sprite.get());
+}
+
+void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
+    const bool wants = record.hasChild(kCountBadgeTag) && m.badgeCount > 1;
+    engine::Node* badge = m.sprite->getChildByTag(kCountBadgeTag);
+    if (!wants) {
+        if (badge) m.sprite->removeChildByTag(kCountBadgeTag);
+        return;
+    }
+    if (badge) return;
+    if (auto node = makeCountBadge(m.badgeValue, m.badgeCount, kCountBadgeTag)) {
+        const auto size = m.sprite->getContentSize();
+        node->setPosition({size.width * 0.78f, size.height * 0.22f});
+        m.sprite->addChild(node.get(), 5, kCountBadgeTag);
+    }
+}
+
+void BoardSpriteLayer::sync() {
+    if (!board_) return;
+    std::set<const GoodsSprite*> present;
+    for (const auto& rec : board_->cb_layer.children) {
+        if (!rec || !rec->onLayer) continue;
+        present.insert(rec.get());
+        auto [it, added] = mirrors_.try_emplace(rec.get());
+        Mirror& m = it->second;
+        if (added) {
+            m.record = rec;
+            m.sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(rec->frame) + ".png");
+            m.frame = rec->frame;
+            m.sprite->setPosition(rec->position);
+            layer_->addChild(m.sprite.get(), rec->zOrder);
+        }
+        if (m.frame != rec->frame) {
+            m.frame = rec->frame;
+            m.sprite->setSpriteFrame("fruit_type_" + std::to_string(rec->frame) + ".png");
+        }
+        m.sprite->setVisible(rec->visible);
+        if (m.sprite->getLocalZOrder() != rec->zOrder) layer_->reorderChild(m.sprite.get(), rec->zOrder);
+        if (m.moving == 0) m.sprite->setPosition(rec->position);
+        syncBadge(*rec, m);
+    }
+    for (auto it = mirrors_.begin(); it != mirrors_.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second.sprite->removeFromParent();
+        it = mirrors_.erase(it);
+    }
+}
+
+void BoardSpriteLayer::drawCountBadge(int cell, int count) {
+    if (!board_ || !CellArray::isCell(cell)) return;
+    const auto& piece = board_->cb_cgArray[cell].item;
+    sync();
+    Mirror* m = mirrorFor(piece.cg_Sprite.get());
+    if (!m) return;
+    m->sprite->removeChildByTag(kCountBadgeTag);
+    m->badgeCount = count;
+    m->badgeValue = piece.cg_value;
+    syncBadge(*piece.cg_Sprite, *m);
+}
+
+void BoardSpriteLayer::squash(int cell) {
+    engine::Sprite* s = spriteForCell(cell);
+    if (!s) return;
+    s->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.12f, 0.86f),
+                                           engine::ScaleTo::create(0.15f, 1.0f)}));
+}
+
+void BoardSpriteLayer::runGoodsMoveAction(int tag, const GoodsMoveAction& a, std::function<void()> onEnd) {
+    sync();
+    const GoodsSprite* record = board_ ? board_->cb_layer.getChildByTag(tag) : nullptr;
+    Mirror* m = record ? mirrorFor(record) : nullptr;
+    if (!m) {
+        if (onEnd) onEnd();
+        return;
+    }
+    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
+    for (const auto& seg : a.moves) {
+        engine::RefPtr<engine::ActionInterval> move = engine::MoveTo::create(static_cast<float>(seg.duration), seg.to);
+        if (seg.ease == GoodsMoveSegment::Ease::InOut)
+            move = engine::EaseInOut::create(move, static_cast<float>(seg.rate));
+        else if (seg.ease == GoodsMoveSegment::Ease::Out)
+            move = engine::EaseOut::create(move, static_cast<float>(seg.rate));
+        steps.push_back(move);
+    }
+    if (steps.empty()) steps.push_back(engine::DelayTime::create(0));
+    engine::RefPtr<engine::FiniteTimeAction> body = engine::Sequence::create(steps);
+    if (a.hasPulse) {
+        auto pulse = engine::Sequence::create({engine::ScaleTo::create(static_cast<float>(a.pulse.upTime), static_cast<float>(a.pulse.peak)),
+                                               engine::ScaleTo::create(static_cast<float>(a.pulse.downTime), 1.0f)});
+        body = engine::Spawn::create({body, pulse});
+    }
+    ++m->moving;
+    const GoodsSprite* key = record;
+    auto done = engine::CallFunc::create([this, key, onEnd = std::move(onEnd)] {
+        if (Mirror* mm = mirrorFor(key)) --mm->moving;
+        if (onEnd) onEnd();
+        sync();
+    });
+    m->sprite->runAction(engine::Sequence::create({body, done}));
+}

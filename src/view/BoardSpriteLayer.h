@@ -1,0 +1,54 @@
+#pragma once
+// Engine sprites mirroring the board's piece records (GoodsSprite): frame,
+// visibility, depth, position and count badge follow the records every
+// frame, except the position of a sprite while a move action runs on it.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "board/BoardViewPort.h"
+#include "board/GoodsSprite.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+class FruitChessBox;
+
+class BoardSpriteLayer {
+public:
+    BoardSpriteLayer();
+    ~BoardSpriteLayer();
+    BoardSpriteLayer(const BoardSpriteLayer&) = delete;
+    BoardSpriteLayer& operator=(const BoardSpriteLayer&) = delete;
+
+    void setBoard(FruitChessBox* board) { board_ = board; }
+    engine::Node* layer() const { return layer_.get(); }
+
+    // Brings every sprite in line with its record.
+    void sync();
+    engine::Sprite* spriteFor(const GoodsSprite* record);
+    engine::Sprite* spriteForCell(int cell);
+
+    void runGoodsMoveAction(int tag, const GoodsMoveAction& action, std::function<void()> onEnd);
+    // Badge of the piece now in `cell` for `count` (none at 1).
+    void drawCountBadge(int cell, int count);
+    // A short squash of the piece in `cell`.
+    void squash(int cell);
+
+private:
+    struct Mirror {
+        std::shared_ptr<GoodsSprite> record;
+        engine::RefPtr<engine::Sprite> sprite;
+        int frame = -1;
+        int badgeCount = 0;
+        int badgeValue = 0;
+        int moving = 0;
+    };
+    Mirror* mirrorFor(const GoodsSprite* record);
+    void syncBadge(const GoodsSprite& record, Mirror& m);
+
+    FruitChessBox* board_ = nullptr;
+    engine::RefPtr<engine::Node> layer_;
+    std::map<const GoodsSprite*, Mirror> mirrors_;
+    int tick_ = -1;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// Short-lived nodes of a clearing pass, a bomb blast and a hero boost.
+
+#include <functional>
+#include <string>
+
+#include "engine/action.h"
+#include "view/AnimationManager.h"
+#include "view/EffectNode.h"
+
+// The count label over a matched group ("disappear" removes it).
+class AddCountAni : public EffectNode {
+public:
+    explicit AddCountAni(int count);
+    int count;
+
+protected:
+    void afterLoad() override;
+};
+
+// The "+n" badge a piece wears while it is worth more than one goal unit.
+// Shows nothing at all unless fruitType is a clean kind 1..6.
+class AddNumberLayer : public EffectNode {
+public:
+    explicit AddNumberLayer(int fruitType);
+    int fruitType;
+    // "+" and count - 1.
+    void setCount(int count);
+    static const char* iconFor(int kind);  // "qiu04.png"...; null outside 1..6
+
+protected:
+    void afterLoad() override;
+};
+
+// A ready badge node for a piece value and count, tagged `tag`; null when
+// count is 1 or less.
+engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag);
+
+// The combo burst of a four, a five or a cross; its keyframe advances the
+// time line once.
+class TestComboAnimation : public EffectNode {
+public:
+    explicit TestComboAnimation(AnimationManager* aManager);
+    AnimationManager* aManager;
+
+protected:
+    void timelineMissing(const std::string&) override;
+
+private:
+    void advanceOnce();
+    std::function<void()> advance_;
+};
+
+// Burst on a piece the bomb destroys; plays on its own and removes itself.
+class NineBoom : public EffectNode {
+public:
+    NineBoom();
+};
+
+// A hero-mode flyer: flies to its target cell, calls func on arrival and is
+// removed 0.03 s later.
+class HeroFly : public EffectNode {
+public:
+    HeroFly(std::function<void()> func, double roration);
+    std::function<void()> func;
+    double roration;
+
+    struct Made {
+        engine::RefPtr<HeroFly> fly;
+        engine::RefPtr<engine::Action> action;
+    };
+    // Heading in degrees, clockwise with 0 straight up (atan2: a start equal
+    // to the target gives 0).
+    static double heading(double sx, double sy, double dx, double dy);
+    static Made create(double sx, double sy, double dx, double dy, std::function<void()> func,
+                       BoardTimerGroup* timers);
+};
+
+// The "+1" burst of a boosted cell; callBack1 calls func.
+class HeroModeBoom : public EffectNode {
+public:
+    explicit HeroModeBoom(std::function<void()> func);
+    std::function<void()> func;
+};

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "view/AnimationManager.h"
+
+TEST(TimeLine, Placeholder) { SUCCEED(); }
