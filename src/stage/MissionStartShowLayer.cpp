@@ -1,0 +1,47 @@
+#include "stage/MissionStartShowLayer.h"
+
+#include "data/StageDataPlayer.h"
+#include "engine/bitmap_label.h"
+#include "engine/sprite.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
+#include "stage/StageRules.h"
+#include "stage/StageText.h"
+
+const LayoutBindingTable& MissionStartShowLayer::bindings() const {
+    static const auto t = LayoutBindings<MissionStartShowLayer>()
+                              .outlet("missionspLayer", &MissionStartShowLayer::missionspLayer)
+                              .outlet("lb_title", &MissionStartShowLayer::lb_title)
+                              .outlet("lb_collect", &MissionStartShowLayer::lb_collect)
+                              .on("callBack", &MissionStartShowLayer::callBack);
+    return t;
+}
+
+void MissionStartShowLayer::initUI() {
+    auto& stages = StageDataPlayer::instance();
+    const auto goals = stages.getMissionFriutArrayByStageId(stageId);
+    const bool boss = stages.getGameModeByStageId(stageId) == Constants::FarmBossMode;
+    if (missionspLayer) {
+        const auto size = missionspLayer->getContentSize();
+        const auto at = StageRules::goalRowPositions(static_cast<int>(goals.size()), size.width, size.height);
+        for (std::size_t k = 0; k < goals.size(); ++k) {
+            auto icon = UI::getUISprite(UI::getResFileName(goals[k].type));
+            icon->setPosition(at[k]);
+            missionspLayer->addChild(icon.get());
+            if (boss) continue;
+            auto amount = engine::BitmapLabel::create(std::to_string(goals[k].amount), "Font_theme_ex");
+            amount->setAnchorPoint({0.5f, 0.5f});
+            amount->setPosition({at[k].x, at[k].y - 60});
+            missionspLayer->addChild(amount.get());
+        }
+    }
+    StageText::set(lb_title.get(), StageText::text("LabelGoal"));
+    StageText::set(lb_collect.get(), StageText::text("CollectTitle"));
+    registTouch(-1000);
+}
+
+void MissionStartShowLayer::callBack() {
+    auto then = func;
+    auto keep = removeOwnLayer(*this);
+    if (then) then();
+}

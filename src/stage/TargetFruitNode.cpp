@@ -1,0 +1,26 @@
+#include "stage/TargetFruitNode.h"
+
+std::string TargetFruitNode::idleTimeline(int type) {
+    switch (type) {
+        case 1: return "apple";
+        case 2: return "orange";
+        case 3: return "grapes";
+        case 4: return "strawberry";
+        case 5: return "lemon";
+        case 6: return "blueberry";
+        case 704: return "hudie";
+        case 715: return "caidie";
+        case 701: return "hua";
+        default: return "";
+    }
+}
+
+void TargetFruitNode::initUI() {
+    const std::string idle = idleTimeline(fruittype);
+    if (!idle.empty() && mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed(idle);
+}
+
+void TargetFruitNode::playShakeAnim(int type) {
+    const std::string idle = idleTimeline(type);
+    if (!idle.empty() && mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed(idle + "_move");
+}

@@ -1,0 +1,6 @@
+#include "stage/TeachDataPlayer.h"
+
+TeachDataPlayer& TeachDataPlayer::instance() {
+    static TeachDataPlayer registry;
+    return registry;
+}

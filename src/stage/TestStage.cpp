@@ -1,0 +1,328 @@
+#include "stage/TestStage.h"
+
+#include <stdexcept>
+
+#include "data/ItemsManager.h"
+#include "data/PlayerData.h"
+#include "data/ShareKitManger.h"
+#include "data/StageDataPlayer.h"
+#include "data/TaskDataPlayer.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/touch.h"
+#include "frame/ATC.h"
+#include "frame/Common.h"
+#include "frame/CommonUtils.h"
+#include "frame/Constants.h"
+#include "frame/GameInstance.h"
+#include "frame/UI.h"
+#include "stage/PauseLayer.h"
+#include "stage/StageScreens.h"
+#include "stage/StageText.h"
+#include "stage/StageStores.h"
+#include "stage/MissionStartShowLayer.h"
+#include "stage/TargetFruitNode.h"
+#include "stage/TeachDataPlayer.h"
+
+std::shared_ptr<TestStage> G_testStage;
+EliminateLogic* G_friuteEliminate = nullptr;
+
+namespace {
+constexpr int kMaxGoalSlots = 4;
+}  // namespace
+
+TestStage::TestStage(int id, int bonus) : LayoutLayer("MainScene"), stageId(id), bonusCount(bonus) {}
+
+TestStage::~TestStage() {
+    if (fruitChessBox) fruitChessBox->stopAllTimers();
+    if (G_friuteEliminate && boardFlow && G_friuteEliminate == &boardFlow->logic) G_friuteEliminate = nullptr;
+}
+
+const LayoutBindingTable& TestStage::bindings() const {
+    static const auto t = LayoutBindings<TestStage>()
+                              .outlet("baseLayer", &TestStage::baseLayer)
+                              .outlet("baseanimLayer", &TestStage::baseanimLayer)
+                              .outlet("topLayer", &TestStage::topLayerNode)
+                              .outlet("ly_property", &TestStage::ly_property)
+                              .outlet("ly_backgroundbottom", &TestStage::ly_backgroundbottom)
+                              .outlet("lb_moves", &TestStage::lb_moves)
+                              .outlet("lb_numOfTurns", &TestStage::lb_numOfTurns)
+                              .outlet("lb_bossBlood", &TestStage::lb_bossBlood)
+                              .outlet("lb_bossBloodUnit", &TestStage::lb_bossBloodUnit)
+                              .outlet("sp_boss", &TestStage::sp_boss)
+                              .outlet("cg_bossblood", &TestStage::cg_bossblood)
+                              .outlet("cg_mission", &TestStage::cg_mission)
+                              .on("onStopClick", &TestStage::onStopClick)
+                              .on("onClickEradicate", &TestStage::onClickEradicate)
+                              .on("onClickClearRow", &TestStage::onClickClearRow)
+                              .on("onClickFruitAddition", &TestStage::onClickFruitAddition)
+                              .on("onClickMagic", &TestStage::onClickMagic)
+                              .on("onClickOther", &TestStage::onClickOther)
+                              .on("StagePropControllerLeave", &TestStage::StagePropControllerLeave);
+    return t;
+}
+
+void TestStage::initUI() {
+    // 1. The push names the furthest stage, not the one being played.
+    ShareKitManger::getInstance().requestPushApplication(StageStores::stages().getCurentStageId(), 3);
+
+    // 2. The board, its flow (which holds the elimination logic) and presentation.
+    chessBoxAnimObj = createStagePresentation();
+    fruitChessBox = std::make_unique<FruitChessBox>();
+    boardFlow = std::make_unique<BoardFlow>(*fruitChessBox, chessBoxAnimObj->flowView(), *this);
+    G_friuteEliminate = &boardFlow->logic;
+
+    // 4. Slots and labels.
+    for (int i = 1; i <= kMaxGoalSlots; ++i) {
+        auto* slot = outlet<engine::Sprite>("sp_itemTarget" + std::to_string(i));
+        auto* label = outletNode("lb_itemTarget" + std::to_string(i));
+        if (!slot || !label) throw std::runtime_error("MainScene lacks goal slot " + std::to_string(i));
+        tab_itemTargetList.push_back(slot);
+        tab_itemTargetLabelList.push_back(label);
+        UI::setScaleWithLanguage(label, 0.6f);
+    }
+    StageText::set(lb_moves.get(), StageText::text("LabelStep"));
+
+    // 5. The level record.
+    auto record = StageStores::stages().stageInfoForId(stageId);
+    if (!record) throw std::runtime_error("no level record for stage " + std::to_string(stageId));
+    stageInfoData = *record;
+
+    fillGoalSlots();
+    spendBoosters();
+    StageText::set(lb_numOfTurns.get(), std::to_string(moves));
+    StageText::set(lb_bossBloodUnit.get(), "%");
+    setUpBossOrMission();
+    buildBoard();
+    layTerrain();
+
+    // 13. Board and animation layers into the screen, then the flight targets.
+    baseLayer->addChild(chessBoxAnimObj->boardLayer());
+    registerBoardTouch(chessBoxAnimObj->boardLayer());
+    baseanimLayer->addChild(chessBoxAnimObj->createLayer(), 2);
+    chessBoxAnimObj->setTargetItemPos();
+
+    JudgeLastPropsType();
+    fruitChessBox->CheckChessBoxDied();
+    initPropsCoolDowns();
+    initMissionStartShowLayer();
+    InitCleanDirtyFruit();
+    ShareKitManger::getInstance().requestStatistics(2, _bannerHeight,
+                                                    TeachDataPlayer::instance().IsTeachModelFinish() ? 0 : 1);
+}
+
+void TestStage::fillGoalSlots() {
+    int n = 0;
+    for (const auto& target : stageInfoData.level.itemTargets) {
+        if (target.amount == 0) continue;
+        if (n == kMaxGoalSlots) {
+            engine::log("stage " + std::to_string(stageId) + ": goal " + std::to_string(target.type) +
+                        " has no slot left and is not shown");
+            continue;
+        }
+        if (tab_missionItem.count(target.type)) {
+            engine::log("stage " + std::to_string(stageId) + ": goal " + std::to_string(target.type) +
+                        " is listed twice; the first entry counts");
+            continue;
+        }
+        engine::Sprite* slot = tab_itemTargetList[static_cast<std::size_t>(n)];
+        engine::Node* parent = slot->getParent();
+        const engine::Point world = parent ? parent->convertToWorldSpace(slot->getPosition()) : slot->getPosition();
+        tab_itemPosList.push_back({target.type, world});
+
+        auto icon = LayoutLayer::create<TargetFruitNode>();
+        icon->initData(target.type);
+        auto iconLayer = icon->createLayer();
+        iconLayer->setPosition(slot->getPosition());
+        if (parent) parent->addChild(iconLayer.get());
+        tab_targetShakeNodes.push_back(icon);
+
+        engine::Node* label = tab_itemTargetLabelList[static_cast<std::size_t>(n)];
+        label->setVisible(true);
+        StageText::set(label, "0/" + std::to_string(target.amount));
+        ++n;
+        tab_missionItem[target.type] = {n, 0, target.amount};
+        missionOrder.push_back(target.type);
+        targetfruittotal += target.amount;
+    }
+}
+
+void TestStage::spendBoosters() {
+    auto& items = StageStores::items();
+    auto& bomb = items.getItemByType(Constants::PropsNameBomb);
+    if (bomb.getCount().count != 0 && bomb.subCount(1)) usedBomb = true;
+    moves = stageInfoData.level.numberOfTurns;
+    auto& five = items.getItemByType(Constants::PropsNameFiveSteps);
+    if (five.getCount().count != 0 && five.subCount(1)) moves += 5;
+}
+
+void TestStage::buildBoard() {
+    chessBoxAnimObj->createLayer();
+    chessBoxAnimObj->initData(tab_itemPosList, gameMode);
+    chessBoxAnimObj->setCallBackListener(fruitChessBox.get(), boardFlow.get());
+    chessBoxAnimObj->setStageProperty(this);
+
+    BoardInitArgs args;
+    args.stageId = stageId;
+    args.stealType = stageInfoData.level.stealType;
+    args.NumberOfTurns = moves;
+    args.IsUsedBomb = usedBomb;
+    args.callbackListener = this;
+    args.stageInfo = stageInfoData;
+    args.clock = &clock;
+    args.random = &random;
+    args.flow = boardFlow.get();
+    fruitChessBox->initData(args);
+    fruitChessBox->initUI({engine::kDesignWidth, engine::kDesignHeight}, &chessBoxAnimObj->boardView());
+    checkEliminable = std::make_unique<CheckEliminable>(&fruitChessBox->cb_cgArray);
+    fruitChessBox->setCheckEliminableListener(checkEliminable.get());
+    boardFlow->logic.init(*boardFlow);
+}
+
+void TestStage::layTerrain() {
+    for (int k = 1; k <= 64; ++k) {
+        const auto [column, row] = getXYByIndex(k);
+        const int g = fruitChessBox->cb_cgArray[k].ground();
+        const float x = static_cast<float>((column - 1) * 80), y = static_cast<float>((row - 1) * 80);
+        if (g != Constants::TERRAIN_BLOCK) {
+            const char* frame = g == Constants::TERRAIN_DIRT ? "dirt.png" : g == Constants::TERRAIN_LAWN ? "lawn.png" : nullptr;
+            if (frame) {
+                auto tile = UI::getUISprite(frame);
+                tile->setAnchorPoint({0, 0});
+                tile->setPosition({x, y});
+                baseLayer->addChild(tile.get());
+            }
+            const auto border = getBorder(k);
+            if (border.flag) {
+                if (!emptyMap.friut) emptyMap.friut.emplace();
+                (*emptyMap.friut)[k] = border.list();
+            }
+        } else {
+            auto stone = UI::getUISprite("shitou.png");
+            stone->setPosition({x + 40, y + 40});
+            baseLayer->addChild(stone.get(), k);
+            if (!emptyMap.empty) emptyMap.empty.emplace();
+            (*emptyMap.empty)[k] = k;
+        }
+    }
+}
+
+void TestStage::registerBoardTouch(engine::Node* boardNode) {
+    engine::TouchCallbacks cb;
+    auto toBoard = [boardNode](const engine::Touch& t) { return boardNode->convertToNodeSpace(t.location); };
+    cb.onBegan = [this, toBoard](const engine::Touch& t) {
+        const auto p = toBoard(t);
+        if (p.x < 0 || p.y < 0 || p.x >= 640 || p.y >= 640) return false;
+        return fruitChessBox->touchBegan(t.id, p.x, p.y);
+    };
+    cb.onMoved = [this, toBoard](const engine::Touch& t) {
+        const auto p = toBoard(t);
+        fruitChessBox->touchMoved(t.id, p.x, p.y);
+    };
+    cb.onEnded = [this](const engine::Touch& t) { fruitChessBox->touchEnded(t.id); };
+    cb.onCancelled = [this](const engine::Touch& t) { fruitChessBox->touchEnded(t.id); };
+    boardTouchHandle_ = engine::Director::getInstance().getTouchDispatcher().addHandler(boardNode, -8, true, std::move(cb));
+}
+
+void TestStage::initMissionStartShowLayer() {
+    std::function<void()> func;
+    if (BoardTeachStep* teach = TeachDataPlayer::instance().getNewPlayerByStageId(stageId)) {
+        (void)teach;  // the tutorial overlay comes with the tutorials
+    }
+    auto banner = LayoutLayer::create<MissionStartShowLayer>(MissionStartShowLayer::Record{stageId, func});
+    layer->addChild(banner->createLayer().get());
+}
+
+void TestStage::InitCleanDirtyFruit() {
+    for (int i = 1; i <= 64; ++i) {
+        auto& cell = fruitChessBox->cb_cgArray[i];
+        auto& piece = cell.item;
+        if (cell.ground() != Constants::TERRAIN_LAWN || cell.landtype[2] == Constants::TERRAIN_ICE) continue;
+        if (!isDirtyFruitCode(piece.cg_value)) continue;
+        piece.setCustomGoodsVisible(false);
+        landerChange change;
+        change.isNeedAddTwo = true;
+        change.islandchange = true;
+        change.changeMode = 0;
+        change.isRerfreshChess = false;
+        CustomGoodsSprite* p = &piece;
+        chessBoxAnimObj->boardView().FruitAnimationForSelf(i, piece.cg_value, piece.cg_position.x, piece.cg_position.y, "clear", change,
+                                               false, [p] {
+                                                   p->setValue(p->cg_value - 6);
+                                                   p->setCustomGoodsVisible(true);
+                                                   p->setGoodsCount(p->cg_count + 2);
+                                               });
+    }
+}
+
+void TestStage::startTeach(const std::shared_ptr<LayoutLayer>& teachObj) {
+    if (teachObj && layer) layer->addChild(teachObj->createLayer().get());
+}
+
+void TestStage::onStopClick() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    auto pause = LayoutLayer::create<PauseLayer>();
+    pause->setCallBackListener(std::static_pointer_cast<TestStage>(shared_from_this()));
+    layer->addChild(pause->createLayer().get(), 2);
+}
+
+void TestStage::leaveStage() {
+    if (left_) return;
+    left_ = true;
+    auto keep = shared_from_this();
+    if (boardFlow) boardFlow->ExitChessBoxUnRegister();
+    if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
+    if (fruitChessBox) fruitChessBox->stopAllTimers();
+    clock.cancelAll();
+    engine::Node* parent = layer ? layer->getParent() : nullptr;
+    if (layer) {
+        layer->autorelease();
+        layer->removeFromParent(true);
+    }
+    stageScreens().showMap(parent ? parent : mainLayer);
+}
+
+void TestStage::playStageMusic() {
+    CommonUtils::playBG(gameMode == Constants::FarmBossMode ? CommonUtils::bgm_boss : CommonUtils::bgm_game, ATC::GAME_VOLUME);
+}
+
+void TestStage::onEnter() {
+    engine::Director::getInstance().getScheduler().setTimeScale(1);
+    playStageMusic();
+}
+
+void TestStage::onExit() {
+    engine::Director::getInstance().getScheduler().setTimeScale(1);
+    CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
+}
+
+// ---- Flow and board calls that reach past the screen ----
+
+void TestStage::shovelAnimCallback() { stageScreens().shovelAnimCallback(*this); }
+void TestStage::MagicFruitCallback() { stageScreens().MagicFruitCallback(*this); }
+
+void TestStage::playKong() { TeachDataPlayer::instance().playKong(); }
+
+void TestStage::openFinishTips(std::function<void()> onEnd) { stageScreens().openFinishTips(*this, std::move(onEnd)); }
+
+void TestStage::openWinScreen(const Stage& s, const std::map<int, ItemTargetCount>& got, int remain) {
+    stageScreens().openWinScreen(*this, s, got, remain);
+}
+
+void TestStage::openGiveUp(bool boss, const Stage& s, const std::map<int, ItemTargetCount>& got) {
+    stageScreens().openGiveUp(*this, boss, s, got);
+}
+
+int TestStage::getCurentStageId() { return StageStores::stages().getCurentStageId(); }
+void TestStage::setCurentStageId(int) { StageStores::stages().setCurentStageId(); }
+void TestStage::addHearts(int n) { PlayerData::getInstance().addHearts(n); }
+void TestStage::addBeans(int n) { PlayerData::getInstance().addBeans(n); }
+void TestStage::addGolds(int n) { PlayerData::getInstance().addGolds(n); }
+void TestStage::addStageNum(int n) { TaskDataPlayer::getInstance().addStageNum(n); }
+void TestStage::addFruitNum(const std::map<int, int>& tally) { TaskDataPlayer::getInstance().addFruitNum(tally); }
+void TestStage::requestPushApplication(int id, int code) { ShareKitManger::getInstance().requestPushApplication(id, code); }
+
+BoardTeachStep* TestStage::getNewPlayerByStageId(int id) { return TeachDataPlayer::instance().getNewPlayerByStageId(id); }
+void TestStage::addCurTeachStep() { TeachDataPlayer::instance().addCurTeachStep(); }
+void TestStage::requestStatistics(int kind, int a, int b) { ShareKitManger::getInstance().requestStatistics(kind, a, b); }
+void TestStage::playEffect(const std::string& name, double volume) { CommonUtils::playEffect(name, volume); }
