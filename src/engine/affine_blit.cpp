@@ -78,9 +78,21 @@ void affineBlit(SDL_Surface* target, const SDL_Rect& clip, SDL_Surface* source, 
         // Texel coordinates in 16.16 fixed point.
         std::int64_t fu = std::llround((sx0 + (inv.a * cx0 + kx - minX) * texPerLocalX) * 65536.0);
         std::int64_t fv = std::llround((sy0 + (topY - (inv.b * cx0 + ky)) * texPerLocalY) * 65536.0);
-        for (int px = xs; px <= xe; ++px, fu += stepU, fv += stepV) {
-            const int u = std::clamp(static_cast<int>(fu >> 16), sx0, sx1);
-            const int v = std::clamp(static_cast<int>(fv >> 16), sy0, sy1);
+        // Texels are linear along the span: once both ends lie inside the
+        // source part, every texel between does, and the loop needs no clamp.
+        auto inside = [&](std::int64_t u, std::int64_t v) {
+            return (u >> 16) >= sx0 && (u >> 16) <= sx1 && (v >> 16) >= sy0 && (v >> 16) <= sy1;
+        };
+        int first = xs, last = xe;
+        while (first <= last && !inside(fu, fv)) {
+            ++first;
+            fu += stepU;
+            fv += stepV;
+        }
+        while (last >= first && !inside(fu + (last - first) * stepU, fv + (last - first) * stepV)) --last;
+        for (int px = first; px <= last; ++px, fu += stepU, fv += stepV) {
+            const int u = static_cast<int>(fu >> 16);
+            const int v = static_cast<int>(fv >> 16);
             const std::uint32_t s = reinterpret_cast<const std::uint32_t*>(srcPixels + v * srcPitch)[u];
             if (plain && !additive && (s >> 24) == 0xFF) {
                 row[px] = s;  // most texels: opaque and untinted
