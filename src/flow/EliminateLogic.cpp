@@ -415,7 +415,6 @@ void EliminateLogic::appendCountLabel(const LogicGroup& g) {
 }
 
 void EliminateLogic::appendEggSteps(const LogicGroup& g) {
-    auto& b = board();
     const int kept = g.moveTag;
     const int code = cb_cgArray[kept].value;
     const bool keptIced = cb_cgArray[kept].iced;
@@ -469,7 +468,6 @@ void EliminateLogic::appendEggSteps(const LogicGroup& g) {
         }
     };
     last.entries.push_back(std::move(fn));
-    (void)b;
 }
 
 void EliminateLogic::animationPlay() {

@@ -227,12 +227,14 @@ FlowRig::FlowRig(const std::vector<std::string>& grid, RigOptions o) : random(o.
     s.level.gameMode = o.gameMode;
     s.level.numberOfTurns = o.moves;
     s.level.starlevel = o.stars;
-    start(s, o.moves, o.seed);
+    start(s, o.moves, false);
 }
 
-FlowRig::FlowRig(const Stage& s, unsigned seed) : random(seed) { start(s, s.level.numberOfTurns, seed); }
+FlowRig::FlowRig(const Stage& s, unsigned seed, bool bombBooster) : random(seed) {
+    start(s, s.level.numberOfTurns, bombBooster);
+}
 
-void FlowRig::start(const Stage& s, int moves, unsigned) {
+void FlowRig::start(const Stage& s, int moves, bool bombBooster) {
     level = s;
     stage.clock = &clock;
     flow = std::make_unique<BoardFlow>(board, view, stage);
@@ -240,6 +242,7 @@ void FlowRig::start(const Stage& s, int moves, unsigned) {
     args.stageId = s.id;
     args.stealType = s.level.stealType;
     args.NumberOfTurns = moves;
+    args.IsUsedBomb = bombBooster;
     args.callbackListener = &stage;
     args.stageInfo = level;
     args.clock = &clock;

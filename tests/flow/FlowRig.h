@@ -193,7 +193,7 @@ class FlowRig {
 public:
     explicit FlowRig(const std::vector<std::string>& grid, RigOptions options = {});
     // A shipped stage, as the play screen would start it.
-    FlowRig(const Stage& stage, unsigned seed);
+    FlowRig(const Stage& stage, unsigned seed, bool bombBooster = false);
     ~FlowRig();
 
     VirtualClock clock;
@@ -214,7 +214,7 @@ public:
     bool hasLine();
 
 private:
-    void start(const Stage& stage, int moves, unsigned seed);
+    void start(const Stage& stage, int moves, bool bombBooster);
 };
 
 // What a match check hands over when it finds nothing.

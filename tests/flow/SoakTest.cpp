@@ -77,10 +77,11 @@ class Soak : public ::testing::TestWithParam<int> {};
 TEST_P(Soak, EveryShippedStagePlaysToItsEnd) {
     static const StageTable table = loadStageTableFile(shippedStageTablePath());
     const int first = GetParam();
+    int bombSwaps = 0;
     for (int id = first; id < first + 20; ++id) {
         const auto it = table.find(id);
         ASSERT_NE(it, table.end());
-        FlowRig rig(it->second, 1000u + static_cast<unsigned>(id));
+        FlowRig rig(it->second, 1000u + static_cast<unsigned>(id), id % 2 == 1);  // odd stages: with the bomb
         rig.stage.autoBanner = true;
         rig.stage.currentStage = id;
         std::mt19937 pick(static_cast<unsigned>(id));
@@ -97,6 +98,7 @@ TEST_P(Soak, EveryShippedStagePlaysToItsEnd) {
             }
             const auto [a, b] = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(pick)];
             rig.view.calls.clear();
+            bombSwaps += rig.value(a) == Constants::colorfulFruit || rig.value(b) == Constants::colorfulFruit;
             rig.swap(a, b);
             rig.clock.settle();
             const bool shuffled = rig.view.count("refreshChessAnim") > 0;
@@ -115,6 +117,7 @@ TEST_P(Soak, EveryShippedStagePlaysToItsEnd) {
         EXPECT_EQ(rig.stage.calls.size(), stageCalls) << "stage " << id;
         EXPECT_EQ(rig.view.calls.size(), viewCalls) << "stage " << id;
     }
+    EXPECT_GT(bombSwaps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Soak, ::testing::Values(1, 21, 41, 61, 81, 101, 121, 141));
