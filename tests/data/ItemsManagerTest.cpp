@@ -171,9 +171,13 @@ TEST_F(ItemsTest, OlderPlainFileIsReKeyedByTypeAndCompleted) {
 }
 
 TEST_F(ItemsTest, DamagedFileIsKeptAsideAndCountsStayInRange) {
-    writeRaw("ItemsData", std::string("\x7f\x00\x13", 3));
-    EXPECT_EQ(items().getItemByType(101).getCount().count, 3);
-    EXPECT_TRUE(std::filesystem::exists(savePath("ItemsData") + ".bad"));
+    for (const std::string& bytes : {std::string(), std::string("\x7f\x00\x13", 3)}) {
+        writeRaw("ItemsData", bytes);
+        reload();
+        EXPECT_EQ(items().getItemByType(101).getCount().count, 3);
+        EXPECT_EQ(readSave("ItemsData", "itemsData"), ItemsManager::factoryTable());
+    }
+    EXPECT_TRUE(std::filesystem::exists(savePath("ItemsData") + ".bad2"));
     reload();
     Value table = ItemsManager::factoryTable();
     table[101].set("count", 40);

@@ -137,10 +137,12 @@ TEST_F(StageDataPlayerTest, ALaterObserverReplacesTheEarlierOne) {
 }
 
 TEST_F(StageDataPlayerTest, DamagedProgressIsKeptAsideAndStartsOver) {
-    writeRaw("StageInfo", "not a record");
-    StageDataPlayer& s = store();
-    EXPECT_EQ(s.getCurentStageId(), 1);
-    EXPECT_TRUE(std::filesystem::exists(savePath("StageInfo") + ".bad"));
+    for (const char* bytes : {"", "not a record"}) {
+        writeRaw("StageInfo", bytes);
+        EXPECT_EQ(store().getCurentStageId(), 1);
+        EXPECT_FALSE(saved("StageInfo"));
+    }
+    EXPECT_EQ(readRaw(savePath("StageInfo") + ".bad2"), "not a record");
     // Ids of the wrong kind are dropped, the rest kept in order.
     Value rec = StageDataPlayer::defaultRecord();
     rec.set("passedStages", Value::list({4, "x", 2.5, 6}));
