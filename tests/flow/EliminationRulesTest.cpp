@@ -214,3 +214,28 @@ TEST(Rules, Heading) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EliminationRecord, CountChangeBeforeInitIsAProgrammingError) {
+    EliminateLogic logic;
+    EXPECT_THROW(logic.addCountToCgArray(5, 1), std::logic_error);
+}
+
+TEST(EliminationRecord, PropRecordWithCellsOffTheBoardOrMissingIsIgnoredCellByCell) {
+    FlowRig rig(gridWith({{20, "#"}}));
+    EliminationResult bad;
+    bad.removeListIndex = {70, 64, 20, 0, -3};
+    bad.flowerListIndex = {{99, {99, 1}}};
+    bad.eggListIndex = {65};
+    rig.board.lockScreen(true);
+    rig.flow->DropCallbackFunctionByEliminate(true, bad);
+    rig.clock.settle();
+    EXPECT_TRUE(rig.board.cb_cgArray[20].isMissing());
+    // Only 64 is cleared: its column falls one cell and the top cell, without an entry, stays empty.
+    EXPECT_NE(rig.piece(64).cg_move_status, CLEAR_STATUS);
+    EXPECT_EQ(rig.board.cb_remainPreRemoveListIndex, std::vector<int>{8});
+    EXPECT_FALSE(rig.board.getLockScreen());
+}
+
+}  // namespace
