@@ -145,6 +145,7 @@ void TestStage::fillGoalSlots() {
         missionOrder.push_back(target.type);
         targetfruittotal += target.amount;
     }
+    for (std::size_t k = static_cast<std::size_t>(n); k < tab_itemTargetList.size(); ++k) tab_itemTargetList[k]->setVisible(false);
 }
 
 void TestStage::spendBoosters() {

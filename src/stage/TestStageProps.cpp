@@ -74,6 +74,8 @@ void TestStage::initPropsCoolDowns() {
             dark->setVisible(false);
             UI::setSpriteWithFileFormPlist(icon, "dj_suo.png");
             label->setVisible(false);
+            if (auto* parent = label->getParent())
+                if (auto* badge = parent->getChildByName(std::string("badge_") + s.label)) badge->setVisible(false);
             continue;
         }
         const int prop = slotProp(slot);
