@@ -124,8 +124,8 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
+            now += kFrame;  // what happens inside a step happens at its end
             app->step(kFrame);
-            now += kFrame;
         }
     }
     void seconds(double s) { frames(static_cast<int>(std::ceil(s / kFrame - 1e-6))); }

@@ -1,0 +1,85 @@
+// Landing and ground-effect copies: the right timelines play, the board's
+// end runs once after them, and the copy goes back to its pool bare.
+
+#include "ViewFixture.h"
+
+#include "view/FruitFactoryPlayer.h"
+
+namespace {
+
+struct LandingCase {
+    const char* name;
+    int value;
+    const char* timeline;
+    landerChange change;
+    double minEnd, maxEnd;  // when the board's end runs
+};
+
+}  // namespace
+
+TEST_F(ViewTest, LandingCopiesPlayTheirTimelinesThenHandThePieceBack) {
+    const LandingCase cases[] = {
+        {"clean on normal ground", 1, "xialuo", {false, 0, false, false, -1}, 0.2, 0.25},
+        {"clean onto dirt", 2, "xialuo", {true, 1, false, false, -1}, 0.43, 0.48},
+        {"clean onto lawn", 3, "xialuo", {true, 3, true, false, -1}, 0.2, 0.25},
+        {"dirty on normal ground", 10, "xialuo_copy", {false, 0, false, false, -1}, 0.2, 0.25},
+        {"dirty onto lawn", 11, "xialuo_copy", {true, 2, true, false, -1}, 0.4, 0.45},
+        {"swapped onto dirt", 4, "dirty", {true, 1, false, true, -1}, 0.23, 0.28},
+        {"washed on lawn", 12, "clear", {true, 2, true, true, -1}, 0.2, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int kind = pieceKind(c.value);
+        const std::size_t idle = FruitFactoryPlayer::instance().idleCount(kind);
+        const std::size_t made = FruitFactoryPlayer::instance().madeCount();
+        board->cb_cgArray[20].item.cg_count = 3;
+        board->cb_cgArray[20].item.cg_value = c.value;
+        const auto p = centre(20);
+        const double start = now;
+        int ends = 0;
+        double endAt = -1;
+        view->FruitAnimationForSelf(20, c.value, p.x, p.y, c.timeline, c.change, false, [&] {
+            ++ends;
+            endAt = now;
+        });
+        seconds(1.0);
+        EXPECT_EQ(ends, 1);
+        EXPECT_GE(endAt - start, c.minEnd - 1e-6);
+        EXPECT_LE(endAt - start, c.maxEnd + 2 * kFrame);
+        const std::size_t grown = FruitFactoryPlayer::instance().madeCount() - made;
+        ASSERT_EQ(FruitFactoryPlayer::instance().idleCount(kind), idle + grown);
+        auto [node, copy] = FruitFactoryPlayer::instance().getNewBoxFruit(kind);
+        EXPECT_EQ(node->getParent(), nullptr);
+        EXPECT_EQ(node->getChildByTag(kCountBadgeTag), nullptr);
+        FruitFactoryPlayer::instance().freeBoxFruit(node, kind, copy);
+    }
+}
+
+TEST_F(ViewTest, LandingCopyWearsTheCountBadgeOnlyForACleanCell) {
+    auto& piece = board->cb_cgArray[21].item;
+    piece.cg_count = 3;
+    const auto p = centre(21);
+    for (int current : {1, 7}) {
+        SCOPED_TRACE(current);
+        piece.cg_value = current;
+        view->FruitAnimationForSelf(21, 1, p.x, p.y, "xialuo", {}, false, {});
+        engine::Node* copy = nullptr;
+        for (const auto& child : view->getLayer()->getChildren())
+            if (child->getPosition().x == p.x && child->getPosition().y == p.y) copy = child.get();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getChildByTag(kCountBadgeTag) != nullptr, current == 1);
+        seconds(0.5);
+        EXPECT_EQ(copy->getParent(), nullptr);
+    }
+}
+
+TEST_F(ViewTest, OneShotDirtyCopyEndsOnceAndStaysOutOfThePool) {
+    std::size_t idle[7];
+    for (int k = 1; k <= 6; ++k) idle[k] = FruitFactoryPlayer::instance().idleCount(k);
+    int ends = 0;
+    const auto p = centre(30);
+    view->playDirtyLook(30, 2, p.x, p.y, [&] { ++ends; });
+    seconds(0.6);
+    EXPECT_EQ(ends, 1);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(FruitFactoryPlayer::instance().idleCount(k), idle[k]);
+}
