@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -31,6 +33,8 @@ struct PackCase {
     const char* productId;
     int gems;
 };
+
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.productId; }
 
 class GemPurchase : public BridgeTest, public ::testing::WithParamInterface<PackCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/DataFixture.h"
 #include "data/ItemsManager.h"
 
@@ -62,6 +64,8 @@ struct PurchaseCase {
     long long goldsAfter;
     long long beansAfter;
 };
+
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.currency; }
 
 class ShovelPurchase : public ItemsTest, public ::testing::WithParamInterface<PurchaseCase> {};
 

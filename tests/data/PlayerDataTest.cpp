@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/DataFixture.h"
 #include "frame/Constants.h"
 
@@ -31,6 +33,10 @@ struct HeartsCase {
     int secondsToNext;
     int recoveryEvents;
 };
+
+void PrintTo(const HeartsCase& c, std::ostream* os) {
+    *os << c.spent << " spent, " << c.elapsed << " s later";
+}
 
 class HeartsOverTime : public PlayerDataTest, public ::testing::WithParamInterface<HeartsCase> {};
 
@@ -92,6 +98,8 @@ struct BuyCase {
     long long goldsAfter;
     int heartsAfter;
 };
+
+void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.heartsLeft << " hearts, " << c.golds << " golds"; }
 
 class BuyHearts : public PlayerDataTest, public ::testing::WithParamInterface<BuyCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/DataFixture.h"
 #include "engine/file_utils.h"
 
@@ -25,6 +27,8 @@ struct StarCase {
     int after;
     bool dispatched;
 };
+
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.before << " stars held, won with " << c.star; }
 
 class StarRewards : public StageDataPlayerTest, public ::testing::WithParamInterface<StarCase> {};
 

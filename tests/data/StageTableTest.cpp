@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -60,6 +62,8 @@ struct BrokenCase {
     const char* field;
     const char* mode = "meadrun_classic";
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 
 class BrokenRecord : public ::testing::TestWithParam<BrokenCase> {};
 

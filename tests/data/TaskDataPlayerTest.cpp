@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "data/DataFixture.h"
 
 namespace {
@@ -66,6 +68,8 @@ struct StreakCase {
     int days;
 };
 
+void PrintTo(const StreakCase& c, std::ostream* os) { *os << c.what; }
+
 class LoginStreak : public TaskTest, public ::testing::WithParamInterface<StreakCase> {};
 
 TEST_P(LoginStreak, CountsStartsOnDaysInARow) {
@@ -121,6 +125,8 @@ struct WeekCase {
     std::pair<int, int> first, second;
     bool kept;
 };
+
+void PrintTo(const WeekCase& c, std::ostream* os) { *os << c.what; }
 
 class WeeklyTask : public TaskTest, public ::testing::WithParamInterface<WeekCase> {};
 
