@@ -1,0 +1,227 @@
+// Development tool: opens one stage's play screen by id, in a window to be
+// played with the mouse, or headless for scripted runs and screenshots.
+// Leaving the stage (pause, Exit, Ok) opens it again from the start.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ItemsManager.h"
+#include "data/PlayerData.h"
+#include "data/StageDataPlayer.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/headless_app.h"
+#include "engine/log.h"
+#include "engine/media_types.h"
+#include "engine/screenshot.h"
+#include "engine/sdl_app.h"
+#include "engine/sprite_frame.h"
+#include "frame/Common.h"
+#include "frame/GameInstance.h"
+#include "frame/SaveStore.h"
+#include "stage/StageScreens.h"
+#include "stage/TestStage.h"
+#include "texts/Localizable.h"
+
+namespace {
+
+const char* kUsage = R"(usage: playstage [options] [commands, headless only, run in order]
+  --stage N           stage id to open, 1 to 160 (default 1)
+  --furthest N        make N the furthest unlocked stage first (opens props bar slots)
+  --headless          no window: run the commands below, then quit
+  --frames N          window: quit after N frames (0: run until closed)
+  --seed N            seed of the random source (default 1)
+  --dir PATH          writable directory for save files (default: a fresh temporary one)
+  --seconds S         run frames for S seconds
+  --tap X,Y           touch down and up at a design point (640x1136, y up)
+  --drag X1,Y1,X2,Y2  drag from one point to another over 10 frames
+  --screenshot FILE   write the current picture as a PNG
+example: playstage --stage 10 --headless --seconds 3 --screenshot stage10.png
+)";
+
+struct Options {
+    int stage = 1;
+    int furthest = 0;
+    bool headless = false;
+    unsigned long frames = 0;
+    std::uint64_t seed = 1;
+    std::string dir;
+    std::vector<std::function<bool(engine::HeadlessApp&)>> commands;
+};
+
+[[noreturn]] void usageError(const std::string& what) {
+    std::fprintf(stderr, "playstage: %s\n%s", what.c_str(), kUsage);
+    std::exit(2);
+}
+
+std::vector<float> numbers(const std::string& text, std::size_t count, const char* option) {
+    std::vector<float> out;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', pos);
+        const std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        char* end = nullptr;
+        const float v = std::strtof(part.c_str(), &end);
+        if (part.empty() || *end != '\0') usageError(std::string("bad number in ") + option + " " + text);
+        out.push_back(v);
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    if (out.size() != count) usageError(std::string(option) + " takes " + std::to_string(count) + " numbers");
+    return out;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--stage") {
+            o.stage = static_cast<int>(numbers(value(), 1, "--stage")[0]);
+        } else if (arg == "--furthest") {
+            o.furthest = static_cast<int>(numbers(value(), 1, "--furthest")[0]);
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            o.frames = static_cast<unsigned long>(numbers(value(), 1, "--frames")[0]);
+        } else if (arg == "--seed") {
+            o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
+        } else if (arg == "--dir") {
+            o.dir = value();
+        } else if (arg == "--seconds") {
+            const float s = numbers(value(), 1, "--seconds")[0];
+            o.commands.push_back([s](engine::HeadlessApp& app) { app.advance(s); return true; });
+        } else if (arg == "--tap") {
+            const auto p = numbers(value(), 2, "--tap");
+            o.commands.push_back([p](engine::HeadlessApp& app) { app.tap({p[0], p[1]}); return true; });
+        } else if (arg == "--drag") {
+            const auto p = numbers(value(), 4, "--drag");
+            o.commands.push_back([p](engine::HeadlessApp& app) {
+                const engine::Vec2 from{p[0], p[1]}, to{p[2], p[3]};
+                app.touchDown(from);
+                app.step();
+                for (int k = 1; k <= 10; ++k) {
+                    app.touchMove(from + (to - from) * (static_cast<float>(k) / 10.0f));
+                    app.step();
+                }
+                app.touchUp(to);
+                app.step();
+                return true;
+            });
+        } else if (arg == "--screenshot") {
+            const std::string file = value();
+            o.commands.push_back([file](engine::HeadlessApp&) {
+                if (!engine::saveScreenshot(file)) return false;
+                std::printf("playstage: wrote %s\n", file.c_str());
+                return true;
+            });
+        } else {
+            usageError("unknown option " + arg);
+        }
+    }
+    if (o.stage < 1 || o.stage > 160) usageError("--stage must be 1 to 160");
+    if (!o.headless && !o.commands.empty()) usageError("commands need --headless");
+    return o;
+}
+
+int gStage = 1;
+std::unique_ptr<ItemsManager> gItems;
+
+void openStage() {
+    G_testStage = LayoutLayer::create<TestStage>(gStage, 0);
+    mainLayer->addChild(G_testStage->createLayer().get());
+}
+
+// Leaving the stage opens it again; results are printed.
+struct ToolScreens : StageScreens {
+    void showMap(engine::Node*) override {
+        std::printf("playstage: stage left, opening it again\n");
+        engine::Director::getInstance().getScheduler().scheduleOnce([] { openStage(); }, 0);
+    }
+};
+
+// Atlases, texts, stores and the root layer, as start-up makes them.
+void prepare(const Options& o, engine::Scene& scene) {
+    for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    GF_setDocPath(o.dir);
+    Localizable::select(0);
+    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
+    GV_Instance.playerData = &PlayerData::getInstance();
+    gItems = std::make_unique<ItemsManager>();
+    GV_Instance.itemsManager = gItems.get();
+    while (GV_Instance.stageDataPlayer->getCurentStageId() < o.furthest) GV_Instance.stageDataPlayer->setCurentStageId();
+    _bannerHeight = 110;
+    auto root = engine::Layer::create();
+    scene.addChild(root.get());
+    mainLayer = root.get();
+    setStageScreens(std::make_unique<ToolScreens>());
+    openStage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = parse(argc, argv);
+    gStage = options.stage;
+    if (options.dir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "meadrun-playstage-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::perror("playstage: cannot make a temporary directory");
+            return 1;
+        }
+        options.dir = tmpl;
+    }
+    if (options.dir.back() != '/') options.dir += '/';
+
+    int code = 0;
+    try {
+        if (options.headless) {
+            engine::HeadlessApp app(options.seed);
+            app.platform().directory = options.dir;
+            engine::setAudio(std::make_unique<engine::RecordingAudio>());
+            engine::registerMediaNodeTypes();
+            prepare(options, *app.scene());
+            app.step();
+            for (auto& command : options.commands)
+                if (!command(app)) code = 1;
+            if (mainLayer) mainLayer->removeAllChildren(true);
+            G_testStage.reset();
+            app.stepFrames(2);
+        } else {
+            if (!engine::canOpenWindow()) {
+                std::fprintf(stderr, "playstage: no display here; use --headless\n");
+                return 1;
+            }
+            engine::SdlAppOptions sdl;
+            sdl.title = "Meadrun stage " + std::to_string(options.stage);
+            sdl.maxFrames = options.frames;
+            code = engine::runSdlApp(
+                [&] {
+                    auto scene = engine::Scene::create();
+                    engine::Director::getInstance().runWithScene(scene);
+                    prepare(options, *scene);
+                },
+                sdl);
+            if (mainLayer) mainLayer->removeAllChildren(true);
+            G_testStage.reset();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "playstage: %s\n", e.what());
+        return 1;
+    }
+    GV_Instance.itemsManager = nullptr;
+    gItems.reset();
+    return code;
+}
