@@ -20,10 +20,7 @@ bool heldByDraggedScrollView(const Node& node) {
 
 }  // namespace
 
-ControlButton::ControlButton() {
-    setAnchorPoint({0.5f, 0.5f});
-    registerTouch();
-}
+ControlButton::ControlButton() { setAnchorPoint({0.5f, 0.5f}); }
 
 // The node's own destructor drops its touch handler (by node, which stays
 // right even after the Director was replaced and handles were reused).
@@ -105,10 +102,22 @@ void ControlButton::registerTouch() {
     Director::getInstance().getTouchDispatcher().setEnabled(touchHandle_, isEnabled());
 }
 
+// The touch handler exists while the button is under the running scene: it
+// is made on entering (so the one entered last is served first among equal
+// priorities) and dropped on leaving, by node, so a handle never outlives
+// the dispatcher that gave it.
 void ControlButton::onEnter() {
     Control::onEnter();
-    // A fresh Director (tests, start-up) drops every handler; take part again.
-    if (!Director::getInstance().getTouchDispatcher().hasHandler(touchHandle_)) registerTouch();
+    auto& d = Director::getInstance().getTouchDispatcher();
+    d.removeHandlersForNode(this);
+    registerTouch();
+}
+
+void ControlButton::onExit() {
+    if (auto* d = TouchDispatcher::current()) d->removeHandlersForNode(this);
+    touchHandle_ = 0;
+    tracking_ = false;
+    Control::onExit();
 }
 
 bool ControlButton::hitTest(const Vec2& worldPoint) const {
@@ -120,8 +129,7 @@ bool ControlButton::hitTest(const Vec2& worldPoint) const {
 void ControlButton::setEnabled(bool enabled) {
     Control::setEnabled(enabled);
     if (!enabled) tracking_ = false;
-    auto& d = Director::getInstance().getTouchDispatcher();
-    if (d.hasHandler(touchHandle_)) d.setEnabled(touchHandle_, enabled);
+    if (touchHandle_) Director::getInstance().getTouchDispatcher().setEnabled(touchHandle_, enabled);
     refresh();
 }
 
@@ -137,8 +145,7 @@ void ControlButton::setSelected(bool selected) {
 
 void ControlButton::setTouchPriority(int priority) {
     Control::setTouchPriority(priority);
-    auto& d = Director::getInstance().getTouchDispatcher();
-    if (d.hasHandler(touchHandle_)) d.setPriority(touchHandle_, priority);
+    if (touchHandle_) Director::getInstance().getTouchDispatcher().setPriority(touchHandle_, priority);
 }
 
 ControlState ControlButton::getState() const {

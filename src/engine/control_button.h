@@ -51,6 +51,7 @@ public:
     bool hitTest(const Vec2& worldPoint) const;
 
     void onEnter() override;
+    void onExit() override;
 
 protected:
     ControlButton();

@@ -38,7 +38,7 @@ bool isTouchableAt(const Node& node, const Vec2& worldPoint) {
     return true;
 }
 
-ScrollView::ScrollView() { registerTouch(); }
+ScrollView::ScrollView() = default;
 
 // The node's own destructor drops its touch handler (by node, which stays
 // right even after the Director was replaced and handles were reused).
@@ -102,10 +102,18 @@ void ScrollView::registerTouch() {
     touchHandle_ = Director::getInstance().getTouchDispatcher().addHandler(this, touchPriority_, false, std::move(cb));
 }
 
+// Like buttons, the touch handler lives while the view is running.
 void ScrollView::onEnter() {
     Node::onEnter();
-    auto& d = Director::getInstance().getTouchDispatcher();
-    if (!d.hasHandler(touchHandle_)) registerTouch();
+    Director::getInstance().getTouchDispatcher().removeHandlersForNode(this);
+    registerTouch();
+}
+
+void ScrollView::onExit() {
+    if (auto* d = TouchDispatcher::current()) d->removeHandlersForNode(this);
+    touchHandle_ = 0;
+    touching_ = false;
+    Node::onExit();
 }
 
 void ScrollView::cleanup() {
@@ -122,8 +130,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
 
 void ScrollView::setTouchPriority(int priority) {
     touchPriority_ = priority;
-    auto& d = Director::getInstance().getTouchDispatcher();
-    if (d.hasHandler(touchHandle_)) d.setPriority(touchHandle_, priority);
+    if (touchHandle_) Director::getInstance().getTouchDispatcher().setPriority(touchHandle_, priority);
 }
 
 void ScrollView::setContainer(Node* container) {

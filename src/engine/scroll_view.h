@@ -63,6 +63,7 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) override;
     void onEnter() override;
+    void onExit() override;
     void cleanup() override;
 
 protected:

@@ -117,6 +117,35 @@ TEST(MediaButton, HandlerThatRemovesItsButtonIsSafe) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST(MediaButton, HeldButtonWorksAgainAfterRemovalAndAcrossADirectorReset) {
+    auto button = ControlButton::create();
+    button->setPreferredSize({100, 50});
+    button->setPosition(200, 200);
+    button->setTouchPriority(-11);  // set while not on any scene
+    int taps = 0;
+    button->addHandlerForControlEvents(ControlEvent::TOUCH_UP_INSIDE, [&](Node*, int) { ++taps; });
+    {
+        HeadlessApp first;
+        first.scene()->addChild(button.get());
+        first.tap({200, 200});
+        button->removeFromParent(true);
+        first.tap({200, 200});  // off the scene: no tap
+        first.scene()->addChild(button.get());
+        first.tap({200, 200});
+    }
+    EXPECT_EQ(taps, 2);
+    HeadlessApp second;  // a fresh Director hands out handles from 1 again
+    Shield other(second.scene(), -5);
+    second.scene()->addChild(button.get());
+    EXPECT_EQ(button->getTouchPriority(), -11);
+    second.tap({200, 200});
+    EXPECT_EQ(taps, 3);
+    EXPECT_EQ(other.claimed, 0);
+    button->removeFromParent(true);
+    second.tap({200, 200});
+    EXPECT_EQ(other.claimed, 1);  // the shield's handler was not taken for the button's
+}
+
 TEST(MediaButton, TitleAndBackgroundPerState) {
     HeadlessApp app;
     auto b = ControlButton::create("Go", "", 20);
