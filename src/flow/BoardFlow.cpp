@@ -10,6 +10,9 @@ BoardFlow::BoardFlow(FruitChessBox& b, FlowViewPort& v, FlowStagePort& s) : boar
 }
 
 BoardFlow::~BoardFlow() {
+    // The flow's delayed calls live in the board's timer group: none may
+    // fire into a flow that is gone.
+    board.timers.cancelAll();
     if (board.flowPort == this) board.flowPort = nullptr;
 }
 
