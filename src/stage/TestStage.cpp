@@ -274,7 +274,6 @@ void TestStage::leaveStage() {
     if (boardFlow) boardFlow->ExitChessBoxUnRegister();
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     if (fruitChessBox) fruitChessBox->stopAllTimers();
-    clock.cancelAll();
     engine::Node* parent = layer ? layer->getParent() : nullptr;
     if (layer) {
         layer->autorelease();

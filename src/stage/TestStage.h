@@ -24,7 +24,9 @@
 #include "frame/LayoutLayer.h"
 #include "stage/StagePresentation.h"
 #include "view/ChessBoxStagePort.h"
-#include "stage/StageClock.h"
+#include "engine/director.h"
+#include "engine/random.h"
+#include "flow/EngineFlowTime.h"
 #include "stage/StageRules.h"
 
 class TargetFruitNode;
@@ -170,8 +172,8 @@ public:
     engine::RefPtr<engine::Sprite> sp_boss, cg_bossblood, cg_mission;
 
     // The stage's own parts (declared in tear-down order: last goes first).
-    EngineFlowClock clock;
-    EngineFlowRandom random;
+    EngineFlowClock clock{engine::Director::getInstance().getScheduler()};
+    EngineFlowRandom random{engine::random()};
     std::unique_ptr<StagePresentation> chessBoxAnimObj;
     std::unique_ptr<CheckEliminable> checkEliminable;
     std::unique_ptr<FruitChessBox> fruitChessBox;
