@@ -170,3 +170,23 @@ TEST(Landing, ChangeIsDroppedWhenTheCellHoldsAnotherPieceByThen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Refill, NewPiecesFollowTheSpawnWeightsAndCaps) {
+    RigOptions o;
+    o.spawn = {{6, 1000, 2, {}}, {3, 1, 0, {}}};
+    FlowRig rig(gridWith({{1, "e4"}}), o);
+    std::vector<int> col;
+    for (int c = 9; c <= 57; c += 8) col.push_back(c);
+    clearAndRefill(rig, col);
+    int sixes = 0, threes = 0;
+    for (int c = 1; c <= 49; c += 8) {
+        sixes += rig.value(c) == 6;
+        threes += rig.value(c) == 3;
+    }
+    EXPECT_EQ(sixes, 2);  // the cap, although its weight dwarfs the other
+    EXPECT_EQ(threes, 5);
+}
+
+}  // namespace
