@@ -340,5 +340,3 @@ void StageBoardView::addMole(int, int, double, double, int, std::function<void()
 }
 
 void StageBoardView::hitMole(int, const std::string&, std::function<void()> onStunEnd) { later(0.5, std::move(onStunEnd)); }
-
-std::unique_ptr<StagePresentation> createStagePresentation() { return std::make_unique<StageBoardView>(); }

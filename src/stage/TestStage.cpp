@@ -23,6 +23,7 @@
 #include "stage/MissionStartShowLayer.h"
 #include "stage/TargetFruitNode.h"
 #include "stage/TeachDataPlayer.h"
+#include "view/BoardOverlays.h"
 
 std::shared_ptr<TestStage> G_testStage;
 EliminateLogic* G_friuteEliminate = nullptr;
@@ -160,7 +161,6 @@ void TestStage::spendBoosters() {
 void TestStage::buildBoard() {
     chessBoxAnimObj->createLayer();
     chessBoxAnimObj->initData(tab_itemPosList, gameMode);
-    chessBoxAnimObj->setCallBackListener(fruitChessBox.get(), boardFlow.get());
     chessBoxAnimObj->setStageProperty(this);
 
     BoardInitArgs args;
@@ -174,6 +174,8 @@ void TestStage::buildBoard() {
     args.random = &random;
     args.flow = boardFlow.get();
     fruitChessBox->initData(args);
+    // The animation layer takes the board's clock, which initData sets.
+    chessBoxAnimObj->setCallBackListener(fruitChessBox.get(), boardFlow.get());
     fruitChessBox->initUI({engine::kDesignWidth, engine::kDesignHeight}, &chessBoxAnimObj->boardView());
     checkEliminable = std::make_unique<CheckEliminable>(&fruitChessBox->cb_cgArray);
     fruitChessBox->setCheckEliminableListener(checkEliminable.get());
@@ -186,12 +188,18 @@ void TestStage::layTerrain() {
         const int g = fruitChessBox->cb_cgArray[k].ground();
         const float x = static_cast<float>((column - 1) * 80), y = static_cast<float>((row - 1) * 80);
         if (g != Constants::TERRAIN_BLOCK) {
-            const char* frame = g == Constants::TERRAIN_DIRT ? "dirt.png" : g == Constants::TERRAIN_LAWN ? "lawn.png" : nullptr;
-            if (frame) {
-                auto tile = UI::getUISprite(frame);
-                tile->setAnchorPoint({0, 0});
-                tile->setPosition({x, y});
-                baseLayer->addChild(tile.get());
+            // The board's checked floor, under everything else on the base layer.
+            auto floor = UI::getUISprite((column + row) % 2 == 0 ? "tile_light.png" : "tile_dark.png");
+            floor->setPosition({x + 40, y + 40});
+            baseLayer->addChild(floor.get(), -10);
+            engine::RefPtr<EffectNode> tile;
+            if (g == Constants::TERRAIN_DIRT) tile = engine::makeRef<FarmDirtyLand>();
+            if (g == Constants::TERRAIN_LAWN) tile = engine::makeRef<FarmLawnLand>();
+            if (tile) {
+                engine::Node* node = tile->createLayer();
+                node->setPosition({x, y});
+                baseLayer->addChild(node);
+                terrainTiles.push_back(tile);
             }
             const auto border = getBorder(k);
             if (border.flag) {

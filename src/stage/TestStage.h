@@ -29,6 +29,7 @@
 #include "flow/EngineFlowTime.h"
 #include "stage/StageRules.h"
 
+class EffectNode;
 class TargetFruitNode;
 class FarmWildBoarNode;
 class WildBoarHitEffect;
@@ -165,6 +166,7 @@ public:
 
     engine::RefPtr<engine::ProgressTimer> barTimer;  // mission bar or health bar
     engine::RefPtr<engine::ParticleBatchNode> particleBatchNode;
+    std::vector<engine::RefPtr<EffectNode>> terrainTiles;  // the tile objects live as long as their nodes
 
     // Layout outlets.
     engine::RefPtr<engine::Node> baseLayer, baseanimLayer, topLayerNode, ly_property, ly_backgroundbottom;

@@ -3,6 +3,7 @@
 #include "StageFixture.h"
 
 #include "engine/sprite.h"
+#include "view/EffectNode.h"
 #include "stage/StageText.h"
 
 namespace {
@@ -85,9 +86,9 @@ TEST_F(StageTest, BridgeHearsTheFurthestStageAndTheBannerHeight) {
 }
 
 TEST_F(StageTest, TerrainStonesAndOutlineRecordFollowTheGround) {
-    // Every shipped stage with a missing, dirt or lawn cell among the first 40.
-    int checked = 0;
-    for (int id = 1; id <= 40 && checked < 3; ++id) {
+    // Shipped stages with missing, dirt or lawn cells: at least one with each.
+    int checked = 0, withTiles = 0;
+    for (int id = 1; id <= 160 && (checked < 3 || withTiles == 0); ++id) {
         const auto stage = StageDataPlayer::instance().stageInfoForId(id);
         bool special = false;
         for (int k = 1; k <= 64; ++k) {
@@ -113,13 +114,19 @@ TEST_F(StageTest, TerrainStonesAndOutlineRecordFollowTheGround) {
                 EXPECT_EQ(s->emptyMap.friut && s->emptyMap.friut->count(k), TestStage::getBorder(k).flag);
             }
         }
-        for (const auto& child : s->baseLayer->getChildren()) {
-            auto* sp = dynamic_cast<engine::Sprite*>(child.get());
-            if (sp && child->getAnchorPoint() == engine::Vec2(0, 0)) ++tiles;
+        for (const auto& tile : s->terrainTiles) {
+            ASSERT_TRUE(tile->getLayer());
+            EXPECT_EQ(tile->getLayer()->getParent(), s->baseLayer.get());
+            const auto p = tile->getLayer()->getPosition();
+            EXPECT_EQ(static_cast<int>(p.x) % 80, 0);
+            EXPECT_EQ(static_cast<int>(p.y) % 80, 0);
+            ++tiles;
         }
         EXPECT_EQ(tiles, expectedTiles);
+        withTiles += tiles > 0;
         mainLayer->removeAllChildren(true);
         app->stepFrames(2);
     }
     EXPECT_GT(checked, 0);
+    EXPECT_GT(withTiles, 0);
 }
