@@ -300,6 +300,9 @@ void TestStage::onEnter() {
 }
 
 void TestStage::onExit() {
+    // However the stage is left, nothing of its board fires afterwards.
+    if (fruitChessBox) fruitChessBox->stopAllTimers();
+    if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     engine::Director::getInstance().getScheduler().setTimeScale(1);
     CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
 }

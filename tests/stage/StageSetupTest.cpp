@@ -2,6 +2,7 @@
 
 #include "StageFixture.h"
 
+#include "engine/log.h"
 #include "engine/sprite.h"
 #include "view/EffectNode.h"
 #include "stage/StageText.h"
@@ -129,4 +130,29 @@ TEST_F(StageTest, TerrainStonesAndOutlineRecordFollowTheGround) {
     }
     EXPECT_GT(checked, 0);
     EXPECT_GT(withTiles, 0);
+}
+
+TEST_F(StageTest, FifthGoalGetsNoSlotAndIsLogged) {
+    auto table = loadStageTableFile(shippedStageTablePath());
+    table[100].level.itemTargets.push_back({5, 10});
+    StageDataPlayer::resetInstance(table);
+    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    auto s = open(100);
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(s->missionOrder, (std::vector<int>{701, 6, 3, 4}));
+    EXPECT_EQ(s->targetfruittotal, 128);
+    bool logged = false;
+    for (const auto& l : lines) logged = logged || l.find("goal 5 has no slot") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(StageTest, LeavingAnyWayStopsTheBoardTimers) {
+    auto s = openAndSettle(10);
+    int fired = 0;
+    s->fruitChessBox->timers.performWithDelay(1, [&] { ++fired; });
+    mainLayer->removeAllChildren(true);  // a retry or the win screen's way back
+    app->advance(2);
+    EXPECT_EQ(fired, 0);
 }
