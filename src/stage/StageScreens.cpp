@@ -18,12 +18,9 @@ void setStageScreens(std::unique_ptr<StageScreens> screens) {
 
 void StageScreens::showMap(engine::Node*) { engine::log("stage left: no map screen installed"); }
 
-void StageScreens::StagePropControllerLeave(TestStage& stage) {
-    // Without the prop confirmation the armed prop goes back unused.
-    if (stage.fruitChessBox) stage.fruitChessBox->setChessModeStatus(std::string(Constants::ChessNormalMode));
-    stage.usePropType.reset();
-    if (stage.mAnimationManager) stage.mAnimationManager->runAnimationsForSequenceNamed("goumai_lai");
-    stage.SetPropsController(true);
+void StageScreens::confirmProp(TestStage& stage, int prop, const PropParams&) {
+    engine::log("prop " + std::to_string(prop) + " cannot be applied yet; handed back unused");
+    stage.refuseProperty();
 }
 
 engine::RefPtr<engine::Node> StageScreens::createPurchasePropsItemLayer(TestStage&, int propId) {

@@ -3,7 +3,8 @@
 // the map, the prop confirmation and prop use, the purchase pop-up, the
 // level-completed banner, the win screen and the out-of-moves offer. The
 // game's entry installs the real ones; the defaults keep a stage playable
-// on its own (a prop is handed back unused, the map and results are logged).
+// on its own (a confirmed prop is handed back unused, the map and results
+// are logged).
 
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "board/FruitChessBox.h"
 #include "data/Stage.h"
 #include "engine/node.h"
+#include "stage/FarmGameMessageLayer.h"
 
 class TestStage;
 
@@ -20,8 +22,9 @@ public:
     virtual ~StageScreens() = default;
     // After the quit confirmation: the map's layer goes onto mainLayer.
     virtual void showMap(engine::Node* mainLayer);
-    // The props bar has left with `stage.usePropType` armed.
-    virtual void StagePropControllerLeave(TestStage& stage);
+    // The player confirmed the armed prop: apply it (prop use). The default
+    // hands it back unused, as a refusal does.
+    virtual void confirmProp(TestStage& stage, int prop, const PropParams& params);
     // The shovel's and the magic wand's strikes have landed.
     virtual void shovelAnimCallback(TestStage&) {}
     virtual void MagicFruitCallback(TestStage&) {}

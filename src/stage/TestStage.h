@@ -22,6 +22,7 @@
 #include "flow/BoardFlow.h"
 #include "flow/FlowStagePort.h"
 #include "frame/LayoutLayer.h"
+#include "stage/FarmGameMessageLayer.h"
 #include "stage/StagePresentation.h"
 #include "view/ChessBoxStagePort.h"
 #include "engine/director.h"
@@ -89,8 +90,17 @@ public:
     void onClickOther() { onClickSlot(4); }
     // Spends one use of `prop`, `count` being what was held when it was armed.
     void spendProp(int prop, int count);
-    // The layout's call-back when the bar has left.
-    void StagePropControllerLeave();
+    // The layout's call-back when the bar has left: the confirmation opens.
+    void StagePropControllerLeave() { ConfirmMessageLayer(); }
+    void ConfirmMessageLayer();
+    struct PropTarget {
+        engine::Point xy;
+        int index = 0;
+    };
+    // A random cell with ground, no ice and a plain or dirty piece; none when
+    // no cell qualifies.
+    std::optional<PropTarget> RandomStagePropsIndexXY();
+    void refuseProperty();
     bool isSlotLocked(int slot) const;
     int slotProp(int slot) const;
     // A tap arms a prop only while the board rests and no hero banner stands.

@@ -33,15 +33,15 @@
 struct RecordingScreens : StageScreens {
     int maps = 0;
     int purchases = 0;
-    int leaves = 0;
+    std::vector<std::pair<int, PropParams>> confirmed;
     void showMap(engine::Node*) override { ++maps; }
     engine::RefPtr<engine::Node> createPurchasePropsItemLayer(TestStage&, int) override {
         ++purchases;
         return engine::Node::create();
     }
-    void StagePropControllerLeave(TestStage& stage) override {
-        ++leaves;
-        StageScreens::StagePropControllerLeave(stage);
+    void confirmProp(TestStage& stage, int prop, const PropParams& params) override {
+        confirmed.push_back({prop, params});
+        StageScreens::confirmProp(stage, prop, params);
     }
 };
 

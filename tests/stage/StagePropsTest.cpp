@@ -26,6 +26,8 @@ int timersUnder(TestStage& s, int prop) {
 }
 
 constexpr engine::Vec2 kShovel{72, 80}, kCart{196, 80};
+
+engine::Node* confirmation(TestStage& s) { return s.ly_backgroundbottom->getChildByTag(9123); }
 }  // namespace
 
 TEST_F(StageTest, LocksFollowProgressAndTheStagePlayed) {
@@ -63,7 +65,7 @@ TEST_F(StageTest, TapOnLockedSlotDoesNothingNotEvenTheSound) {
     EXPECT_TRUE(audio().events().empty());
 }
 
-TEST_F(StageTest, HeldPropArmsThenTheBarLeavesAndComesBack) {
+TEST_F(StageTest, HeldPropArmsAndTheConfirmationOpensWithATarget) {
     reachStage(3);
     auto s = openAndSettle(3);
     ASSERT_GE(items->getItemByType(101).getCount().count, 1);
@@ -72,11 +74,74 @@ TEST_F(StageTest, HeldPropArmsThenTheBarLeavesAndComesBack) {
     EXPECT_EQ(s->fruitChessBox->getChessModeStatus(), "ChessStageEradicatePropertyMode");
     EXPECT_FALSE(s->outlet<engine::Control>("btn_eradicate")->isEnabled());
     EXPECT_FALSE(s->outlet<engine::Control>("btn_other")->isEnabled());
-    app->advance(0.4f);  // "goumai_zou" ends: the confirmation's turn
-    EXPECT_EQ(screens->leaves, 1);
+    app->advance(0.4f);  // "goumai_zou" has moved the bar away
+    EXPECT_NE(confirmation(*s), nullptr);
+    const int target = s->CurrentFocusIndex;
+    ASSERT_GE(target, 1);
+    const auto& cell = s->fruitChessBox->cb_cgArray[target];
+    EXPECT_FALSE(cell.isMissing());
+    EXPECT_FALSE(cell.isIced());
+    EXPECT_TRUE(cell.item.cg_value >= 1 && cell.item.cg_value <= 12);
+    // A second call opens nothing more.
+    s->StagePropControllerLeave();
+    int dialogs = 0;
+    for (const auto& c : s->ly_backgroundbottom->getChildren()) dialogs += c->getTag() == 9123;
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(StageTest, BoardTakesTheTargetUnderTheConfirmationAndTheShieldTheRest) {
+    reachStage(3);
+    auto s = openAndSettle(3);
+    app->tap(kShovel);
     app->advance(0.4f);
+    ASSERT_NE(confirmation(*s), nullptr);
+    // A live cell other than the drawn target.
+    int aim = -1;
+    for (int i = 9; i <= 56 && aim < 0; ++i) {
+        const auto& c = s->fruitChessBox->cb_cgArray[i];
+        if (i != s->CurrentFocusIndex && !c.isMissing() && c.item.cg_value >= 1 && c.item.cg_value <= 6) aim = i;
+    }
+    ASSERT_GT(aim, 0);
+    const auto p = s->fruitChessBox->getXYWithIndex(aim);
+    app->tap({p.x, p.y + 176});  // the board (-8) is asked before the shield (-7)
+    EXPECT_EQ(s->CurrentFocusIndex, aim);
+    const auto children = s->layer->getChildrenCount();
+    app->tap({602, 1080});  // the pause button lies under the shield
+    EXPECT_EQ(s->layer->getChildrenCount(), children);
+}
+
+TEST_F(StageTest, RefusingSpendsNothingAndBringsTheBarBack) {
+    reachStage(3);
+    auto s = openAndSettle(3);
+    const int held = items->getItemByType(101).getCount().count;
+    app->tap(kShovel);
+    app->advance(0.7f);  // the bar has left and the dialog has come in
+    app->tap({440, 66});  // No
+    app->tap({200, 66});  // a later OK changes nothing
+    app->advance(0.6f);
+    EXPECT_EQ(confirmation(*s), nullptr);
+    EXPECT_TRUE(screens->confirmed.empty());
+    EXPECT_EQ(items->getItemByType(101).getCount().count, held);
     EXPECT_EQ(s->fruitChessBox->getChessModeStatus(), "chessbox_normal");
     EXPECT_TRUE(s->outlet<engine::Control>("btn_eradicate")->isEnabled());
+    EXPECT_FALSE(s->usePropType);
+    EXPECT_EQ(s->ly_property->getPosition(), engine::Point(0, 0));
+}
+
+TEST_F(StageTest, ConfirmingTwiceAppliesOnce) {
+    reachStage(3);
+    auto s = openAndSettle(3);
+    const int held = items->getItemByType(101).getCount().count;
+    app->tap(kShovel);
+    app->advance(0.7f);
+    app->tap({200, 66});  // OK
+    app->tap({200, 66});
+    app->tap({440, 66});
+    app->advance(0.6f);
+    ASSERT_EQ(screens->confirmed.size(), 1u);
+    EXPECT_EQ(screens->confirmed[0].first, 101);
+    EXPECT_EQ(screens->confirmed[0].second.count, held);
+    EXPECT_EQ(confirmation(*s), nullptr);
 }
 
 TEST_F(StageTest, PropTapIsRefusedWhileTheBoardWorks) {

@@ -1,0 +1,54 @@
+#include "stage/FarmGameMessageLayer.h"
+
+#include "frame/CommonUtils.h"
+#include "stage/StageText.h"
+#include "stage/TeachDataPlayer.h"
+
+const LayoutBindingTable& FarmGameMessageLayer::bindings() const {
+    static const auto t = LayoutBindings<FarmGameMessageLayer>()
+                              .on("onOkClick", &FarmGameMessageLayer::onOkClick)
+                              .on("onNoClick", &FarmGameMessageLayer::onNoClick)
+                              .on("leaveAnimCallback", &FarmGameMessageLayer::leaveAnimCallback);
+    return t;
+}
+
+void FarmGameMessageLayer::initData(Record r) {
+    record = std::move(r);
+    selectStatus = -1;
+    isClickButton = false;
+}
+
+void FarmGameMessageLayer::initUI() {
+    registTouch(-7);
+    raiseControl(outletNode("btn_ok"), -11);
+    raiseControl(outletNode("btn_no"), -11);
+}
+
+void FarmGameMessageLayer::answer(int status) {
+    if (isClickButton) return;
+    isClickButton = true;
+    selectStatus = status;
+    if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("queren_zou");
+}
+
+void FarmGameMessageLayer::onOkClick() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    TeachDataPlayer::instance().playKong();
+    answer(1);
+}
+
+void FarmGameMessageLayer::onNoClick() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    answer(0);
+}
+
+void FarmGameMessageLayer::leaveAnimCallback() {
+    const int status = selectStatus;
+    Record r = record;
+    auto keep = removeOwnLayer(*this);
+    if (status == -1) return;
+    if (auto listener = r.listener.lock())
+        if (listener->mAnimationManager) listener->mAnimationManager->runAnimationsForSequenceNamed("goumai_lai");
+    if (status == 1 && r.confirmDelegate) r.confirmDelegate(r.params);
+    if (status == 0 && r.refuseDelegate) r.refuseDelegate();
+}
