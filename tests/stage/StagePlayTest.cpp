@@ -262,3 +262,31 @@ TEST(HeroBanner, ShowsTheMovesItIsGiven) {
     EXPECT_EQ(StageText::get(banner->lb_descrip.get()), "Finish moves for prize");
     layer->cleanup();
 }
+
+TEST_F(StageTest, MeetingTheGoalsWithMovesLeftOpensTheHeroBanner) {
+    auto s = openAndSettle(100);
+    // Every goal but a little of one is in already.
+    auto& got = s->fruitChessBox->cb_HadGetItemTargets;
+    for (const auto& t : s->stageInfoData.level.itemTargets)
+        if (t.amount) got[t.type] = {t.amount, t.type};
+    std::set<int> kinds(s->missionOrder.begin(), s->missionOrder.end());
+    const auto move = findMove(*s->fruitChessBox, kinds);
+    ASSERT_TRUE(move);
+    app->touchDown(cellPoint(*s, move->first));
+    app->step();
+    app->touchMove(cellPoint(*s, move->second));
+    app->step();
+    app->touchUp(cellPoint(*s, move->second));
+    bool bannerSeen = false;
+    for (int i = 0; i < 600 && !bannerSeen; ++i) {
+        app->step();
+        bannerSeen = s->heroBannerUp;
+    }
+    ASSERT_TRUE(bannerSeen);
+    EXPECT_EQ(countAtDepth(*s->layer, 2), 1);
+    EXPECT_FALSE(s->outlet<engine::Control>("btn_eradicate")->isEnabled());
+    ASSERT_TRUE(s->particleBatchNode);
+    app->advance(6);
+    EXPECT_FALSE(s->heroBannerUp);
+    EXPECT_EQ(countAtDepth(*s->layer, 2), 0);
+}
