@@ -6,6 +6,7 @@
 #include "frame/Constants.h"
 #include "frame/UI.h"
 #include "stage/StageRules.h"
+#include "stage/StageStores.h"
 #include "stage/StageText.h"
 
 const LayoutBindingTable& MissionStartShowLayer::bindings() const {
@@ -18,7 +19,7 @@ const LayoutBindingTable& MissionStartShowLayer::bindings() const {
 }
 
 void MissionStartShowLayer::initUI() {
-    auto& stages = StageDataPlayer::instance();
+    auto& stages = StageStores::stages();
     const auto goals = stages.getMissionFriutArrayByStageId(stageId);
     const bool boss = stages.getGameModeByStageId(stageId) == Constants::FarmBossMode;
     if (missionspLayer) {

@@ -156,3 +156,32 @@ TEST_F(StageTest, LeavingAnyWayStopsTheBoardTimers) {
     app->advance(2);
     EXPECT_EQ(fired, 0);
 }
+
+TEST_F(StageTest, StageMusicByModeAndMenuMusicOnLeaving) {
+    struct Case {
+        int stage;
+        const char* music;
+    };
+    const Case cases[] = {{10, "bgm_boss"}, {75, "bgm_game"}, {100, "bgm_game"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        audio().clear();
+        auto s = open(c.stage);
+        EXPECT_EQ(s->gameMode, c.stage == 10 ? "meadrun_boss" : "meadrun_classic");
+        std::string played;
+        float volume = 0;
+        for (const auto& e : audio().events()) {
+            if (e.kind == engine::RecordingAudio::Kind::MusicVolume) volume = e.volume;
+            if (e.kind == engine::RecordingAudio::Kind::PlayMusic) played = e.name;
+        }
+        EXPECT_NE(played.find(c.music), std::string::npos) << played;
+        EXPECT_FLOAT_EQ(volume, 0.3f);
+        audio().clear();
+        mainLayer->removeAllChildren(true);
+        app->stepFrames(2);
+        played.clear();
+        for (const auto& e : audio().events())
+            if (e.kind == engine::RecordingAudio::Kind::PlayMusic) played = e.name;
+        EXPECT_NE(played.find("bg_menu"), std::string::npos) << played;
+    }
+}
