@@ -185,3 +185,14 @@ TEST_F(StageTest, StageMusicByModeAndMenuMusicOnLeaving) {
         EXPECT_NE(played.find("bg_menu"), std::string::npos) << played;
     }
 }
+
+TEST_F(StageTest, StageWithoutLevelRecordIsAClearError) {
+    auto s = LayoutLayer::create<TestStage>(999, 0);
+    try {
+        s->createLayer();
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("999"), std::string::npos) << e.what();
+    }
+    if (s->layer) s->layer->cleanup();
+}
