@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,10 +110,19 @@ public:
             const auto p = board_.getXYWithIndex(cell);
             view_.AddGainFruitSp(i < 20 ? 1 + i % 4 : 5, p.x, p.y, 1, i % 5 == 0);
         }
-        view_.playTimeLine(line, [this] { view_.GainFruitAnimation([] {}); });
+        handedOver_ = -1;
+        view_.playTimeLine(line, [this] {
+            handedOver_ = 0;
+            view_.GainFruitAnimation([] {});
+        });
         for (auto& s : stars_) s->resetSystem();
     }
-    void update() { app_.step(); }
+    void update() {
+        app_.step();
+        if (handedOver_ >= 0) ++handedOver_;
+    }
+    // Frames since the line handed over to the flights; -1 while it runs.
+    int sinceHandOver() const { return handedOver_; }
     void draw() {
         renderer_->clear({0, 0, 0, 255});
         app_.director().drawScene(*renderer_);
@@ -128,6 +138,7 @@ private:
     ChessBoxAnimLayer view_;
     engine::RefPtr<engine::ParticleSystem> stars_[3];
     bool ok_ = false;
+    int handedOver_ = 0;
 };
 
 void BM_BusiestPassFrame(benchmark::State& state) {
@@ -136,18 +147,19 @@ void BM_BusiestPassFrame(benchmark::State& state) {
         state.SkipWithError("the atlases are missing; build meadrun_assets first");
         return;
     }
-    int frame = 0;
+    std::int64_t passes = 0;
     for (auto _ : state) {
-        if (frame % 60 == 0) {
+        // The next pass starts while the last one's pieces are still flying.
+        if (pass.sinceHandOver() >= 45) {
             state.PauseTiming();
             pass.startPass();
+            ++passes;
             state.ResumeTiming();
         }
-        // The first second of a pass is the busy part; start it again after.
         pass.update();
         pass.draw();
-        ++frame;
     }
+    state.counters["passes"] = static_cast<double>(passes);
 }
 BENCHMARK(BM_BusiestPassFrame)->Unit(benchmark::kMillisecond);
 
