@@ -273,8 +273,10 @@ void ChessBoxAnimLayer::AddEggAnimal(int type, double x, double y) {
 }
 
 void ChessBoxAnimLayer::GainFruitAnimation(std::function<void()> onDone) {
-    // The list stays until the next pass empties it; the flights work on copies.
-    const std::vector<CollectedEntry> entries = tabFruitList;
+    // Taken out before anything is scheduled: a second hand-over finds
+    // nothing to fly, so no piece flies (or returns to its pool) twice.
+    const std::vector<CollectedEntry> entries = std::move(tabFruitList);
+    tabFruitList.clear();
     if (GainFruitMode == "chessbox_StageProperty") {
         GainFruitMode = "chessbox_normal";
         const double perColumn = kCartCrossTime * 80.0 / 768.0;

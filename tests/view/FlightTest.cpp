@@ -101,3 +101,19 @@ TEST_F(ViewTest, StageTornDownMidPassCallsNothing) {
     EXPECT_FALSE(refilled);
     EXPECT_LE(port.arrivals.size(), 0u);
 }
+
+TEST_F(ViewTest, ASecondHandOverFliesNothingAgain) {
+    const std::size_t idle = FruitFactoryPlayer::instance().idleCount(1);
+    const std::size_t made = FruitFactoryPlayer::instance().madeCount();
+    for (int cell : {60, 61}) {
+        const auto p = centre(cell);
+        view->AddGainFruitSp(1, p.x, p.y, 1, false);
+    }
+    int refills = 0;
+    view->GainFruitAnimation([&] { ++refills; });
+    view->GainFruitAnimation([&] { ++refills; });
+    seconds(1.0);
+    EXPECT_EQ(port.arrivals.size(), 2u);
+    EXPECT_EQ(refills, 2);  // each hand-over still starts its refill
+    EXPECT_EQ(FruitFactoryPlayer::instance().idleCount(1), idle + (FruitFactoryPlayer::instance().madeCount() - made));
+}
