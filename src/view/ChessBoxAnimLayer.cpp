@@ -116,7 +116,16 @@ void ChessBoxAnimLayer::playTimeLine(const EffectTimeLine& line, std::function<v
     am.initTimeLine();
     for (const auto& step : line.steps) {
         TimeNode node = step.waiting ? am.addTimeNodeToTimeLineWithNoCallBack() : am.addTimeNodeToTimeLine();
-        for (const auto& e : step.entries) addTimeEntry(node, e);
+        bool released = false;
+        for (const auto& e : step.entries) {
+            addTimeEntry(node, e, step.waiting);
+            released = released || e.reports;
+        }
+        if (step.waiting && !released) {
+            // Nothing of this step would ever report: move on a frame later.
+            engine::log("animation layer: a waiting step without a reporting effect");
+            am.addActionToTimeNode(AnimationManager::getTimeNode([&am](std::optional<int>) { am.advanceNextFrame(); }), node);
+        }
     }
     am.playTimeLine();
 }
@@ -127,13 +136,15 @@ void ChessBoxAnimLayer::GainFruitAnimation() {
     if (handOver) handOver();
 }
 
-void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e) {
+void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e, bool waiting) {
     auto& am = AnimationManager::getInstance();
     const auto at = pt(e.x, e.y);
-    std::function<void()> advance = e.reports ? am.advancer() : std::function<void()>();
+    // Only a waiting step is released by its effects; an advancing one has moved on already.
+    const bool reports = e.reports && waiting;
+    std::function<void()> advance = reports ? am.advancer() : std::function<void()>();
     switch (e.kind) {
     case EffectEntry::Kind::Combo: {
-        auto combo = engine::makeRef<TestComboAnimation>(&am);
+        auto combo = engine::makeRef<TestComboAnimation>(reports ? &am : nullptr);
         combo->createLayer()->setPosition(at);
         combo->keepUntilRemoved();
         addOnce(top(), combo->layer.get(), e.z);
@@ -141,10 +152,10 @@ void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e)
         return;
     }
     case EffectEntry::Kind::Flash: {
-        TopEffect* flash = TopEffectPool::getInstance().getTopEffect({&am, e.reports});
+        TopEffect* flash = TopEffectPool::getInstance().getTopEffect({&am, reports});
         if (!flash) {
             // Every flash is in use: skip it, and let the line move on.
-            if (e.reports)
+            if (reports)
                 am.addActionToTimeNode(AnimationManager::getTimeNode([&am](std::optional<int>) { am.advanceNextFrame(); }), node);
             return;
         }
@@ -184,7 +195,7 @@ void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e)
     }
     case EffectEntry::Kind::EggLineNode: {
         CatepillarArgs args;
-        args.aManager = &am;
+        args.aManager = reports ? &am : nullptr;
         RefPtr<CatepillarBase> egg;
         if (e.what == "CatepillarLayer" || (e.code >= 702 && e.code <= 704))
             egg = engine::makeRef<CatepillarLayer>(args);

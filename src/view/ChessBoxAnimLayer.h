@@ -180,7 +180,7 @@ private:
     void playKindSound(const CollectedEntry& entry);
     void WaterMoveAnim(engine::Node* node, FriutBase* copy, const WaterTarget& target, engine::Point from);
     void jetLanded(FriutBase* copy, int cell, const std::shared_ptr<GoodsSprite>& aimed, int aimedValue);
-    void addTimeEntry(const TimeNode& node, const EffectEntry& e);
+    void addTimeEntry(const TimeNode& node, const EffectEntry& e, bool waiting);
     void later(double seconds, std::function<void()> fn);
     void addOnce(engine::Node* parent, engine::Node* child, int z, int tag = -1);
     engine::RefPtr<EffectNode> replaceStrikeNode(int tag);

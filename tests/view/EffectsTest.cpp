@@ -230,3 +230,26 @@ TEST_F(ViewTest, HeroFlyerCallsOnArrivalAndLeavesJustAfter) {
     seconds(0.05);
     EXPECT_EQ(view->getLayer()->getChildrenCount(), 0u);
 }
+
+TEST_F(ViewTest, MisbuiltStepsNeitherHangNorSkip) {
+    EffectTimeLine line;
+    int order = 0, labelAt = -1, lastAt = -1;
+    // An advancing step whose entry says it reports must not advance twice.
+    EffectEntry early;
+    early.reports = true;
+    early.action = [&] { labelAt = ++order; };
+    line.advancing().entries.push_back(early);
+    // A waiting step with nothing that reports.
+    line.waitingStep().entries.push_back(entry(EffectEntry::Kind::Flash, 12, "shanguang", false));
+    EffectEntry last;
+    last.reports = true;
+    last.action = [&] { lastAt = ++order; };
+    line.waitingStep().entries.push_back(last);
+    int handOvers = 0;
+    view->playTimeLine(line, [&] { ++handOvers; });
+    EXPECT_EQ(lastAt, -1) << "the last step waits for the one before it";
+    frames(2);
+    EXPECT_EQ(lastAt, 2);
+    EXPECT_EQ(labelAt, 1);
+    EXPECT_EQ(handOvers, 1);
+}
