@@ -34,7 +34,7 @@ const char* kUsage = R"(usage: playstage [options] [commands, headless only, run
   --stage N           stage id to open, 1 to 160 (default 1)
   --furthest N        make N the furthest unlocked stage first (opens props bar slots)
   --headless          no window: run the commands below, then quit
-  --frames N          window: quit after N frames (0: run until closed)
+  --frames N          window: quit after N frames (0: run until closed; any video driver will do)
   --seed N            seed of the random source (default 1)
   --dir PATH          writable directory for save files (default: a fresh temporary one)
   --seconds S         run frames for S seconds
@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
             G_testStage.reset();
             app.stepFrames(2);
         } else {
-            if (!engine::canOpenWindow()) {
+            // A bounded run (--frames) may use any video driver, the dummy one included.
+            if (options.frames == 0 && !engine::canOpenWindow()) {
                 std::fprintf(stderr, "playstage: no display here; use --headless\n");
                 return 1;
             }
@@ -214,7 +215,8 @@ int main(int argc, char** argv) {
                     prepare(options, *scene);
                 },
                 sdl);
-            if (mainLayer) mainLayer->removeAllChildren(true);
+            // The window's end has taken the scene and mainLayer with it.
+            mainLayer = nullptr;
             G_testStage.reset();
         }
     } catch (const std::exception& e) {
