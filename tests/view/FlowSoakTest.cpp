@@ -1,0 +1,104 @@
+// The real turn flow over the real presentation on the engine clock: moves
+// on shipped stages settle (the board unlocks and turns the props back on),
+// nothing waits for ever, and no piece copy is left on the layer.
+
+#include "ViewFixture.h"
+
+#include <set>
+
+#include "board/FriuteEliminate.h"
+#include "flow/BoardFlow.h"
+#include "flow/HeadlessFlow.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> clearingSwaps(FruitChessBox& board) {
+    auto swappable = [](const ChessCell& c) {
+        return !c.isMissing() && !c.isIced() && c.item.cg_move_status == WAIT_STATUS && c.item.cg_value != 999;
+    };
+    std::vector<std::pair<int, int>> out;
+    FriuteEliminate finder;
+    for (int i = 1; i <= 64; ++i)
+        for (int j : {i + 1, i + 8}) {
+            if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
+            if (!swappable(board.cb_cgArray[i]) || !swappable(board.cb_cgArray[j])) continue;
+            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
+            const bool found = finder.check(&board.cb_cgArray, nullptr).found;
+            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
+            if (found) out.push_back({i, j});
+        }
+    return out;
+}
+
+}  // namespace
+
+class FlowSoakTest : public ViewTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {}
+};
+
+TEST_P(FlowSoakTest, MovesSettleOverThePresentation) {
+    const int stageId = GetParam();
+    auto stage = StageDataPlayer::instance().stageInfoForId(stageId);
+    ASSERT_TRUE(stage);
+    std::vector<TargetItemPos> targets;
+    for (const auto& g : stage->level.goals()) targets.push_back({g.type, {80.0f * targets.size() + 60, 1000}});
+    const bool boss = stage->level.gameMode == "meadrun_boss";
+    if (boss) targets.push_back({801, {320, 900}});
+    SetUpStage(stageId, boss ? "meadrun_boss" : "meadrun_classic", targets);
+
+    VirtualFlowClock stageClock;
+    HeadlessFlowPorts screen(stageClock);
+    BoardFlow flow(*board, *view, screen);
+    screen.flow = &flow;
+    BoardInitArgs args;
+    args.stageId = stageId;
+    args.stealType = stage->level.stealType;
+    args.NumberOfTurns = 12;
+    args.callbackListener = &screen;
+    args.stageInfo = *stage;
+    args.clock = clock.get();
+    args.random = &random;
+    args.flow = &flow;
+    board->initData(args);
+    view->setCallBackListener(board.get(), &flow);
+    board->initUI({640, 1136}, view.get());
+    flow.logic.init(flow);
+    board->CheckChessStatus();
+    auto run = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+            frames(1);
+            stageClock.advance(kFrame);
+        }
+    };
+    run(1.0);
+    int played = 0;
+    for (int move = 0; move < 8 && !flow.settled && board->cb_remainNumberOfTurns > 0; ++move) {
+        const auto swaps = clearingSwaps(*board);
+        if (swaps.empty()) break;
+        const auto [a, b] = swaps[static_cast<std::size_t>(move * 7) % swaps.size()];
+        const int movesBefore = board->cb_remainNumberOfTurns;
+        const auto pa = centre(a), pb = centre(b);
+        board->touchBegan(1, pa.x, pa.y);
+        board->touchMoved(1, pb.x, pb.y);
+        board->touchEnded(1);
+        bool idle = false;
+        for (int t = 0; t < 30 * 60 && !idle; ++t) {
+            run(kFrame);
+            idle = board->cb_turnOnceRound && !board->getLockScreen() && AnimationManager::getInstance().finished();
+        }
+        ASSERT_TRUE(idle || flow.settled) << "move " << move << " (" << a << "-" << b << ") never settled";
+        EXPECT_EQ(board->cb_remainNumberOfTurns, movesBefore - 1);
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+    run(2.0);
+    int copiesLeft = 0;
+    for (const auto& child : view->getLayer()->getChildren())
+        if (child->getTag() == engine::Node::INVALID_TAG && child->isVisible()) ++copiesLeft;
+    EXPECT_EQ(copiesLeft, 0) << "effect nodes and copies left on the layer";
+    flow.ExitChessBoxUnRegister();
+    board->stopAllTimers();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedStages, FlowSoakTest, ::testing::Values(1, 10, 25, 60, 92, 126, 138));
