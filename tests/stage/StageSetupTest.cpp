@@ -196,3 +196,21 @@ TEST_F(StageTest, StageWithoutLevelRecordIsAClearError) {
     }
     if (s->layer) s->layer->cleanup();
 }
+
+TEST_F(StageTest, DirtyPiecesOnLawnAreCleanedUnlessIced) {
+    auto table = loadStageTableFile(shippedStageTablePath());
+    table[100].level.cell(20) = {711, 7};
+    table[100].level.cell(22) = {502, 711, 8};
+    StageDataPlayer::resetInstance(table);
+    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
+    auto s = open(100);
+    const int moves = s->fruitChessBox->cb_remainNumberOfTurns;
+    app->advance(2.6f);
+    const auto& cleaned = s->fruitChessBox->cb_cgArray[20].item;
+    EXPECT_EQ(cleaned.cg_value, 1);
+    EXPECT_EQ(cleaned.cg_count, 3);
+    ASSERT_TRUE(cleaned.cg_Sprite);
+    EXPECT_TRUE(cleaned.cg_Sprite->visible);
+    EXPECT_EQ(s->fruitChessBox->cb_cgArray[22].item.cg_value, 8);
+    EXPECT_EQ(s->fruitChessBox->cb_remainNumberOfTurns, moves);  // no move spent
+}
