@@ -3,6 +3,9 @@
 
 #include "ViewFixture.h"
 
+#include "engine/label_protocol.h"
+#include "engine/sprite.h"
+#include "view/ClearingEffects.h"
 #include "view/FruitFactoryPlayer.h"
 
 namespace {
@@ -82,4 +85,30 @@ TEST_F(ViewTest, OneShotDirtyCopyEndsOnceAndStaysOutOfThePool) {
     seconds(0.6);
     EXPECT_EQ(ends, 1);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(FruitFactoryPlayer::instance().idleCount(k), idle[k]);
+}
+
+TEST_F(ViewTest, CountBadgeShowsTheKindIconOnlyForCleanKinds) {
+    struct Case {
+        int value;
+        const char* icon;  // null: the badge shows nothing
+    };
+    const Case cases[] = {{1, "qiu04.png"}, {2, "qiu01.png"}, {6, "qiu02.png"}, {12, nullptr}, {702, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto badge = engine::makeRef<AddNumberLayer>(c.value);
+        engine::Node* node = badge->createLayer();
+        badge->setCount(3);
+        EXPECT_EQ(node->isVisible(), c.icon != nullptr);
+        auto* label = dynamic_cast<engine::LabelProtocol*>(badge->outletNode("lb_count"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), "+2");
+        if (c.icon) {
+            auto* icon = dynamic_cast<engine::Sprite*>(badge->outletNode("sp_qiu"));
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(icon->getSpriteFrame(), nullptr);
+            EXPECT_EQ(icon->getSpriteFrame()->getName(), c.icon);
+        }
+        node->cleanup();
+    }
+    EXPECT_EQ(makeCountBadge(1, 1, kCountBadgeTag), nullptr);
 }
