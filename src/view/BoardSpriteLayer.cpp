@@ -35,10 +35,19 @@ engine::Sprite* BoardSpriteLayer::spriteForCell(int cell) {
 }
 
 void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
+    if (record.hasChild(kCountBadgeTag) && m.badgeCount <= 1 && board_ && CellArray::isCell(record.tag)) {
+        // A badge the board hung without drawing it: take the count of the piece it belongs to.
+        const auto& piece = board_->cb_cgArray[record.tag].item;
+        if (piece.cg_Sprite.get() == &record) {
+            m.badgeCount = piece.cg_count;
+            m.badgeValue = piece.cg_value;
+        }
+    }
     const bool wants = record.hasChild(kCountBadgeTag) && m.badgeCount > 1;
     engine::Node* badge = m.sprite->getChildByTag(kCountBadgeTag);
     if (!wants) {
         if (badge) m.sprite->removeChildByTag(kCountBadgeTag);
+        if (!record.hasChild(kCountBadgeTag)) m.badgeCount = 0;
         return;
     }
     if (badge) return;

@@ -1,0 +1,68 @@
+// The engine sprites follow the board's piece records, run the board's move
+// actions and wear the count badge the records ask for.
+
+#include "ViewFixture.h"
+
+TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
+    frames(1);
+    int cell = 0;
+    for (int i = 1; i <= 64 && !cell; ++i)
+        if (board->cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board->cb_cgArray[i].item.cg_value)) cell = i;
+    ASSERT_GT(cell, 0);
+    auto& piece = board->cb_cgArray[cell].item;
+    engine::Sprite* sprite = view->sprites().spriteForCell(cell);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getPosition().x, piece.cg_Sprite->position.x);
+
+    piece.setCustomGoodsVisible(false);
+    frames(1);
+    EXPECT_FALSE(sprite->isVisible());
+    piece.setCustomGoodsVisible(true);
+
+    // A badge hung by the board alone shows the piece's count; dropping it removes it.
+    piece.cg_count = 3;
+    piece.cg_Sprite->addChild(kCountBadgeTag);
+    frames(1);
+    EXPECT_NE(sprite->getChildByTag(kCountBadgeTag), nullptr);
+    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+    frames(1);
+    EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr);
+    piece.cg_count = 1;
+    piece.cg_Sprite->addChild(kCountBadgeTag);
+    frames(1);
+    EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr) << "count 1 wears no badge";
+    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+}
+
+TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
+    frames(1);
+    int cell = 0;
+    for (int i = 1; i <= 64 && !cell; ++i)
+        if (board->cb_cgArray[i].item.cg_Sprite) cell = i;
+    ASSERT_GT(cell, 0);
+    GoodsSprite* record = board->cb_cgArray[cell].item.cg_Sprite.get();
+    engine::Sprite* sprite = view->sprites().spriteForCell(cell);
+    const auto from = record->position;
+    GoodsMoveAction move;
+    move.flag = "droptype";
+    move.moves.push_back({{from.x, from.y - 80}, 0.2, GoodsMoveSegment::Ease::None, 1});
+    move.moves.push_back({{from.x, from.y - 160}, 0.2, GoodsMoveSegment::Ease::Out, 2});
+    move.hasPulse = true;
+    move.pulse = {1.1, 0.1, 0.1};
+    int ends = 0;
+    view->runGoodsMoveAction(record->tag, move, [&] {
+        ++ends;
+        record->position = {from.x, from.y - 160};  // the board records the landing
+    });
+    seconds(0.2);
+    EXPECT_NEAR(sprite->getPosition().y, from.y - 80, 6);  // not pulled back to the record
+    EXPECT_EQ(ends, 0);
+    seconds(0.25);
+    EXPECT_EQ(ends, 1);
+    EXPECT_NEAR(sprite->getPosition().y, from.y - 160, 0.01);
+    EXPECT_NEAR(sprite->getScale(), 1.0, 0.01);
+
+    int missing = 0;
+    view->runGoodsMoveAction(987654, move, [&] { ++missing; });
+    EXPECT_EQ(missing, 1) << "a sprite that is not there ends at once";
+}
