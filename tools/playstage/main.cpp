@@ -143,11 +143,30 @@ void openStage() {
     mainLayer->addChild(G_testStage->createLayer().get());
 }
 
-// Leaving the stage opens it again; results are printed.
+// Opens the stage again from the start, off the current call-back.
+void reopenStage(float delay) {
+    engine::Director::getInstance().getScheduler().scheduleOnce(
+        [] {
+            if (mainLayer) mainLayer->removeAllChildren(true);
+            openStage();
+        },
+        delay);
+}
+
+// Leaving the stage, a win or a loss opens it again; results are printed.
 struct ToolScreens : StageScreens {
     void showMap(engine::Node*) override {
         std::printf("playstage: stage left, opening it again\n");
-        engine::Director::getInstance().getScheduler().scheduleOnce([] { openStage(); }, 0);
+        reopenStage(0);
+    }
+    void openWinScreen(TestStage& stage, const Stage&, const std::map<int, ItemTargetCount>&, int remain) override {
+        std::printf("playstage: stage %d won, %d moves left, %d%% of the goals\n", stage.stageId, remain,
+                    stage.missionPercent());
+        reopenStage(2);
+    }
+    void openGiveUp(TestStage& stage, bool, const Stage&, const std::map<int, ItemTargetCount>&) override {
+        std::printf("playstage: stage %d lost at %d%% of the goals\n", stage.stageId, stage.missionPercent());
+        reopenStage(2);
     }
 };
 
