@@ -4,6 +4,7 @@
 #include "engine/sdl_app.h"
 #include "frame/ErrorHandler.h"
 #include "frame/StartUp.h"
+#include "view/ViewStartUp.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ namespace {
 // combo layout, map); a step left empty is skipped.
 StartUpSteps gameStartUpSteps() {
     StartUpSteps steps;
+    fillViewStartUpSteps(steps);
     return steps;
 }
 

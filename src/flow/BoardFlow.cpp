@@ -31,6 +31,12 @@ void BoardFlow::resetTurnState() {
 }
 
 void BoardFlow::DropCallbackFunction(bool isFirst) {
+    // A jet still in the air lands on the piece it aimed at; a check now could
+    // clear or move that piece under it.
+    if (view.jetsInFlight() > 0) {
+        board.timers.performWithDelay(kJetWaitStep, [this, isFirst] { DropCallbackFunction(isFirst); });
+        return;
+    }
     board.flagFirstClear = isFirst;
     logic.doEliminate(isFirst);
 }

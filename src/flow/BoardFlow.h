@@ -22,6 +22,8 @@ class BonusNode;
 class BoardFlow : public BoardFlowPort {
 public:
     BoardFlow(FruitChessBox& board, FlowViewPort& view, FlowStagePort& stage);
+    // How often a match check waiting for water jets looks again.
+    static constexpr double kJetWaitStep = 0.05;
     ~BoardFlow() override;
 
     FruitChessBox& board;

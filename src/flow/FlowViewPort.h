@@ -62,4 +62,7 @@ public:
 
     // Width of the window, in board-layer units.
     virtual double windowWidth() = 0;
+
+    // Water jets of full pails still in the air; a match check waits for them.
+    virtual int jetsInFlight() { return 0; }
 };

@@ -135,7 +135,7 @@ public:
     void eggHatched(int value, double x, double y);
 
     // Water jets still in the air.
-    int jetsInFlight() const { return jetsInFlight_; }
+    int jetsInFlight() override { return jetsInFlight_; }
 
     // ---- fields
     engine::RefPtr<engine::Node> layer;

@@ -67,6 +67,8 @@ public:
     std::vector<std::pair<int, int>> gained;  // (code, count) flown
     std::map<int, engine::Rect> bubbleBoxes;
     bool detached = false;  // the layer is gone: no animation ends any more
+    int jets = 0;           // water jets reported in the air
+    int jetsInFlight() override { return jets; }
 
     // FlowViewPort
     void playTimeLine(const EffectTimeLine& timeLine, std::function<void()> onEnd) override;

@@ -20,6 +20,20 @@ TEST(Turn, SwapThatMatchesSpendsOneMoveAndSettles) {
     EXPECT_FALSE(rig.board.flagFirstClear);
 }
 
+TEST(Turn, MatchCheckWaitsForWaterJetsInTheAir) {
+    FlowRig rig(gridWith({{1, "1"}, {2, "1"}, {3, "5"}, {4, "1"}}));
+    rig.view.jets = 2;
+    rig.swap(3, 4);
+    rig.clock.advance(2.0);
+    EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 20) << "no check while jets fly";
+    EXPECT_TRUE(rig.view.timeLines.empty());
+    rig.view.jets = 0;
+    rig.clock.settle();
+    EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 19);
+    EXPECT_FALSE(rig.board.getLockScreen());
+    EXPECT_FALSE(rig.hasLine());
+}
+
 TEST(Turn, SwapThatMatchesNothingGoesBackAndSpendsNothing) {
     FlowRig rig(gridWith({}));
     const std::string before = rig.dump();
