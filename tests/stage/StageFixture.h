@@ -34,7 +34,10 @@ struct RecordingScreens : StageScreens {
     int maps = 0;
     int purchases = 0;
     std::vector<std::pair<int, PropParams>> confirmed;
+    int wins = 0, losses = 0;
     void showMap(engine::Node*) override { ++maps; }
+    void openWinScreen(TestStage&, const Stage&, const std::map<int, ItemTargetCount>&, int) override { ++wins; }
+    void openGiveUp(TestStage&, bool, const Stage&, const std::map<int, ItemTargetCount>&) override { ++losses; }
     engine::RefPtr<engine::Node> createPurchasePropsItemLayer(TestStage&, int) override {
         ++purchases;
         return engine::Node::create();
