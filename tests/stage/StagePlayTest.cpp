@@ -291,31 +291,33 @@ TEST_F(StageTest, MeetingTheGoalsWithMovesLeftOpensTheHeroBanner) {
     EXPECT_EQ(countAtDepth(*s->layer, 2), 0);
 }
 
-TEST_F(StageTest, WholeStagePlayedThroughTheScreenEndsInAResult) {
-    auto s = openAndSettle(1);
-    std::set<int> anyKind{1, 2, 3, 4, 5, 6};
-    for (int turn = 0; turn < 40 && screens->wins + screens->losses == 0; ++turn) {
-        auto& b = *s->fruitChessBox;
-        if (b.getLockScreen() || !b.isNormalMode()) {
-            app->advance(1);
-            continue;
+TEST_F(StageTest, WholeStagesPlayedThroughTheScreenEndInAResult) {
+    for (int id : {1, 10, 76}) {
+        SCOPED_TRACE(id);
+        screens->wins = screens->losses = 0;
+        auto s = openAndSettle(id);
+        std::set<int> anyKind{1, 2, 3, 4, 5, 6};
+        for (int turn = 0; turn < 80 && screens->wins + screens->losses == 0; ++turn) {
+            auto& b = *s->fruitChessBox;
+            const auto move = b.getLockScreen() || !b.isNormalMode() ? std::nullopt : findMove(b, anyKind);
+            if (!move) {
+                app->advance(1, 1.0f / 30);
+                continue;
+            }
+            app->touchDown(cellPoint(*s, move->first));
+            app->step();
+            app->touchMove(cellPoint(*s, move->second));
+            app->step();
+            app->touchUp(cellPoint(*s, move->second));
+            app->advance(6, 1.0f / 30);
         }
-        const auto move = findMove(b, anyKind);
-        if (!move) {
-            app->advance(1);
-            continue;
-        }
-        app->touchDown(cellPoint(*s, move->first));
-        app->step();
-        app->touchMove(cellPoint(*s, move->second));
-        app->step();
-        app->touchUp(cellPoint(*s, move->second));
-        app->advance(6, 1.0f / 30);
+        app->advance(20, 1.0f / 30);
+        EXPECT_EQ(screens->wins + screens->losses, 1);
+        // The counter agrees with the board; a win meets every goal.
+        EXPECT_LT(s->fruitChessBox->cb_remainNumberOfTurns, s->stageInfoData.level.numberOfTurns);
+        EXPECT_EQ(text(s->lb_numOfTurns.get()), std::to_string(s->fruitChessBox->cb_remainNumberOfTurns));
+        if (screens->wins) EXPECT_GE(s->missionPercent(), 100);
+        mainLayer->removeAllChildren(true);
+        app->stepFrames(2);
     }
-    app->advance(20, 1.0f / 30);
-    EXPECT_EQ(screens->wins + screens->losses, 1);
-    // A win spends moves; a loss spends them all. Either way the counter agrees with the board.
-    EXPECT_LT(s->fruitChessBox->cb_remainNumberOfTurns, s->stageInfoData.level.numberOfTurns);
-    EXPECT_EQ(text(s->lb_numOfTurns.get()), std::to_string(s->fruitChessBox->cb_remainNumberOfTurns));
-    if (screens->wins) EXPECT_GE(s->missionPercent(), 100);
 }
