@@ -112,3 +112,15 @@ TEST_F(ViewTest, CountBadgeShowsTheKindIconOnlyForCleanKinds) {
     }
     EXPECT_EQ(makeCountBadge(1, 1, kCountBadgeTag), nullptr);
 }
+
+TEST_F(ViewTest, CopyAskedForAnUnknownTimelineHandsThePieceBackAtOnce) {
+    const std::size_t idle = FruitFactoryPlayer::instance().idleCount(5);
+    const std::size_t made = FruitFactoryPlayer::instance().madeCount();
+    int ends = 0;
+    const auto p = centre(22);
+    view->FruitAnimationForSelf(22, 5, p.x, p.y, "no_such_landing", {}, false, [&] { ++ends; });
+    EXPECT_EQ(ends, 1);
+    frames(30);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(FruitFactoryPlayer::instance().idleCount(5), idle + (FruitFactoryPlayer::instance().madeCount() - made));
+}
