@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/affine_blit.h"
 #include "engine/log.h"
+#include "engine/soft_raster.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -44,6 +44,31 @@ struct Renderer::Impl {
     std::vector<Rect> clips;  // design space
     AffineTransform view;     // design units -> target pixels
     int width = 0, height = 0;
+    // Memory targets: texture copies go through our own rasteriser; SDL
+    // draws only fills and triangles, and its queue is flushed before we
+    // write pixels ourselves, so the drawing order holds.
+    detail::PixelTarget pixels;
+    detail::PixelRect clipPx;
+    std::unordered_map<std::uint64_t, detail::PremultipliedImage> images;
+    bool sdlQueued = false;
+
+    void flushSdl() {
+        if (!sdlQueued) return;
+        SDL_RenderFlush(renderer);
+        sdlQueued = false;
+    }
+
+    const detail::PremultipliedImage* image(Texture& texture) {
+        if (auto it = images.find(texture.getId()); it != images.end()) return &it->second;
+        SDL_Surface* s = texture.getSurface();
+        if (!s) return nullptr;
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) {
+            logf("texture not in ARGB8888 memory: %s", texture.getPath().c_str());
+            return nullptr;
+        }
+        auto made = detail::premultiply(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+        return &images.emplace(texture.getId(), std::move(made)).first->second;
+    }
 
     ~Impl() {
         for (auto& [id, t] : textures) SDL_DestroyTexture(t);
@@ -88,6 +113,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int widthPx, int heightPx) {
         logf("cannot make a %dx%d drawing surface: %s", widthPx, heightPx, SDL_GetError());
         return nullptr;
     }
+    impl->pixels = {static_cast<std::uint32_t*>(impl->target->pixels), impl->target->pitch / 4, widthPx, heightPx};
     impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
     if (!impl->renderer) {
         logf("cannot make the software renderer: %s", SDL_GetError());
@@ -118,6 +144,7 @@ void Renderer::setOutputSize(int widthPx, int heightPx) {
 }
 
 void Renderer::forgetTexture(std::uint64_t id) {
+    impl_->images.erase(id);
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end()) return;
     SDL_DestroyTexture(it->second);
@@ -125,9 +152,22 @@ void Renderer::forgetTexture(std::uint64_t id) {
 }
 
 void Renderer::clear(Color4B color) {
+    const Rect vp = letterbox_.viewport();
+    if (impl_->target) {
+        impl_->flushSdl();
+        // Like SDL's fill: the design screen's rectangle truncated to pixels.
+        const detail::PixelRect screen{static_cast<int>(vp.origin.x), static_cast<int>(vp.origin.y),
+                                       static_cast<int>(vp.origin.x) + std::max(1, static_cast<int>(vp.size.width)),
+                                       static_cast<int>(vp.origin.y) + std::max(1, static_cast<int>(vp.size.height))};
+        if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height)
+            detail::fillPixels(impl_->pixels, {0, 0, impl_->width, impl_->height}, 0);
+        detail::fillPixels(impl_->pixels, screen, (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b);
+        impl_->clips.clear();
+        applyClip();
+        return;
+    }
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-    const Rect vp = letterbox_.viewport();
     // Bars only when the design screen does not cover the whole target.
     if (vp.getMinX() > 0.5f || vp.getMinY() > 0.5f || vp.getMaxX() < impl_->width - 0.5f ||
         vp.getMaxY() < impl_->height - 0.5f) {
@@ -146,17 +186,21 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
     const AffineTransform m = impl_->view * transform;
     const bool axisAligned = m.b == 0 && m.c == 0;
-    if (!axisAligned && impl_->target) {
-        // SDL's software renderer rotates through temporary surfaces; our
-        // own span filler is many times faster for memory targets.
-        SDL_Surface* pixels = texture.getSurface();
-        if (!pixels) return;
+    if (impl_->target) {
+        const detail::PremultipliedImage* image = impl_->image(texture);
+        if (!image) return;
         ++draws_;
-        SDL_RenderFlush(impl_->renderer);  // keep the drawing order
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(impl_->renderer, &clip);
-        if (SDL_RectEmpty(&clip)) clip = {0, 0, impl_->target->w, impl_->target->h};
-        detail::affineBlit(impl_->target, clip, pixels, src, dst, m, color, blend == BlendMode::Additive);
+        impl_->flushSdl();
+        const bool additive = blend == BlendMode::Additive;
+        if (axisAligned) {
+            const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+            if (out.w <= 0 || out.h <= 0) return;
+            const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
+            const detail::PixelRect px{x, y, x + static_cast<int>(out.w), y + static_cast<int>(out.h)};
+            detail::blitAxisAligned(impl_->pixels, impl_->clipPx, *image, src, px, m.a < 0, m.d > 0, color, additive);
+        } else {
+            detail::blitAffine(impl_->pixels, impl_->clipPx, *image, src, dst, m, color, additive);
+        }
         return;
     }
     SDL_Texture* t = impl_->deviceTexture(texture);
@@ -215,6 +259,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
 void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Color4B color) {
     if (color.a == 0) return;
     ++draws_;
+    impl_->sdlQueued = true;
     const AffineTransform m = impl_->view * transform;
     if (m.b == 0 && m.c == 0) {
         const SDL_FRect out = snapped(m.apply(local.origin), m.apply({local.getMaxX(), local.getMaxY()}));
@@ -248,6 +293,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         SDL_SetRenderDrawBlendMode(impl_->renderer, toSdl(blend));
     }
     ++draws_;
+    impl_->sdlQueued = true;
     const AffineTransform m = impl_->view * transform;
     std::vector<SDL_Vertex> v;
     v.reserve(vertices.size());
@@ -292,6 +338,7 @@ void Renderer::applyClip() {
                   std::max(0, static_cast<int>(std::ceil(x1) - std::floor(x0))),
                   std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
     SDL_RenderSetClipRect(impl_->renderer, &clip);
+    impl_->clipPx = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
 }
 
 void Renderer::present() { SDL_RenderPresent(impl_->renderer); }

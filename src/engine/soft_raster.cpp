@@ -1,0 +1,263 @@
+#include "engine/soft_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+namespace {
+
+using u32 = std::uint32_t;
+
+// round(x * k / 255) for x, k in 0..255, exact.
+inline u32 mul8(u32 x, u32 k) {
+    const u32 t = x * k + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// mul8 on the two bytes at 0x00FF00FF at once.
+inline u32 mulPair(u32 x, u32 k) {
+    const u32 t = x * k + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// mul8 on all four bytes.
+inline u32 mulAll(u32 p, u32 k) { return mulPair(p & 0x00FF00FFu, k) | (mulPair((p >> 8) & 0x00FF00FFu, k) << 8); }
+
+// Per-channel saturating sum of the colour bytes; alpha stays opaque.
+inline u32 addSaturated(u32 d, u32 s) {
+    u32 rb = (d & 0x00FF00FFu) + (s & 0x00FF00FFu);
+    u32 g = (d & 0x0000FF00u) + (s & 0x0000FF00u);
+    rb |= ((rb & 0x01000100u) >> 8) * 0xFFu;
+    g |= ((g & 0x00010000u) >> 16) * 0xFF00u;
+    return 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+}
+
+// How a quad's colour changes its texels: not at all, by one factor on
+// every channel (white tint, any opacity), or per channel.
+enum class Tint { None, Uniform, PerChannel };
+
+struct QuadColor {
+    Tint tint = Tint::None;
+    u32 kr = 255, kg = 255, kb = 255, ka = 255;  // colour times opacity, and opacity
+
+    explicit QuadColor(Color4B c) {
+        ka = c.a;
+        kr = mul8(c.r, c.a);
+        kg = mul8(c.g, c.a);
+        kb = mul8(c.b, c.a);
+        if (c.r == 255 && c.g == 255 && c.b == 255) tint = c.a == 255 ? Tint::None : Tint::Uniform;
+        else tint = Tint::PerChannel;
+    }
+};
+
+template <Tint T>
+inline u32 tinted(u32 s, const QuadColor& k) {
+    if constexpr (T == Tint::Uniform) return mulAll(s, k.ka);
+    else if constexpr (T == Tint::PerChannel)
+        return (mul8(s >> 24, k.ka) << 24) | (mul8((s >> 16) & 0xFF, k.kr) << 16) | (mul8((s >> 8) & 0xFF, k.kg) << 8) |
+               mul8(s & 0xFF, k.kb);
+    else return s;
+}
+
+// One premultiplied texel onto one target pixel.
+template <Tint T, bool Additive>
+inline void put(u32& d, u32 texel, const QuadColor& k) {
+    const u32 s = tinted<T>(texel, k);
+    if constexpr (Additive) {
+        if (s & 0x00FFFFFFu) d = addSaturated(d, s);
+    } else {
+        const u32 a = s >> 24;
+        if (a == 255) d = s;  // the common opaque texel
+        else if (a != 0) d = s + mulAll(d | 0xFF000000u, 255 - a);
+    }
+}
+
+// The pixel loops, one instance per tint kind and blend.
+template <Tint T, bool Additive>
+struct Spans {
+    static void contiguous(u32* row, int n, const u32* texels, const QuadColor& k) {
+        for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texels[i], k);
+    }
+    static void gathered(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
+        for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texelRow[columns[i]], k);
+    }
+    // u, v in 16.16 fixed point, stepped along the row.
+    static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,
+                        std::int64_t dv, const QuadColor& k) {
+        for (int i = 0; i < n; ++i, u += du, v += dv)
+            put<T, Additive>(row[i], image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)], k);
+    }
+};
+
+// Calls `f` with the Spans instance that fits the quad.
+template <typename F>
+void withSpans(const QuadColor& k, bool additive, F&& f) {
+    switch (k.tint) {
+    case Tint::None: return additive ? f(Spans<Tint::None, true>{}) : f(Spans<Tint::None, false>{});
+    case Tint::Uniform: return additive ? f(Spans<Tint::Uniform, true>{}) : f(Spans<Tint::Uniform, false>{});
+    case Tint::PerChannel: return additive ? f(Spans<Tint::PerChannel, true>{}) : f(Spans<Tint::PerChannel, false>{});
+    }
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+PixelRect bounds(const PixelTarget& t) { return {0, 0, t.width, t.height}; }
+
+// Texel index range [first, last] that a source rectangle covers.
+struct TexelRange {
+    int first, last;
+};
+TexelRange texelRange(float min, float max, int size) {
+    return {std::max(0, static_cast<int>(std::floor(min))), std::min(size, static_cast<int>(std::ceil(max))) - 1};
+}
+
+inline std::int64_t floorToInt(double x) {
+    const auto t = static_cast<std::int64_t>(x);
+    return t > x ? t - 1 : t;
+}
+
+inline std::int64_t toFixed(double x) { return floorToInt(x * 65536.0 + 0.5); }
+
+// The range of t where lo <= coef * t + k < hi, intersected into [from, to).
+void narrow(double coef, double invCoef, double k, double lo, double hi, double& from, double& to) {
+    if (invCoef == 0) {
+        if (k < lo || k >= hi) to = from;  // empty
+        return;
+    }
+    double a = (lo - k) * invCoef, b = (hi - k) * invCoef;
+    if (coef < 0) std::swap(a, b);
+    from = std::max(from, a);
+    to = std::min(to, b);
+}
+
+}  // namespace
+
+PremultipliedImage premultiply(const std::uint32_t* argb, int width, int height, int pitch) {
+    PremultipliedImage out;
+    if (!argb || width <= 0 || height <= 0) return out;
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const u32* in = argb + static_cast<std::ptrdiff_t>(y) * pitch;
+        u32* row = out.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const u32 p = in[x], a = p >> 24;
+            row[x] = a == 255 ? p : a == 0 ? 0 : (a << 24) | (mulAll(p, a) & 0x00FFFFFFu);
+        }
+    }
+    return out;
+}
+
+void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb) {
+    area = intersect(area, bounds(target));
+    if (area.empty()) return;
+    const u32 value = 0xFF000000u | rgb;
+    for (int y = area.y0; y < area.y1; ++y) {
+        u32* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        std::fill(row + area.x0, row + area.x1, value);
+    }
+}
+
+void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const PremultipliedImage& image, const Rect& src,
+                     const PixelRect& dst, bool flipX, bool flipY, Color4B color, bool additive) {
+    if (color.a == 0 || image.pixels.empty() || dst.empty() || src.size.width <= 0 || src.size.height <= 0) return;
+    const PixelRect area = intersect(intersect(clip, bounds(target)), dst);
+    if (area.empty()) return;
+    const TexelRange us = texelRange(src.getMinX(), src.getMaxX(), image.width);
+    const TexelRange vs = texelRange(src.getMinY(), src.getMaxY(), image.height);
+    if (us.first > us.last || vs.first > vs.last) return;
+
+    // Source column of every drawn target column; reused between calls.
+    thread_local std::vector<int> columns;
+    const int n = area.x1 - area.x0, dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
+    columns.resize(static_cast<std::size_t>(n));
+    const double du = src.size.width / dw, dv = src.size.height / dh;
+    bool contiguous = true;
+    for (int i = 0; i < n; ++i) {
+        int col = area.x0 + i - dst.x0;
+        if (flipX) col = dw - 1 - col;
+        const int u = static_cast<int>(floorToInt(src.getMinX() + (col + 0.5) * du));
+        columns[i] = std::clamp(u, us.first, us.last);
+        contiguous = contiguous && columns[i] == columns[0] + i;
+    }
+    const QuadColor k(color);
+    withSpans(k, additive, [&](auto spans) {
+        for (int y = area.y0; y < area.y1; ++y) {
+            int rowInDst = y - dst.y0;
+            if (flipY) rowInDst = dh - 1 - rowInDst;
+            const int v = std::clamp(static_cast<int>(floorToInt(src.getMinY() + (rowInDst + 0.5) * dv)), vs.first,
+                                     vs.last);
+            const u32* texelRow = image.pixels.data() + static_cast<std::ptrdiff_t>(v) * image.width;
+            u32* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0;
+            if (contiguous) spans.contiguous(row, n, texelRow + columns[0], k);
+            else spans.gathered(row, n, texelRow, columns.data(), k);
+        }
+    });
+}
+
+void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedImage& image, const Rect& src,
+                const Rect& dst, const AffineTransform& m, Color4B color, bool additive) {
+    if (color.a == 0 || image.pixels.empty() || src.size.width <= 0 || src.size.height <= 0 ||
+        dst.size.width <= 0 || dst.size.height <= 0 || m.a * m.d - m.b * m.c == 0)
+        return;
+    const PixelRect box = intersect(clip, bounds(target));
+    float minY = 0, maxY = 0;
+    {
+        const Vec2 corners[4] = {m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMinY()}),
+                                 m.apply({dst.getMaxX(), dst.getMaxY()}), m.apply({dst.getMinX(), dst.getMaxY()})};
+        minY = maxY = corners[0].y;
+        for (const Vec2& c : corners) {
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+    }
+    const int x0 = box.x0, x1 = box.x1;
+    const int y0 = std::max(box.y0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(box.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const TexelRange us = texelRange(src.getMinX(), src.getMaxX(), image.width);
+    const TexelRange vs = texelRange(src.getMinY(), src.getMaxY(), image.height);
+    if (us.first > us.last || vs.first > vs.last) return;
+
+    // Texel coordinates as linear functions of the pixel: u = ua x + uc y + u0.
+    const AffineTransform inv = m.inverted();
+    const double tpx = double(src.size.width) / dst.size.width, tpy = double(src.size.height) / dst.size.height;
+    const double ua = inv.a * tpx, uc = inv.c * tpx, u0 = src.getMinX() + (double(inv.tx) - dst.getMinX()) * tpx;
+    const double va = -inv.b * tpy, vc = -inv.d * tpy, v0 = src.getMinY() + (dst.getMaxY() - double(inv.ty)) * tpy;
+    const double invUa = std::abs(ua) < 1e-12 ? 0 : 1 / ua, invVa = std::abs(va) < 1e-12 ? 0 : 1 / va;
+    const std::int64_t du = toFixed(ua), dv = toFixed(va);
+    auto inside = [&](std::int64_t u, std::int64_t v) {
+        const std::int64_t iu = u >> 16, iv = v >> 16;
+        return iu >= us.first && iu <= us.last && iv >= vs.first && iv <= vs.last;
+    };
+    const QuadColor k(color);
+    withSpans(k, additive, [&](auto spans) {
+        for (int py = y0; py < y1; ++py) {
+            const double cy = py + 0.5;
+            const double ku = uc * cy + u0, kv = vc * cy + v0;
+            double from = x0 + 0.5, to = x1 - 0.5 + 1e-3;  // pixel centres
+            narrow(ua, invUa, ku, src.getMinX(), src.getMaxX(), from, to);
+            narrow(va, invVa, kv, src.getMinY(), src.getMaxY(), from, to);
+            if (from >= to) continue;
+            int first = std::max<std::int64_t>(x0, -floorToInt(-(from - 0.5)));
+            int last = std::min<std::int64_t>(x1 - 1, floorToInt(to - 0.5));
+            std::int64_t u = toFixed(ua * (first + 0.5) + ku), v = toFixed(va * (first + 0.5) + kv);
+            // Texels are linear along the row: once both ends are inside
+            // the source part, all between are, and the loop needs no clamp.
+            while (first <= last && !inside(u, v)) {
+                ++first;
+                u += du;
+                v += dv;
+            }
+            while (last >= first && !inside(u + (last - first) * du, v + (last - first) * dv)) --last;
+            if (first > last) continue;
+            u32* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch + first;
+            spans.stepped(row, last - first + 1, image.pixels.data(), image.width, u, v, du, dv, k);
+        }
+    });
+}
+
+}  // namespace engine::detail

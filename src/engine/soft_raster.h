@@ -1,0 +1,49 @@
+#pragma once
+// Our software rasteriser for memory targets: textured quads (nearest texel)
+// over 32-bit xRGB pixels. Images are kept premultiplied by their alpha, the
+// tint and opacity fold into per-quad constants, and the pixel loops use
+// integer arithmetic only.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine::detail {
+
+// Half-open pixel rectangle [x0, x1) x [y0, y1), y down.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Pixels 0xAARRGGBB (the alpha byte of the target is never read).
+struct PixelTarget {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int width = 0, height = 0;
+};
+
+struct PremultipliedImage {
+    std::vector<std::uint32_t> pixels;  // rows of `width`, no padding
+    int width = 0, height = 0;
+};
+
+// From straight-alpha ARGB rows `pitch` pixels apart.
+PremultipliedImage premultiply(const std::uint32_t* argb, int width, int height, int pitch);
+
+// Fills `area` (clipped to the target) with an opaque colour.
+void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb);
+
+// `srcRect` (image pixels, top-left origin) stretched over the whole-pixel
+// rectangle `dst`, mirrored on request; each pixel takes the texel under its
+// centre. Only pixels inside `clip` change.
+void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const PremultipliedImage& image, const Rect& srcRect,
+                     const PixelRect& dst, bool flipX, bool flipY, Color4B color, bool additive);
+
+// `srcRect` filling the local rectangle `dstLocal` (y up, texture top at its
+// top edge) under `localToPixel`; a pixel is drawn when its centre is inside.
+void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedImage& image, const Rect& srcRect,
+                const Rect& dstLocal, const AffineTransform& localToPixel, Color4B color, bool additive);
+
+}  // namespace engine::detail

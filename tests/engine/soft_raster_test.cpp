@@ -1,0 +1,214 @@
+// The fast rasteriser against a plain per-pixel model of the same drawing
+// (float maths, straight alpha), and the renderer's ordering of our own
+// copies with SDL's fills.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless_app.h"
+#include "engine/renderer.h"
+#include "engine/soft_raster.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "support/media_fixtures.h"
+
+using namespace engine;
+using namespace engine::detail;
+
+namespace {
+
+constexpr int kW = 48, kH = 40;
+
+std::uint32_t argb(int a, int r, int g, int b) {
+    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+}
+int channel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
+
+// A 7x5 straight-alpha image: opaque, transparent and part-covered texels.
+std::vector<std::uint32_t> sourceImage() {
+    std::vector<std::uint32_t> px;
+    const int alphas[] = {255, 0, 128, 255, 30, 255, 200, 1};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            px.push_back(argb(alphas[(x + 3 * y) % 8], (x * 37 + 10) % 256, (y * 61 + 20) % 256, (x * y * 23 + 90) % 256));
+    return px;
+}
+
+std::vector<std::uint32_t> background() {
+    std::vector<std::uint32_t> px(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) px[i] = argb(255, (i * 7) % 256, (i * 13) % 256, (i * 29) % 256);
+    return px;
+}
+
+// The texel a pixel shows, or nothing; `ambiguous` when the pixel centre
+// lies so near a texel or quad edge that either answer is right.
+struct Sample {
+    std::optional<std::uint32_t> texel;
+    bool ambiguous = false;
+};
+
+bool nearInteger(double x) { return std::abs(x - std::round(x)) < 1e-3; }
+
+struct Case {
+    const char* name;
+    Rect src;                       // in the 7x5 image
+    std::optional<PixelRect> axis;  // axis-aligned copy into these pixels...
+    bool flipX = false, flipY = false;
+    Rect local;                     // ...or this local rectangle under `m`
+    AffineTransform m;
+    Color4B color{255, 255, 255, 255};
+    bool additive = false;
+    PixelRect clip{0, 0, kW, kH};
+};
+
+AffineTransform rotation(float degrees, float scale, float tx, float ty) {
+    const float r = degrees * 3.14159265f / 180, c = std::cos(r) * scale, s = std::sin(r) * scale;
+    return {c, s, -s, c, tx, ty};
+}
+
+Sample modelSample(const Case& k, const std::vector<std::uint32_t>& image, int x, int y) {
+    Sample out;
+    double u, v;
+    if (k.axis) {
+        const PixelRect& d = *k.axis;
+        if (x < d.x0 || x >= d.x1 || y < d.y0 || y >= d.y1) return out;
+        const int col = k.flipX ? d.x1 - 1 - x : x - d.x0, row = k.flipY ? d.y1 - 1 - y : y - d.y0;
+        u = k.src.getMinX() + (col + 0.5) * k.src.size.width / (d.x1 - d.x0);
+        v = k.src.getMinY() + (row + 0.5) * k.src.size.height / (d.y1 - d.y0);
+    } else {
+        const AffineTransform inv = k.m.inverted();
+        const double cx = x + 0.5, cy = y + 0.5;
+        const double lx = inv.a * cx + inv.c * cy + inv.tx, ly = inv.b * cx + inv.d * cy + inv.ty;
+        u = k.src.getMinX() + (lx - k.local.getMinX()) * k.src.size.width / k.local.size.width;
+        v = k.src.getMinY() + (k.local.getMaxY() - ly) * k.src.size.height / k.local.size.height;
+        if (u < k.src.getMinX() || u >= k.src.getMaxX() || v < k.src.getMinY() || v >= k.src.getMaxY()) {
+            out.ambiguous = nearInteger(u) || nearInteger(v);
+            return out;
+        }
+    }
+    out.ambiguous = nearInteger(u) || nearInteger(v);
+    out.texel = image[static_cast<int>(std::floor(v)) * 7 + static_cast<int>(std::floor(u))];
+    return out;
+}
+
+std::uint32_t modelBlend(const Case& k, std::uint32_t texel, std::uint32_t dst) {
+    const double a = channel(texel, 24) / 255.0 * k.color.a / 255.0;
+    const int tint[3] = {k.color.r, k.color.g, k.color.b};
+    std::uint32_t out = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        const double s = channel(texel, shift) * tint[c] / 255.0, d = channel(dst, shift);
+        const double v = k.additive ? std::min(255.0, d + s * a) : s * a + d * (1 - a);
+        out |= std::uint32_t(std::lround(v)) << shift;
+    }
+    return out;
+}
+
+TEST(SoftRaster, CopiesMatchAPerPixelModel) {
+    const Case cases[] = {
+        {"unscaled, half off the left edge", {0, 0, 7, 5}, PixelRect{-3, 4, 4, 9}, false, false, {}, {}},
+        {"part of the image, scaled 3x, mirrored, faded", {1, 1, 5, 3}, PixelRect{10, 10, 22, 16}, true, false, {}, {},
+         {255, 255, 255, 128}},
+        {"7 texels over 10 pixels, flipped, tinted", {0, 0, 7, 5}, PixelRect{5, 20, 15, 31}, false, true, {}, {},
+         {200, 90, 30, 255}},
+        {"additive, tinted and faded", {0, 0, 7, 5}, PixelRect{30, 2, 44, 12}, false, false, {}, {},
+         {255, 128, 0, 180}, true},
+        {"clipped to a rectangle", {0, 0, 7, 5}, PixelRect{0, 0, 28, 20}, false, false, {}, {},
+         {255, 255, 255, 255}, false, {5, 3, 17, 11}},
+        {"rotated 30 degrees, scaled 4x", {0, 0, 7, 5}, std::nullopt, false, false, {0, 0, 7, 5},
+         rotation(30, 4, 20, 20)},
+        {"rotated 200 degrees, half opacity", {2, 0, 5, 5}, std::nullopt, false, false, {-1.5f, -2.5f, 3, 5},
+         rotation(200, 5, 24, 20), {255, 255, 255, 128}},
+        {"skewed, additive and tinted", {0, 0, 7, 5}, std::nullopt, false, false, {0, 0, 7, 5},
+         {3, 1, 2, -4, 6, 30}, {90, 255, 160, 220}, true},
+        {"mirrored and tinted", {0, 0, 7, 5}, std::nullopt, false, false, {0, 0, 7, 5},
+         {-4, 0.5f, 0.5f, 4, 40, 8}, {255, 0, 255, 255}},
+        {"rotated, clipped at the target's corner", {0, 0, 7, 5}, std::nullopt, false, false, {0, 0, 7, 5},
+         rotation(-45, 6, 36, 10)},
+        {"nothing drawn through an empty clip", {0, 0, 7, 5}, std::nullopt, false, false, {0, 0, 7, 5},
+         rotation(10, 4, 10, 10), {255, 255, 255, 255}, false, {8, 8, 8, 30}},
+        {"nothing drawn at zero opacity", {0, 0, 7, 5}, PixelRect{0, 0, 20, 20}, false, false, {}, {},
+         {255, 255, 255, 0}},
+    };
+    const std::vector<std::uint32_t> straight = sourceImage();
+    const PremultipliedImage image = premultiply(straight.data(), 7, 5, 7);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::uint32_t> pixels = background();
+        const std::vector<std::uint32_t> before = pixels;
+        PixelTarget target{pixels.data(), kW, kW, kH};
+        if (k.axis) blitAxisAligned(target, k.clip, image, k.src, *k.axis, k.flipX, k.flipY, k.color, k.additive);
+        else blitAffine(target, k.clip, image, k.src, k.local, k.m, k.color, k.additive);
+        int compared = 0, changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint32_t got = pixels[y * kW + x], old = before[y * kW + x];
+                changed += (got & 0xFFFFFF) != (old & 0xFFFFFF);
+                const bool inClip = x >= k.clip.x0 && x < k.clip.x1 && y >= k.clip.y0 && y < k.clip.y1;
+                const Sample s = modelSample(k, straight, x, y);
+                if (s.ambiguous) continue;
+                ++compared;
+                const std::uint32_t want = inClip && s.texel ? modelBlend(k, *s.texel, old) : old;
+                for (int shift : {16, 8, 0})
+                    ASSERT_NEAR(channel(got, shift), channel(want, shift), 2)
+                        << "pixel " << x << "," << y << " channel shift " << shift;
+            }
+        EXPECT_GT(compared, kW * kH / 2);
+        const bool drawsNothing = k.color.a == 0 || k.clip.empty();
+        EXPECT_EQ(changed == 0, drawsNothing);
+    }
+}
+
+TEST(SoftRaster, PremultipliesAndFillsOnlyInside) {
+    const std::uint32_t in[] = {argb(255, 10, 20, 30), argb(0, 255, 255, 255), argb(128, 255, 100, 0), 0};
+    const PremultipliedImage p = premultiply(in, 3, 1, 4);  // the 4th value is row padding
+    ASSERT_EQ(p.pixels.size(), 3u);
+    EXPECT_EQ(p.pixels[0], in[0]);
+    EXPECT_EQ(p.pixels[1], 0u);
+    EXPECT_EQ(p.pixels[2], argb(128, 128, 50, 0));
+
+    std::vector<std::uint32_t> pixels(kW * kH, 0);
+    PixelTarget target{pixels.data(), kW, kW, kH};
+    fillPixels(target, {-5, 30, 4, 99}, 0x123456);  // reaches past two edges
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            EXPECT_EQ(pixels[y * kW + x] & 0xFFFFFF, (x < 4 && y >= 30) ? 0x123456u : 0u) << x << "," << y;
+}
+
+// Our copies write pixels straight into the target between SDL's fills:
+// the order a scene draws in must still hold.
+TEST(SoftRaster, CopiesAndFillsKeepTheirOrder) {
+    media_test::TestAtlas atlas;
+    HeadlessApp app;
+    auto renderer = Renderer::createSoftware(640, 1136);
+    ASSERT_TRUE(renderer);
+    SpriteFrame* green = SpriteFrameCache::getInstance().getSpriteFrameByName("green.png");
+    ASSERT_NE(green, nullptr);
+    const AffineTransform none = AffineTransform::identity();
+    renderer->clear({0, 0, 0, 255});
+    renderer->fillRect(Rect(100, 100, 100, 100), none, {255, 0, 0, 255});  // red square below
+    renderer->drawTexture(*green->getTexture(), green->getRect(), Rect(120, 120, 40, 40), none, {255, 255, 255, 255});
+    renderer->fillRect(Rect(140, 100, 60, 100), none, {0, 0, 255, 255});  // blue over the right half
+    const AffineTransform turned = rotation(30, 1, 0, 0);
+    renderer->drawTexture(*green->getTexture(), green->getRect(), Rect(-10, -10, 20, 20),
+                          AffineTransform{turned.a, turned.b, turned.c, turned.d, 180, 180}, {255, 255, 255, 255});
+    auto at = [&](int x, int designY) { return renderer->readPixel(x, 1135 - designY); };
+    EXPECT_EQ(at(110, 110), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(130, 130), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(150, 130), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(at(180, 180), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(195, 110), Color4B(0, 0, 255, 255));
+    // A later clear covers everything drawn before it, queued fills too.
+    renderer->fillRect(Rect(300, 300, 50, 50), none, {255, 255, 255, 255});
+    renderer->clear({10, 20, 30, 255});
+    EXPECT_EQ(at(320, 320), Color4B(10, 20, 30, 255));
+    EXPECT_EQ(at(130, 130), Color4B(10, 20, 30, 255));
+}
+
+}  // namespace
