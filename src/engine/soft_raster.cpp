@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 namespace {
 
@@ -72,20 +76,95 @@ inline void put(u32& d, u32 texel, const QuadColor& k) {
     }
 }
 
-// The pixel loops, one instance per tint kind and blend.
+#if defined(__SSE2__)
+// Four pixels at once, in 16-bit lanes; the same results as `put`.
+struct Lanes {
+    __m128i k;  // per-channel factors, b g r a, for two pixels
+
+    explicit Lanes(const QuadColor& c)
+        : k(_mm_set_epi16(short(c.ka), short(c.kr), short(c.kg), short(c.kb), short(c.ka), short(c.kr),
+                          short(c.kg), short(c.kb))) {}
+
+    static __m128i div255(__m128i x) {
+        x = _mm_add_epi16(x, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    }
+    static __m128i alphaOf(__m128i x) {  // each pixel's alpha lane on its four lanes
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+};
+
+template <Tint T, bool Additive>
+inline void put4(u32* d, __m128i s, const Lanes& lanes) {
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    if constexpr (T == Tint::None && !Additive) {
+        const __m128i a = _mm_and_si128(s, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    }
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+    if constexpr (T != Tint::None) {
+        lo = Lanes::div255(_mm_mullo_epi16(lo, lanes.k));
+        hi = Lanes::div255(_mm_mullo_epi16(hi, lanes.k));
+    }
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i out;
+    if constexpr (Additive) {
+        const __m128i colour = _mm_andnot_si128(alphaMask, _mm_packus_epi16(lo, hi));
+        out = _mm_or_si128(_mm_adds_epu8(dst, colour), alphaMask);
+    } else {
+        const __m128i full = _mm_set1_epi16(255), opaque = _mm_or_si128(dst, alphaMask);
+        const __m128i keepLo = _mm_sub_epi16(full, Lanes::alphaOf(lo)), keepHi = _mm_sub_epi16(full, Lanes::alphaOf(hi));
+        lo = _mm_add_epi16(lo, Lanes::div255(_mm_mullo_epi16(_mm_unpacklo_epi8(opaque, zero), keepLo)));
+        hi = _mm_add_epi16(hi, Lanes::div255(_mm_mullo_epi16(_mm_unpackhi_epi8(opaque, zero), keepHi)));
+        out = _mm_packus_epi16(lo, hi);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+}
+#endif
+
+// The pixel loops, one instance per tint kind and blend. `next()` gives the
+// texels in row order.
 template <Tint T, bool Additive>
 struct Spans {
+    template <typename Next>
+    static void run(u32* row, int n, Next&& next, const QuadColor& k) {
+        int i = 0;
+#if defined(__SSE2__)
+        const Lanes lanes(k);
+        for (; i + 4 <= n; i += 4) {
+            const u32 t0 = next(), t1 = next(), t2 = next(), t3 = next();
+            put4<T, Additive>(row + i, _mm_set_epi32(int(t3), int(t2), int(t1), int(t0)), lanes);
+        }
+#endif
+        for (; i < n; ++i) put<T, Additive>(row[i], next(), k);
+    }
     static void contiguous(u32* row, int n, const u32* texels, const QuadColor& k) {
-        for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texels[i], k);
+        int i = 0;
+#if defined(__SSE2__)
+        const Lanes lanes(k);
+        for (; i + 4 <= n; i += 4)
+            put4<T, Additive>(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), lanes);
+#endif
+        for (; i < n; ++i) put<T, Additive>(row[i], texels[i], k);
     }
     static void gathered(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
-        for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texelRow[columns[i]], k);
+        run(row, n, [&] { return texelRow[*columns++]; }, k);
     }
     // u, v in 16.16 fixed point, stepped along the row.
     static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,
                         std::int64_t dv, const QuadColor& k) {
-        for (int i = 0; i < n; ++i, u += du, v += dv)
-            put<T, Additive>(row[i], image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)], k);
+        run(row, n,
+            [&] {
+                const u32 t = image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+                u += du;
+                v += dv;
+                return t;
+            },
+            k);
     }
 };
 
