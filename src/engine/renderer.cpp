@@ -50,7 +50,41 @@ struct Renderer::Impl {
     detail::PixelTarget pixels;
     detail::PixelRect clipPx;
     std::unordered_map<std::uint64_t, detail::PremultipliedImage> images;
+    // Rotated copies sample a compact copy of their frame; dropped as a
+    // whole when it grows too large (a changing part, e.g. of a bar).
+    struct RegionKey {
+        std::uint64_t texture;
+        int x0, y0, x1, y1;
+        bool operator==(const RegionKey&) const = default;
+    };
+    struct RegionHash {
+        std::size_t operator()(const RegionKey& k) const {
+            std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
+            for (int v : {k.x0, k.y0, k.x1, k.y1}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+            return static_cast<std::size_t>(h ^ (h >> 32));
+        }
+    };
+    std::unordered_map<RegionKey, detail::PremultipliedImage, RegionHash> regions;
+    std::size_t regionPixels = 0;
+    static constexpr std::size_t kMaxRegionPixels = 4u << 20;
     bool sdlQueued = false;
+
+    // The frame `src` of `whole` as its own image; `src` moves into it.
+    const detail::PremultipliedImage& region(std::uint64_t id, const detail::PremultipliedImage& whole, Rect& src) {
+        const detail::PixelRect area = detail::texelBounds(src, whole.width, whole.height);
+        if (area.empty()) return whole;
+        src.origin.x -= static_cast<float>(area.x0);
+        src.origin.y -= static_cast<float>(area.y0);
+        const RegionKey key{id, area.x0, area.y0, area.x1, area.y1};
+        if (auto it = regions.find(key); it != regions.end()) return it->second;
+        const std::size_t size = static_cast<std::size_t>(area.x1 - area.x0) * (area.y1 - area.y0);
+        if (regionPixels + size > kMaxRegionPixels) {
+            regions.clear();
+            regionPixels = 0;
+        }
+        regionPixels += size;
+        return regions.emplace(key, detail::cropImage(whole, area)).first->second;
+    }
 
     void flushSdl() {
         if (!sdlQueued) return;
@@ -145,6 +179,11 @@ void Renderer::setOutputSize(int widthPx, int heightPx) {
 
 void Renderer::forgetTexture(std::uint64_t id) {
     impl_->images.erase(id);
+    std::erase_if(impl_->regions, [&](const auto& entry) {
+        if (entry.first.texture != id) return false;
+        impl_->regionPixels -= entry.second.pixels.size();
+        return true;
+    });
     auto it = impl_->textures.find(id);
     if (it == impl_->textures.end()) return;
     SDL_DestroyTexture(it->second);
@@ -199,7 +238,9 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
             const detail::PixelRect px{x, y, x + static_cast<int>(out.w), y + static_cast<int>(out.h)};
             detail::blitAxisAligned(impl_->pixels, impl_->clipPx, *image, src, px, m.a < 0, m.d > 0, color, additive);
         } else {
-            detail::blitAffine(impl_->pixels, impl_->clipPx, *image, src, dst, m, color, additive);
+            Rect inRegion = src;
+            const detail::PremultipliedImage& part = impl_->region(texture.getId(), *image, inRegion);
+            detail::blitAffine(impl_->pixels, impl_->clipPx, part, inRegion, dst, m, color, additive);
         }
         return;
     }

@@ -230,6 +230,26 @@ PremultipliedImage premultiply(const std::uint32_t* argb, int width, int height,
     return out;
 }
 
+PixelRect texelBounds(const Rect& src, int width, int height) {
+    const TexelRange us = texelRange(src.getMinX(), src.getMaxX(), width);
+    const TexelRange vs = texelRange(src.getMinY(), src.getMaxY(), height);
+    return {us.first, vs.first, us.last + 1, vs.last + 1};
+}
+
+PremultipliedImage cropImage(const PremultipliedImage& image, const PixelRect& area) {
+    PremultipliedImage out;
+    const PixelRect a = intersect(area, {0, 0, image.width, image.height});
+    if (a.empty()) return out;
+    out.width = a.x1 - a.x0;
+    out.height = a.y1 - a.y0;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = a.y0; y < a.y1; ++y) {
+        const std::uint32_t* row = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width + a.x0;
+        std::copy(row, row + out.width, out.pixels.data() + static_cast<std::ptrdiff_t>(y - a.y0) * out.width);
+    }
+    return out;
+}
+
 void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb) {
     area = intersect(area, bounds(target));
     if (area.empty()) return;

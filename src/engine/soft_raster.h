@@ -32,6 +32,13 @@ struct PremultipliedImage {
 // From straight-alpha ARGB rows `pitch` pixels apart.
 PremultipliedImage premultiply(const std::uint32_t* argb, int width, int height, int pitch);
 
+// The texels [x0, x1) x [y0, y1) that `srcRect` covers in an image of the
+// given size (empty when none).
+PixelRect texelBounds(const Rect& srcRect, int width, int height);
+// A copy of `area` (inside the image) as an image of its own: sampling a
+// small part of a wide atlas under rotation then stays in few memory pages.
+PremultipliedImage cropImage(const PremultipliedImage& image, const PixelRect& area);
+
 // Fills `area` (clipped to the target) with an opaque colour.
 void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb);
 

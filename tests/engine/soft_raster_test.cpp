@@ -165,13 +165,26 @@ TEST(SoftRaster, CopiesMatchAPerPixelModel) {
     }
 }
 
-TEST(SoftRaster, PremultipliesAndFillsOnlyInside) {
+TEST(SoftRaster, PremultipliesCropsAndFillsOnlyInside) {
     const std::uint32_t in[] = {argb(255, 10, 20, 30), argb(0, 255, 255, 255), argb(128, 255, 100, 0), 0};
     const PremultipliedImage p = premultiply(in, 3, 1, 4);  // the 4th value is row padding
     ASSERT_EQ(p.pixels.size(), 3u);
     EXPECT_EQ(p.pixels[0], in[0]);
     EXPECT_EQ(p.pixels[1], 0u);
     EXPECT_EQ(p.pixels[2], argb(128, 128, 50, 0));
+
+    // A fractional frame covers every texel it touches, never past the image.
+    const PixelRect frame = texelBounds(Rect(1.5f, 0.2f, 4, 3), 7, 5);
+    EXPECT_EQ(std::vector<int>({frame.x0, frame.y0, frame.x1, frame.y1}), std::vector<int>({1, 0, 6, 4}));
+    const PixelRect past = texelBounds(Rect(5, 3, 9, 9), 7, 5);
+    EXPECT_EQ(std::vector<int>({past.x0, past.y0, past.x1, past.y1}), std::vector<int>({5, 3, 7, 5}));
+    const std::vector<std::uint32_t> straight = sourceImage();
+    const PremultipliedImage whole = premultiply(straight.data(), 7, 5, 7);
+    const PremultipliedImage part = cropImage(whole, frame);
+    ASSERT_EQ(part.width, 5);
+    ASSERT_EQ(part.height, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(part.pixels[y * 5 + x], whole.pixels[y * 7 + x + 1]) << x << "," << y;
 
     std::vector<std::uint32_t> pixels(kW * kH, 0);
     PixelTarget target{pixels.data(), kW, kW, kH};
