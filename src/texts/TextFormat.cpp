@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/fonts.h"
+
 namespace {
 
 constexpr int kMaxFieldSize = 4096;  // width or precision; larger is malformed
@@ -90,28 +92,6 @@ std::string withDotDecimal(std::string text)
     return text;
 }
 
-std::string utf8(long long codePoint)
-{
-    std::string out;
-    const auto cp = static_cast<unsigned long>(codePoint);
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 std::string plainForm(const TextArg& arg)
 {
     if (const auto* i = std::get_if<long long>(&arg))
@@ -133,8 +113,10 @@ std::string formatOne(const Directive& d, const TextArg& arg)
     } else if (c == 'c') {
         const auto* i = std::get_if<long long>(&arg);
         const bool valid = i != nullptr && *i > 0 && *i <= 0x10FFFF && !(*i >= 0xD800 && *i <= 0xDFFF);
-        if (valid)
-            return utf8(*i);
+        if (valid) {
+            const char32_t cp = static_cast<char32_t>(*i);
+            return engine::encodeUtf8(std::u32string_view(&cp, 1));
+        }
     } else if (c == 's') {
         if (const auto* s = std::get_if<std::string>(&arg))
             return printC(cSpec(d, "", 's'), s->c_str());
