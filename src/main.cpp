@@ -4,6 +4,7 @@
 #include "engine/sdl_app.h"
 #include "frame/ErrorHandler.h"
 #include "frame/StartUp.h"
+#include "stage/TeachDataPlayer.h"
 #include "view/ViewStartUp.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 StartUpSteps gameStartUpSteps() {
     StartUpSteps steps;
     fillViewStartUpSteps(steps);
+    steps.initTutorial = [] { TeachDataPlayer::instance(); };
     return steps;
 }
 

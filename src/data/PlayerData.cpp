@@ -131,36 +131,27 @@ int PlayerData::subHearts(int n) {
     return hearts();
 }
 
-bool PlayerData::addBeans(long long n) {
+bool PlayerData::addTo(const char* field, long long n) {
     if (n < 0) return false;
-    record_.set("playerBeans", getBeans() + n);
+    record_.set(field, record_[field].intOr(0) + n);
     saveChange();
     return true;
 }
 
-bool PlayerData::subBeans(long long n) {
-    if (n < 0 || n > getBeans()) return false;
-    record_.set("playerBeans", getBeans() - n);
+bool PlayerData::subFrom(const char* field, long long n) {
+    const long long held = record_[field].intOr(0);
+    if (n < 0 || n > held) return false;
+    record_.set(field, held - n);
     saveChange();
     return true;
 }
 
+bool PlayerData::addBeans(long long n) { return addTo("playerBeans", n); }
+bool PlayerData::subBeans(long long n) { return subFrom("playerBeans", n); }
 long long PlayerData::getBeans() const { return record_["playerBeans"].intOr(0); }
 
-bool PlayerData::addGolds(long long n) {
-    if (n < 0) return false;
-    record_.set("playerGolds", getGolds() + n);
-    saveChange();
-    return true;
-}
-
-bool PlayerData::subGolds(long long n) {
-    if (n < 0 || n > getGolds()) return false;
-    record_.set("playerGolds", getGolds() - n);
-    saveChange();
-    return true;
-}
-
+bool PlayerData::addGolds(long long n) { return addTo("playerGolds", n); }
+bool PlayerData::subGolds(long long n) { return subFrom("playerGolds", n); }
 long long PlayerData::getGolds() const { return record_["playerGolds"].intOr(0); }
 
 void PlayerData::saveChange() { SaveSlot::write(kFile, kTable, record_); }

@@ -62,6 +62,9 @@ private:
     void regenerate();
     int hearts() const;
     long long stamp() const;
+    // Beans and golds move the same way; `field` names the currency.
+    bool addTo(const char* field, long long n);
+    bool subFrom(const char* field, long long n);
 
     Value record_;
 };
