@@ -1,10 +1,13 @@
 // One frame of the engine: update (touch, timers, actions, layout
 // sequences, particles) and draw on the software renderer at the design
 // size, with 64 sprites, 100 running actions, 5 running layout sequences
-// and 300 particles. Target: under 2 ms per frame.
+// and 300 particles. Target: under 2 ms per frame. The Tinted variant draws
+// the same scene with every sprite coloured and half transparent and the
+// particles tinted, the slowest blending path.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,7 +40,7 @@ const char* kLayout = R"({"root": {"type": "Sprite", "frame": "fruit_type_3.png"
 
 class FrameScene {
 public:
-    FrameScene() : app_(7), renderer_(Renderer::createSoftware(640, 1136)) {
+    explicit FrameScene(bool tinted = false) : app_(7), renderer_(Renderer::createSoftware(640, 1136)) {
         registerMediaNodeTypes();
         auto& frames = SpriteFrameCache::getInstance();
         ok_ = frames.addSpriteFramesWithFile("fruit.json") && frames.hasSpriteFrame("fruit_type_1.png");
@@ -46,6 +49,10 @@ public:
         for (int i = 0; i < kSprites; ++i) {
             auto s = Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(1 + i % 6) + ".png");
             s->setPosition(40 + 80 * (i % 8), 200 + 80 * (i / 8));
+            if (tinted) {
+                s->setColor({255, static_cast<std::uint8_t>(60 + 3 * i), 120});
+                s->setOpacity(128);
+            }
             app_.scene()->addChild(s.get());
             // Two actions on the first 36 sprites, one on the rest: 100 in all.
             const int mine = i < kActions - kSprites ? 2 : 1;
@@ -73,6 +80,7 @@ public:
             d.endSize = 4;
             d.startSpinVar = 180;
             d.additive = i % 2 == 0;
+            if (tinted) d.startColor = d.endColor = {1.f, 0.6f, 0.2f, 0.7f};
             d.texture = "fruit_type_" + std::to_string(i + 1) + ".png";
             auto p = ParticleSystem::createWithDescription(d);
             p->setPosition(160 + 160 * i, 900);
@@ -121,6 +129,20 @@ void BM_EngineFrame(benchmark::State& state) {
     report(state, scene);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
+
+void BM_EngineFrameTinted(benchmark::State& state) {
+    FrameScene scene(true);
+    if (!scene.ok()) {
+        state.SkipWithError("the fruit atlas is missing; build meadrun_assets first");
+        return;
+    }
+    for (auto _ : state) {
+        scene.update();
+        scene.draw();
+    }
+    report(state, scene);
+}
+BENCHMARK(BM_EngineFrameTinted)->Unit(benchmark::kMillisecond);
 
 void BM_EngineFrameUpdateOnly(benchmark::State& state) {
     FrameScene scene;

@@ -104,6 +104,8 @@ inline void put4(u32* d, __m128i s, const Lanes& lanes) {
             return;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) {
+        return;  // transparent texels are all zero once premultiplied
     }
     __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
     if constexpr (T != Tint::None) {

@@ -224,4 +224,29 @@ TEST(SoftRaster, CopiesAndFillsKeepTheirOrder) {
     EXPECT_EQ(at(130, 130), Color4B(10, 20, 30, 255));
 }
 
+// On a wider target the design screen sits between black bars; copies on
+// either path near its edge stay inside it.
+TEST(SoftRaster, LetterboxBarsStayBlack) {
+    media_test::TestAtlas atlas;
+    HeadlessApp app;
+    auto renderer = Renderer::createSoftware(740, 1136);  // 50-pixel bars left and right
+    ASSERT_TRUE(renderer);
+    SpriteFrame* red = SpriteFrameCache::getInstance().getSpriteFrameByName("red.png");
+    ASSERT_NE(red, nullptr);
+    const AffineTransform turned = rotation(20, 1, 0, 600);
+    renderer->clear({0, 0, 200, 255});
+    renderer->drawTexture(*red->getTexture(), red->getRect(), Rect(-20, 480, 40, 40), AffineTransform::identity(),
+                          {255, 255, 255, 255});
+    renderer->drawTexture(*red->getTexture(), red->getRect(), Rect(-20, -20, 40, 40), turned, {255, 255, 255, 255});
+    auto at = [&](int x, int designY) { return renderer->readPixel(x, 1135 - designY); };
+    for (int designY : {500, 600, 10}) {
+        SCOPED_TRACE(designY);
+        EXPECT_EQ(at(45, designY), Color4B(0, 0, 0, 255));
+        EXPECT_EQ(at(700, designY), Color4B(0, 0, 0, 255));
+    }
+    EXPECT_EQ(at(55, 500), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(55, 600), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(400, 10), Color4B(0, 0, 200, 255));
+}
+
 }  // namespace
