@@ -25,19 +25,6 @@ constexpr Factory kFactory[] = {
     {205, 1, 19, 0, 1, 1, 43200, "magic wand"},  {206, 1, 17, 0, 1, 1, 43200, "evolve"},
 };
 
-Value factoryRecord(const Factory& f) {
-    Value rec = Value::table({{"type", f.type},
-                              {"count", f.count},
-                              {"price", f.price},
-                              {"maxCount", f.maxCount},
-                              {"maxRecoverCount", f.maxRecoverCount},
-                              {"recoverTime", f.recoverTime},
-                              {"name", f.name},
-                              {"timeStamp", 0}});
-    if (f.beansPrice > 0) rec.set("beansPrice", f.beansPrice);
-    return rec;
-}
-
 const Factory* factoryFor(int type) {
     for (const Factory& f : kFactory)
         if (f.type == type) return &f;
@@ -75,6 +62,13 @@ Value recordOf(const ItemsBase& item) {
                               {"timeStamp", item.timeStamp}});
     if (item.beansPrice) rec.set("beansPrice", *item.beansPrice);
     return rec;
+}
+
+// The factory values of one prop, as a stored record.
+Value factoryRecord(const Factory& f) {
+    ItemsBase item = objectFrom(Value::table(), f);
+    if (f.beansPrice > 0) item.beansPrice = f.beansPrice;
+    return recordOf(item);
 }
 
 long long positiveMod(long long a, long long m) {
