@@ -231,8 +231,10 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         ++draws_;
         impl_->flushSdl();
         const bool additive = blend == BlendMode::Additive;
-        if (axisAligned) {
-            const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        // Whole pixels only where they fit an int; beyond, the general path.
+        const bool fits = std::abs(out.x) < 1e7f && std::abs(out.y) < 1e7f && out.w < 1e7f && out.h < 1e7f;
+        if (axisAligned && fits) {
             if (out.w <= 0 || out.h <= 0) return;
             const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
             const detail::PixelRect px{x, y, x + static_cast<int>(out.w), y + static_cast<int>(out.h)};

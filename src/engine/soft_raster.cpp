@@ -199,7 +199,14 @@ inline std::int64_t floorToInt(double x) {
     return t > x ? t - 1 : t;
 }
 
-inline std::int64_t toFixed(double x) { return floorToInt(x * 65536.0 + 0.5); }
+// Clamped: near-degenerate maps give huge coordinates, and converting an
+// out-of-range double is undefined.
+inline std::int64_t toFixed(double x) { return floorToInt(std::clamp(x, -1e12, 1e12) * 65536.0 + 0.5); }
+
+bool finite(const AffineTransform& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
 
 // The range of t where lo <= coef * t + k < hi, intersected into [from, to).
 void narrow(double coef, double invCoef, double k, double lo, double hi, double& from, double& to) {
@@ -302,8 +309,10 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
 void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedImage& image, const Rect& src,
                 const Rect& dst, const AffineTransform& m, Color4B color, bool additive) {
     if (color.a == 0 || image.pixels.empty() || src.size.width <= 0 || src.size.height <= 0 ||
-        dst.size.width <= 0 || dst.size.height <= 0 || m.a * m.d - m.b * m.c == 0)
+        dst.size.width <= 0 || dst.size.height <= 0 || !finite(m))
         return;
+    // Thinner than a millionth of a pixel: no pixel centre can fall inside.
+    if (std::abs(double(m.a) * m.d - double(m.b) * m.c) < 1e-12) return;
     const PixelRect box = intersect(clip, bounds(target));
     float minY = 0, maxY = 0;
     {
@@ -316,8 +325,9 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
         }
     }
     const int x0 = box.x0, x1 = box.x1;
-    const int y0 = std::max(box.y0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(box.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
+    const int y0 = static_cast<int>(std::max<double>(box.y0, std::floor(minY)));
+    const int y1 = static_cast<int>(std::min<double>(box.y1, std::ceil(maxY) + 1));
     if (x0 >= x1 || y0 >= y1) return;
     const TexelRange us = texelRange(src.getMinX(), src.getMaxX(), image.width);
     const TexelRange vs = texelRange(src.getMinY(), src.getMaxY(), image.height);
@@ -325,6 +335,7 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
 
     // Texel coordinates as linear functions of the pixel: u = ua x + uc y + u0.
     const AffineTransform inv = m.inverted();
+    if (!finite(inv)) return;
     const double tpx = double(src.size.width) / dst.size.width, tpy = double(src.size.height) / dst.size.height;
     const double ua = inv.a * tpx, uc = inv.c * tpx, u0 = src.getMinX() + (double(inv.tx) - dst.getMinX()) * tpx;
     const double va = -inv.b * tpy, vc = -inv.d * tpy, v0 = src.getMinY() + (dst.getMaxY() - double(inv.ty)) * tpy;

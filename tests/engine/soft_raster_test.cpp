@@ -249,4 +249,50 @@ TEST(SoftRaster, LetterboxBarsStayBlack) {
     EXPECT_EQ(at(400, 10), Color4B(0, 0, 200, 255));
 }
 
+// Transforms from zero scales, huge zooms or broken maths draw nothing or
+// one stretched texel, never outside the target (checked under UBSan).
+TEST(SoftRaster, DegenerateMapsStaySafe) {
+    const std::vector<std::uint32_t> straight = sourceImage();
+    const PremultipliedImage image = premultiply(straight.data(), 7, 5, 7);
+    const float nan = std::nanf("");
+    struct Degenerate {
+        const char* name;
+        AffineTransform m;
+        bool draws;
+    };
+    const Degenerate cases[] = {
+        {"zero scale", {0, 0, 0, 0, 20, 20}, false},
+        {"vanishing scale", {1e-14f, 0, 0, -1e-14f, 20, 20}, false},
+        {"not a number", {nan, 0, 0, -1, 20, 20}, false},
+        {"infinite offset", {1, 0, 0, -1, INFINITY, 20}, false},
+        {"one texel over the whole target", {1e9f, 0, 0, -1e9f, -2.5e9f, 3.5e9f}, true},
+        {"turned, one texel over the whole target", {1e9f, 1e3f, -1e3f, -1e9f, -2.5e9f, 3.5e9f}, true},
+    };
+    for (const Degenerate& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::uint32_t> pixels = background();
+        PixelTarget target{pixels.data(), kW, kW, kH};
+        blitAffine(target, {0, 0, kW, kH}, image, Rect(0, 0, 7, 5), Rect(0, 0, 7, 5), k.m, {255, 255, 255, 255}, false);
+        if (!k.draws) {
+            EXPECT_EQ(pixels, background());
+            continue;
+        }
+        // The opaque texel (2, 1) lies under the target: every pixel shows it.
+        for (std::uint32_t p : pixels) ASSERT_EQ(p & 0xFFFFFF, straight[1 * 7 + 2] & 0xFFFFFF);
+    }
+    // The same through the renderer's axis-aligned path.
+    media_test::TestAtlas atlas;
+    HeadlessApp app;
+    auto renderer = Renderer::createSoftware(64, 64);
+    SpriteFrame* red = SpriteFrameCache::getInstance().getSpriteFrameByName("red.png");
+    ASSERT_NE(red, nullptr);
+    for (float scale : {0.f, 1e-20f, 1e12f, nan}) {
+        renderer->clear({0, 0, 0, 255});
+        renderer->drawTexture(*red->getTexture(), red->getRect(), Rect(-20, -20, 40, 40),
+                              {scale, 0, 0, scale, 320, 568}, {255, 255, 255, 255});
+        const Color4B centre = renderer->readPixel(32, 32);
+        EXPECT_EQ(centre, scale == 1e12f ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 0, 255)) << scale;
+    }
+}
+
 }  // namespace
