@@ -697,7 +697,8 @@ void writeStage(std::ostream& out, const Design& d, bool last) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // An option is never taken for the output file (--help would become one).
+    if (argc != 2 || argv[1][0] == '-') {
         std::cerr << "usage: levelgen <output.json>\n";
         return 2;
     }
