@@ -88,7 +88,10 @@ void BoardFlow::settledEnd() {
     board.rebuildOrangeIndexList();
     if (board.callbackListener) board.callbackListener->SetPropsController(true);
     AddFontEffectAnimation(board.cb_turnOnceGainCount);
-    resetTurnState();
+    // The landing wait stays until the turn-end step: a thief's refill still
+    // belongs to this turn.
+    board.flagFirstClear = false;
+    logic.clearGroups();
     if (!checkFinishStage()) {
         if (!board.cb_isFlagTipsEnterHero)
             TurnOnceFinish();
@@ -99,6 +102,7 @@ void BoardFlow::settledEnd() {
 
 void BoardFlow::DropCallbackForDataUI() {
     const EliminationResult record = board.tmpArray;
+    passStartLook_ = cellsLook();
     if (record.origin == EliminationResult::Origin::Check) logic.createAnimation();
     board.cb_removelistIndex = record.removeListIndex;
     CommonUtils::InsertTableSort(board.cb_removelistIndex, board.cb_remainPreRemoveListIndex);

@@ -36,6 +36,10 @@ public:
     double maxTime = 0;
     // The stage has settled (won or lost); a revival clears it.
     bool settled = false;
+    // Checks run after passes that moved nothing, since the turn's last drop
+    // that moved a piece; bounds that road.
+    int stillPassChecks = 0;
+    static constexpr int kMaxStillPassChecks = 16;
 
     // ---- BoardFlowPort ----
     void callbackFunction(int index, const std::string& kind) override;
@@ -55,6 +59,9 @@ public:
     // Ends a turn in every way it can end: the first-check flag and the
     // logic's groups go back to rest.
     void resetTurnState();
+    // A pass that moved no piece can still leave a line (freed ice, an egg
+    // that advanced in place): then the cascade checks again.
+    bool stillPassLeftALine();
 
     // ---- Drop and refill ----
     void GroupDropSource(const std::string& mode = {});
@@ -124,4 +131,6 @@ private:
     bool bonusCredited_ = false;
     bool leaving_ = false;  // the exit step settles data only
     int bonusIds_ = 0;
+    std::vector<int> cellsLook() const;
+    std::vector<int> passStartLook_;  // the cells as the running pass found them
 };

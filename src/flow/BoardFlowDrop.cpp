@@ -283,6 +283,12 @@ void BoardFlow::playAllDropAnim() {
     board.cb_moveTag.clear();
     board.cb_moveSortTag.clear();
     if (board.animAccount == 0) {
+        if (stillPassLeftALine()) {
+            ++stillPassChecks;
+            startDelayed(0, [this] { DropCallbackFunction(false); });
+            return;
+        }
+        stillPassChecks = 0;
         resetTurnState();
         if (!settled && (board.cb_remainNumberOfTurns <= 0 || checkFinishMission())) {
             // The moves are spent or the goals met: the turn still settles.
@@ -298,10 +304,28 @@ void BoardFlow::playAllDropAnim() {
         startDelayed(0.38, [this] { board.CheckChessStatus(); });
         return;
     }
+    stillPassChecks = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int cell = order[k];
         startDelayed(static_cast<double>(k) * ATC::DROP_DELAY_ANI_TIME, [this, cell] { dropMoveAnimStart(cell); });
     }
+}
+
+std::vector<int> BoardFlow::cellsLook() const {
+    std::vector<int> look;
+    look.reserve(64 * 5);
+    for (int i = 1; i <= 64; ++i) {
+        const auto& cell = board.cb_cgArray[i];
+        look.insert(look.end(), {cell.item.cg_value, cell.item.cg_move_status, cell.item.getGoodsAnimStatus(),
+                                 cell.landtype[2], cell.landtype[3]});
+    }
+    return look;
+}
+
+bool BoardFlow::stillPassLeftALine() {
+    // A pass that changed nothing would find the same lines again.
+    if (stillPassChecks >= kMaxStillPassChecks || cellsLook() == passStartLook_) return false;
+    return FriuteEliminate(&board.cb_cgArray).check(&board.cb_cgArray).found;
 }
 
 void BoardFlow::dropMoveAnimStart(int index) {

@@ -112,7 +112,7 @@ TEST(Pails, NoJetWhenEveryPoolCellJustReceivedAPiece) {
     EXPECT_TRUE(rig.board.cb_destinationWater[20020].empty());
 }
 
-TEST(Ice, AMatchOfIcedPiecesOnlyFreesThemAndEndsTheTurnWithoutADrop) {
+TEST(Ice, AMatchOfIcedPiecesFreesThemAndTheNextCheckClearsThem) {
     FlowRig rig(gridWith({{1, "i1"}, {2, "i1"}, {3, "i1"}}));
     rig.board.lockScreen(true);
     rig.board.cb_turnOnceRound = false;
@@ -128,7 +128,10 @@ TEST(Ice, AMatchOfIcedPiecesOnlyFreesThemAndEndsTheTurnWithoutADrop) {
     rig.clock.settle();
     EXPECT_FALSE(rig.board.getLockScreen());
     EXPECT_TRUE(rig.board.cb_turnOnceRound);
-    EXPECT_EQ(rig.view.count("playTimeLine"), 1);  // no further check ran
+    // The pass moved nothing, but a line stands: a second check clears it.
+    EXPECT_EQ(rig.view.count("playTimeLine"), 2);
+    for (int c : {1, 2, 3}) EXPECT_EQ(rig.piece(c).cg_move_status, CLEAR_STATUS);
+    EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 20);
 }
 
 }  // namespace

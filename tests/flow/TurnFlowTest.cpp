@@ -215,3 +215,21 @@ TEST(Turn, DropOfExactlyTwoPiecesGoesOnToTheNextCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Top-row cells have no source above them: clearing them moves nothing, so
+// the freed ice is all that changes, and the freed line must still go.
+TEST(Turn, SwapThatAlsoFreesAnIcedLineLeavesNoLineWhenNothingFalls) {
+    FlowRig rig(gridWith({{1, "1"}, {2, "1"}, {3, "5"}, {11, "1"}, {6, "i1"}, {7, "i1"}, {8, "i1"}}));
+    rig.swap(3, 11);
+    rig.clock.settle();
+    EXPECT_FALSE(rig.hasLine()) << rig.dump();
+    EXPECT_EQ(rig.dump().substr(0, rig.dump().find('\n')), "_ _ _ 5 4 _ _ _");
+    EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 19) << "the second check spends nothing";
+    EXPECT_FALSE(rig.board.getLockScreen());
+    EXPECT_TRUE(rig.board.cb_turnOnceRound);
+    EXPECT_EQ(rig.stage.count("props on"), 1);
+}
+
+}  // namespace
