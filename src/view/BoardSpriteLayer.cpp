@@ -5,6 +5,7 @@
 
 #include "board/FruitChessBox.h"
 #include "engine/actions.h"
+#include "frame/ATC.h"
 #include "view/ClearingEffects.h"
 
 BoardSpriteLayer::BoardSpriteLayer() : layer_(engine::Node::create()) {
@@ -107,8 +108,11 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
 void BoardSpriteLayer::squash(int cell) {
     engine::Sprite* s = spriteForCell(cell);
     if (!s) return;
-    s->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.12f, 0.86f),
-                                           engine::ScaleTo::create(0.15f, 1.0f)}));
+    constexpr float rate = static_cast<float>(ATC::EASE_RATE);
+    s->runAction(engine::Sequence::create({engine::EaseOut::create(engine::ScaleTo::create(0, 0.7f, 1.0f), rate),
+                                           engine::EaseInOut::create(engine::ScaleTo::create(2.0f / 30, 1.0f, 0.6f), rate),
+                                           engine::EaseInOut::create(engine::ScaleTo::create(3.0f / 30, 0.8f, 1.1f), rate),
+                                           engine::ScaleTo::create(4.0f / 30, 1.0f, 1.0f)}));
 }
 
 void BoardSpriteLayer::runGoodsMoveAction(int tag, const GoodsMoveAction& a, std::function<void()> onEnd) {

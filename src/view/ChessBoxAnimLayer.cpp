@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
+#include "frame/ATC.h"
 #include "frame/CommonUtils.h"
 #include "flow/BoardFlow.h"
 #include "frame/Constants.h"
@@ -172,7 +173,8 @@ void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e,
         auto sprite = engine::Sprite::createWithSpriteFrameName(
             leaf ? std::string("dayezi.png") : "fruit_type_" + std::to_string(e.code) + ".png");
         sprite->setPosition(at);
-        sprite->setVisible(false);
+        // A leaf waits hidden for its step; a sliding egg shows at once.
+        sprite->setVisible(!leaf);
         addOnce(top(), sprite.get(), e.z);
         engine::Point to = at;
         if (callbackListener && CellArray::isCell(e.target)) to = callbackListener->getXYWithIndex(e.target);
@@ -183,12 +185,11 @@ void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e,
         });
         RefPtr<engine::FiniteTimeAction> move;
         if (leaf) {
-            const float lift = cb_GridSize.height;
-            move = engine::Spawn::create(
-                {engine::EaseInOut::create(engine::BezierTo::create(0.4f, {at, pt((at.x + to.x) / 2, std::max(at.y, to.y) + lift), to}), 2),
-                 engine::RotateBy::create(0.4f, 360)});
+            sprite->setRotation(static_cast<float>(HeroFly::heading(at.x, at.y, to.x, to.y)));
+            move = engine::MoveTo::create(static_cast<float>(ATC::YEZI_ANI_TIME), to);
         } else {
-            move = engine::EaseIn::create(engine::MoveTo::create(0.2f, to), 2);
+            move = engine::EaseOut::create(engine::MoveTo::create(static_cast<float>(ATC::EGG_ANI_TIME), to),
+                                           static_cast<float>(ATC::EASE_RATE));
         }
         am.addActionToTimeNode(AnimationManager::getTimeNode(sprite.get(), engine::Sequence::create({move, end})), node);
         return;

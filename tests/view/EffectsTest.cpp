@@ -65,11 +65,11 @@ TEST_F(ViewTest, FiveLineWaitsForBurstLeavesAndFlashesThenHandsOverOnce) {
         at = now;
     });
     EXPECT_EQ(badges, 1);
-    seconds(0.8);
-    EXPECT_EQ(handOvers, 0);  // burst keyframe 0.22 s + leaf 0.4 s + flash 0.3 s
+    seconds(0.75);
+    EXPECT_EQ(handOvers, 0);  // burst keyframe 0.22 s + leaf 0.3 s + flash 0.3 s
     seconds(0.5);
     EXPECT_EQ(handOvers, 1);
-    EXPECT_NEAR(at - start, 0.92, 3 * kFrame);
+    EXPECT_NEAR(at - start, 0.82, 3 * kFrame);
     seconds(1.0);
     EXPECT_EQ(handOvers, 1);
     EXPECT_EQ(TopEffectPool::getInstance().inUseCount(), inUse);
@@ -252,4 +252,92 @@ TEST_F(ViewTest, MisbuiltStepsNeitherHangNorSkip) {
     EXPECT_EQ(lastAt, 2);
     EXPECT_EQ(labelAt, 1);
     EXPECT_EQ(handOvers, 1);
+}
+
+// Leaves fly straight at constant speed, turned toward their target; eggs
+// slide eased out and show before their step plays. Both take 0.3 s.
+TEST_F(ViewTest, LeavesAndEggSlidesMoveOnTheirPathsAndReleaseTheirStep) {
+    struct Case {
+        EffectEntry::Kind kind;
+        int from, to;
+        bool visibleBeforeStep;
+        bool linear;
+    };
+    const Case cases[] = {
+        {EffectEntry::Kind::Leaf, 28, 30, false, true},     // along a row, to the right
+        {EffectEntry::Kind::Leaf, 28, 12, false, true},     // up a column
+        {EffectEntry::Kind::Leaf, 28, 35, false, true},     // down and to the left
+        {EffectEntry::Kind::EggSlide, 20, 22, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 1000 + c.from * 100 + c.to);
+        view->getLayer()->removeAllChildren();
+        EffectTimeLine line;
+        // A burst holds the line first, so the moving sprite waits for its step.
+        line.waitingStep().entries.push_back(entry(EffectEntry::Kind::Combo, 50, "shizixiaochu4", true));
+        auto mover = entry(c.kind, c.from, "", true);
+        mover.target = c.to;
+        mover.code = 702;
+        mover.x = centre(c.from).x;
+        mover.y = centre(c.from).y;
+        line.waitingStep().entries.push_back(mover);
+        int handOvers = 0;
+        view->playTimeLine(line, [&] { ++handOvers; });
+        engine::Node* sprite = nullptr;
+        for (const auto& child : view->getLayer()->getChildren())
+            if (dynamic_cast<engine::Sprite*>(child.get())) sprite = child.get();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->isVisible(), c.visibleBeforeStep);
+        const auto a = centre(c.from), b = centre(c.to);
+        if (c.kind == EffectEntry::Kind::Leaf) {
+            EXPECT_NEAR(sprite->getRotation(), HeroFly::heading(a.x, a.y, b.x, b.y), 1e-3);
+        }
+
+        // The burst releases its step at its keyframe; then the sprite moves.
+        while (!sprite->isVisible() || (sprite->getPosition().x == a.x && sprite->getPosition().y == a.y)) {
+            frames(1);
+            ASSERT_LT(now, 2.0);
+        }
+        const double started = now - kFrame;
+        seconds(0.15 - kFrame);
+        const auto p = sprite->getPosition();
+        const double progress = std::hypot(p.x - a.x, p.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
+        if (c.linear)
+            EXPECT_NEAR(progress, 0.5, 0.07) << "constant speed";
+        else
+            EXPECT_GT(progress, 0.7) << "eased out";
+        EXPECT_EQ(handOvers, 0);
+        while (handOvers == 0) {
+            frames(1);
+            ASSERT_LT(now - started, 1.0);
+        }
+        EXPECT_NEAR(now - started, 0.3, 2 * kFrame);
+        EXPECT_EQ(sprite->getParent(), nullptr) << "removed on arrival";
+    }
+}
+
+TEST_F(ViewTest, SquashedPieceStretchesAndSettlesInAThirdOfASecond) {
+    const auto cells = settledCleanCells(*board);
+    ASSERT_FALSE(cells.empty());
+    EffectTimeLine line;
+    EffectEntry squash;
+    squash.what = "squash";
+    squash.cell = cells[0];
+    line.advancing().entries.push_back(squash);
+    view->playTimeLine(line, [] {});
+    engine::Sprite* s = view->sprites().spriteForCell(cells[0]);
+    ASSERT_NE(s, nullptr);
+    float lowestY = 1, widestAfterLow = 0;
+    bool sawLow = false;
+    for (int i = 0; i < 18; ++i) {
+        frames(1);
+        lowestY = std::min(lowestY, s->getScaleY());
+        if (s->getScaleY() < 0.7f) sawLow = true;
+        if (sawLow) widestAfterLow = std::max(widestAfterLow, s->getScaleY());
+    }
+    EXPECT_NEAR(lowestY, 0.6f, 0.08f) << "flattened";
+    EXPECT_GT(widestAfterLow, 1.0f) << "then stretched up";
+    frames(2);
+    EXPECT_FLOAT_EQ(s->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(s->getScaleY(), 1.0f);
 }
