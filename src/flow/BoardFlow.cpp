@@ -74,7 +74,8 @@ void BoardFlow::DropCallbackFunctionByEliminate(bool found, const EliminationRes
         DropCallbackForDataUI();
         return;
     }
-    if (record.origin == Origin::Check && !board.flagFirstClear) {
+    // A prop's empty record has no swap to take back: the turn settles.
+    if ((record.origin == Origin::Check && !board.flagFirstClear) || record.origin == Origin::Prop) {
         settledEnd();
         return;
     }

@@ -104,6 +104,18 @@ TEST(Turn, PropRecordSpendsNoMoveEvenAfterAReversedSwap) {
     EXPECT_FALSE(rig.board.getLockScreen());
 }
 
+TEST(Turn, PropRecordWithNothingToClearSettlesTheTurn) {
+    FlowRig rig(gridWith({}));
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    EliminationResult empty;  // a prop's record
+    rig.flow->DropCallbackFunctionByEliminate(false, empty);
+    rig.clock.settle();
+    EXPECT_FALSE(rig.board.getLockScreen()) << "no swap to take back: the board must not stay locked";
+    EXPECT_TRUE(rig.board.cb_turnOnceRound);
+    EXPECT_EQ(rig.board.cb_remainNumberOfTurns, 20);
+}
+
 TEST(Turn, BombSwapSpendsOneMoveAndABombWithNothingAroundGoesBack) {
     {
         FlowRig rig(gridWith({{20, "B"}}));
