@@ -1,5 +1,8 @@
 #include "texts/Localizable.h"
 
+#include <functional>
+
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "texts/TextTable.h"
@@ -23,9 +26,12 @@ void logLoadError(const std::string& error)
     engine::log("texts: " + error);
 }
 
-bool loadInto(TextsInForce& texts, std::string_view name, int code, const std::filesystem::path& directory)
+// Where a table's file stands: a table name gives its file path.
+using TableLocator = std::function<std::filesystem::path(std::string_view name)>;
+
+bool loadInto(TextsInForce& texts, std::string_view name, int code, const TableLocator& locate)
 {
-    TextTableLoad load = loadTextTable(directory / (std::string(name) + ".json"));
+    TextTableLoad load = loadTextTable(locate(name));
     if (!load.ok()) {
         logLoadError(load.error);
         return false;
@@ -34,6 +40,20 @@ bool loadInto(TextsInForce& texts, std::string_view name, int code, const std::f
     texts.name = std::string(name);
     texts.languageType = code;
     return true;
+}
+
+bool selectFrom(int deviceCode, const TableLocator& locate)
+{
+    const LanguageChoice choice = languageChoiceFor(deviceCode);
+    TextsInForce& texts = inForce();
+    if (loadInto(texts, choice.table, choice.languageType, locate))
+        return true;
+    if (choice.table != "Localizable_en" && loadInto(texts, "Localizable_en", kLanguageEnglish, locate))
+        return false;
+    texts.table.clear();
+    texts.name.clear();
+    texts.languageType = kLanguageEnglish;
+    return false;
 }
 
 }  // namespace
@@ -45,21 +65,16 @@ int languageType()
 
 bool Localizable::select(int deviceCode, const std::filesystem::path& textsDirectory)
 {
-    const LanguageChoice choice = languageChoiceFor(deviceCode);
-    TextsInForce& texts = inForce();
-    if (loadInto(texts, choice.table, choice.languageType, textsDirectory))
-        return true;
-    if (choice.table != "Localizable_en" && loadInto(texts, "Localizable_en", kLanguageEnglish, textsDirectory))
-        return false;
-    texts.table.clear();
-    texts.name.clear();
-    texts.languageType = kLanguageEnglish;
-    return false;
+    return selectFrom(deviceCode, [&](std::string_view name) { return textsDirectory / (std::string(name) + ".json"); });
 }
 
 bool Localizable::select(int deviceCode)
 {
-    return select(deviceCode, defaultTextsDirectory());
+    return selectFrom(deviceCode, [](std::string_view name) {
+        const std::string file = "texts/" + std::string(name) + ".json";
+        const std::string found = engine::FileUtils::getInstance().fullPathForFilename(file);
+        return found.empty() ? defaultTextsDirectory() / (std::string(name) + ".json") : std::filesystem::path(found);
+    });
 }
 
 bool Localizable::select()

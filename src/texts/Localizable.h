@@ -17,7 +17,9 @@ public:
     // instead; when English cannot be read either, the table stays empty and
     // every lookup shows its key. Returns false when any fallback happened.
     static bool select(int deviceCode, const std::filesystem::path& textsDirectory);
-    static bool select(int deviceCode);  // from defaultTextsDirectory()
+    // Each table is found on the engine's asset search paths as
+    // "texts/<table>.json", else in defaultTextsDirectory().
+    static bool select(int deviceCode);
     static bool select();                // the device language from the platform services
 
     static std::filesystem::path defaultTextsDirectory();

@@ -1,4 +1,5 @@
 #include <climits>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TempTextsDir.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "texts/Localizable.h"
@@ -129,6 +131,27 @@ TEST(LanguageSelectionFailure, NoReadableTableLeavesNoStaleTextsBehind)
     EXPECT_EQ(languageType(), kLanguageEnglish);
     EXPECT_EQ(Localizable::tableName(), "");
     EXPECT_EQ(Localizable::valueFor("LabelStart"), "LabelStart");
+}
+
+// The tables are assets like any other: found on the engine's search paths,
+// so a build that ships its assets elsewhere still has its texts.
+TEST(LanguageSelection, TablesAreFoundOnTheAssetSearchPaths)
+{
+    TempTextsDir assets;
+    std::filesystem::create_directories(assets.path() / "texts");
+    std::ofstream(assets.path() / "texts" / "Localizable_fr.json") << R"({"LabelStart": "Jouer ici"})";
+    auto& files = engine::FileUtils::getInstance();
+    files.addSearchPath(assets.path().string(), true);
+
+    EXPECT_TRUE(Localizable::select(kLanguageFrench));
+    EXPECT_EQ(Localizable::valueFor("LabelStart"), "Jouer ici");
+    // A table the front path lacks comes from the next one.
+    EXPECT_TRUE(Localizable::select(kLanguageGerman));
+    EXPECT_EQ(Localizable::tableName(), "Localizable_ge");
+    EXPECT_NE(Localizable::valueFor("LabelStart"), "LabelStart");
+
+    files.resetSearchPaths();
+    ASSERT_TRUE(Localizable::select(kLanguageEnglish));
 }
 
 }  // namespace
