@@ -283,6 +283,9 @@ private:
     void redrawCountBadge(int index, int count);
     // Call-backs handed to the presentation and the clock check this first.
     std::function<void()> guard(std::function<void()> fn);
+    // A ground copy's end: applied only while the cell still holds the piece
+    // it was started for (same sprite, not cleared since).
+    std::function<void()> guardPiece(int index, std::function<void(CustomGoodsSprite&)> fn);
 
     engine::Point touchBegin_;
     std::optional<int> trackedTouch_;

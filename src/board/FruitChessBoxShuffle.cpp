@@ -214,8 +214,7 @@ double FruitChessBox::refreshChessBoxExchangeFruitFinishAnim(int index) {
         piece.cg_value = code + 6;
         piece.setGoodsCount(1);
         landerChange change{true, Constants::NormalToDirt, false, true, -1};
-        auto onEnd = guard([this, index] {
-            CustomGoodsSprite& p = cb_cgArray[index].item;
+        auto onEnd = guardPiece(index, [](CustomGoodsSprite& p) {
             p.setValue(p.cg_value);
             if (p.cg_Sprite) p.cg_Sprite->removeChildByTag(kCountBadgeTag);
             p.setCustomGoodsVisible(true);
@@ -239,8 +238,7 @@ double FruitChessBox::refreshChessBoxExchangeFruitFinishAnim(int index) {
         piece.setCustomGoodsVisible(false);
         piece.cg_value = fruitKind(code);
         landerChange change{true, Constants::DirtToLawn, addTwo, true, -1};
-        auto onEnd = guard([this, index, addTwo] {
-            CustomGoodsSprite& p = cb_cgArray[index].item;
+        auto onEnd = guardPiece(index, [this, index, addTwo](CustomGoodsSprite& p) {
             p.setValue(p.cg_value);
             if (addTwo) {
                 p.setGoodsCount(p.getGoodsCount() + 2);

@@ -24,6 +24,13 @@ std::function<void()> FruitChessBox::guard(std::function<void()> fn) {
     };
 }
 
+std::function<void()> FruitChessBox::guardPiece(int index, std::function<void(CustomGoodsSprite&)> fn) {
+    return guard([this, index, sprite = cb_cgArray[index].item.cg_Sprite, fn = std::move(fn)] {
+        CustomGoodsSprite& p = cb_cgArray[index].item;
+        if (p.cg_Sprite == sprite && p.cg_move_status != CLEAR_STATUS) fn(p);
+    });
+}
+
 void FruitChessBox::redrawCountBadge(int index, int count) {
     CustomGoodsSprite& piece = cb_cgArray[index].item;
     if (piece.cg_Sprite) {
@@ -308,8 +315,7 @@ double FruitChessBox::exchangeFruitFinishAnim(int index, bool islastchange) {
         if (!wasClean) return 0;
         piece.setCustomGoodsVisible(false);
         landerChange change{true, Constants::NormalToDirt, false, false, -1};
-        auto onEnd = guard([this, index] {
-            CustomGoodsSprite& p = cb_cgArray[index].item;
+        auto onEnd = guardPiece(index, [](CustomGoodsSprite& p) {
             if (isFruitCode(p.cg_value)) p.setValue(fruitKind(p.cg_value) + 6);
             p.setGoodsCount(1);
             if (p.cg_Sprite) p.cg_Sprite->removeChildByTag(kCountBadgeTag);
@@ -332,8 +338,7 @@ double FruitChessBox::exchangeFruitFinishAnim(int index, bool islastchange) {
         if (!isDirtyFruitCode(prev)) return 0;
         piece.setCustomGoodsVisible(false);
         landerChange change{true, Constants::DirtToLawn, addTwo, false, -1};
-        auto onEnd = guard([this, index, addTwo] {
-            CustomGoodsSprite& p = cb_cgArray[index].item;
+        auto onEnd = guardPiece(index, [this, index, addTwo](CustomGoodsSprite& p) {
             if (isFruitCode(p.cg_value)) p.setValue(fruitKind(p.cg_value));
             if (addTwo) {
                 p.setGoodsCount(p.getGoodsCount() + 2);

@@ -245,3 +245,27 @@ TEST(Turn, SwapThatAlsoFreesAnIcedLineLeavesNoLineWhenNothingFalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The swapped piece's ground copy may end after the data step has cleared
+// it: the copy's end must not bring a hole back on screen or change it.
+TEST(Turn, GroundCopyEndingAfterTheClearLeavesTheHoleHidden) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> cells;
+    } cases[] = {{"clean fruit soiled on dirt", {{1, "1"}, {2, "1"}, {3, "d5"}, {4, "1"}}},
+                 {"dirty fruit cleaned on lawn", {{1, "1"}, {2, "1"}, {3, "l5"}, {4, "7"}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowRig rig(gridWith(c.cells));
+        rig.swap(3, 4);
+        rig.clock.settle();
+        ASSERT_EQ(rig.piece(3).cg_move_status, CLEAR_STATUS) << rig.dump();
+        ASSERT_TRUE(rig.piece(3).cg_Sprite);
+        EXPECT_FALSE(rig.piece(3).cg_Sprite->visible);
+        EXPECT_EQ(rig.piece(3).cg_count, 1);
+    }
+}
+
+}  // namespace
