@@ -54,7 +54,7 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     if (badge) return;
     if (auto node = makeCountBadge(m.badgeValue, m.badgeCount, kCountBadgeTag)) {
         const auto size = m.sprite->getContentSize();
-        node->setPosition({size.width * 0.78f, size.height * 0.22f});
+        node->setPosition({size.width * (0.5f + kBadgeOffsetX), size.height * (0.5f + kBadgeOffsetY)});
         m.sprite->addChild(node.get(), 5, kCountBadgeTag);
     }
 }

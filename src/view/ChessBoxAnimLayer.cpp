@@ -420,7 +420,7 @@ void ChessBoxAnimLayer::FruitAnimationForSelf(int cell, int value, double x, dou
             const auto& piece = callbackListener->cb_cgArray[cell].item;
             if (piece.cg_count - 1 > 0 && !isDirty(piece.cg_value))
                 if (auto badge = makeCountBadge(piece.cg_value, piece.cg_count, kCountBadgeTag)) {
-                    badge->setPosition({cb_GridSize.width * 0.28f, -cb_GridSize.height * 0.28f});
+                    badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
                     node->addChild(badge.get(), 5, kCountBadgeTag);
                 }
         }
@@ -607,7 +607,7 @@ void ChessBoxAnimLayer::jetLanded(FriutBase* copy, int cell, const std::shared_p
     const int count = piece.getGoodsCount();
     if (count - 1 > 0)
         if (auto badge = makeCountBadge(piece.cg_value, count, kJetBadgeTag)) {
-            badge->setPosition({cb_GridSize.width * 0.28f, -cb_GridSize.height * 0.28f});
+            badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
             copy->layer->addChild(badge.get(), 5, kJetBadgeTag);
         }
     const auto sprite = piece.cg_Sprite;
@@ -651,7 +651,7 @@ void ChessBoxAnimLayer::GoodsSpriteTipsAnim(int cell, int value, double x, doubl
     if (isClean(value) && callbackListener && CellArray::isCell(cell)) {
         const auto& piece = callbackListener->cb_cgArray[cell].item;
         if (auto badge = makeCountBadge(piece.cg_value, piece.cg_count, kCountBadgeTag)) {
-            badge->setPosition({cb_GridSize.width * 0.28f, -cb_GridSize.height * 0.28f});
+            badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
             tip->layer->addChild(badge.get(), 5, kCountBadgeTag);
         }
     }

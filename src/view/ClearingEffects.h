@@ -35,6 +35,9 @@ protected:
 // A ready badge node for a piece value and count, tagged `tag`; null when
 // count is 1 or less.
 engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag);
+// Where a badge sits on a piece or copy, from the piece's centre: low right,
+// close enough in that "+nn" stays inside the cell (the next piece would hide it).
+inline constexpr float kBadgeOffsetX = 0.14f, kBadgeOffsetY = -0.26f;  // times the cell size
 
 // The combo burst of a four, a five or a cross; its keyframe advances the
 // time line once.

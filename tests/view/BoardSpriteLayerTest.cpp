@@ -66,3 +66,34 @@ TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
     view->runGoodsMoveAction(987654, move, [&] { ++missing; });
     EXPECT_EQ(missing, 1) << "a sprite that is not there ends at once";
 }
+
+// A badge drawn past its cell is hidden under the next piece, so it must fit
+// inside its own cell, also with two digits.
+TEST_F(ViewTest, CountBadgeFitsInsideItsCell) {
+    frames(1);
+    int cell = 0;
+    for (int i = 1; i <= 64 && !cell; ++i)
+        if (board->cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board->cb_cgArray[i].item.cg_value)) cell = i;
+    ASSERT_GT(cell, 0);
+    engine::Sprite* sprite = view->sprites().spriteForCell(cell);
+    ASSERT_NE(sprite, nullptr);
+    const auto c = sprite->getParent()->convertToWorldSpace(centre(cell));
+    for (int count : {2, 10, 21}) {
+        SCOPED_TRACE(count);
+        board->cb_cgArray[cell].item.cg_count = count;
+        if (!board->cb_cgArray[cell].item.cg_Sprite->hasChild(kCountBadgeTag))
+            board->cb_cgArray[cell].item.cg_Sprite->addChild(kCountBadgeTag);
+        view->drawCountBadge(cell, count);
+        engine::Node* badge = sprite->getChildByTag(kCountBadgeTag);
+        ASSERT_NE(badge, nullptr);
+        ASSERT_FALSE(badge->getChildren().empty());
+        for (const auto& part : badge->getChildren()) {
+            const auto box = part->getBoundingBox();
+            for (engine::Vec2 corner : {engine::Vec2{box.getMinX(), box.getMinY()}, engine::Vec2{box.getMaxX(), box.getMaxY()}}) {
+                const auto w = badge->convertToWorldSpace(corner);
+                EXPECT_LE(std::abs(w.x - c.x), 40.5f) << "x " << w.x << " cell centre " << c.x;
+                EXPECT_LE(std::abs(w.y - c.y), 40.5f) << "y " << w.y << " cell centre " << c.y;
+            }
+        }
+    }
+}
