@@ -15,4 +15,7 @@ public:
     void hitcallback() {}
 
     engine::RefPtr<engine::Node> lb_blood;
+
+private:
+    void dropCutShort();
 };

@@ -321,3 +321,32 @@ TEST_F(StageTest, WholeStagesPlayedThroughTheScreenEndInAResult) {
         app->stepFrames(2);
     }
 }
+
+// Every hit burst fades out by the end of its timeline, also when hits come
+// faster than a burst lasts or the turn's damage figure starts under it.
+TEST_F(StageTest, BoarHitBurstsFadeOut) {
+    auto s = openAndSettle(10);
+    auto* hit = s->wildBoarHitStatus.hitNode;
+    ASSERT_NE(hit, nullptr);
+    engine::Node* burst = nullptr;
+    for (const auto& child : hit->getChildren())
+        if (child.get() != s->wildBoarHitStatus.hitObj->lb_blood.get()) burst = child.get();
+    ASSERT_NE(burst, nullptr);
+    for (const float gap : {1.0f, 0.1f, 0.02f}) {
+        SCOPED_TRACE(gap);
+        for (int k = 1; k <= 4; ++k) {
+            s->wildBoarHitStatus.hitObj->PlayHitAnim("hit_" + std::to_string(k));
+            app->advance(gap);
+        }
+        app->advance(1.0f);
+        EXPECT_TRUE(!burst->isVisible() || burst->getOpacity() == 0) << int(burst->getOpacity());
+    }
+    for (int k = 0; k < 30; ++k) {
+        s->WildBoarHittedAnim();
+        app->advance(0.05f);
+        if (k % 10 == 9) s->WildBoarSubBloodAnim(k);
+    }
+    app->advance(1.5f);
+    EXPECT_TRUE(!burst->isVisible() || burst->getOpacity() == 0) << int(burst->getOpacity());
+    EXPECT_FALSE(s->wildBoarHitStatus.hitObj->lb_blood->isVisible());
+}

@@ -2,6 +2,7 @@
 // played with the mouse, or headless for scripted runs and screenshots.
 // Leaving the stage (pause, Exit, Ok) opens it again from the start.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "stage/StageScreens.h"
 #include "stage/TestStage.h"
 #include "texts/Localizable.h"
+#include "board/FruitChessBox.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ const char* kUsage = R"(usage: playstage [options] [commands, headless only, run
   --tap X,Y           touch down and up at a design point (640x1136, y up)
   --drag X1,Y1,X2,Y2  drag from one point to another over 10 frames
   --screenshot FILE   write the current picture as a PNG
+  --board             print the pieces (value per cell, # missing, * iced, then the count when above 1) and the board's state
 example: playstage --stage 10 --headless --seconds 3 --screenshot stage10.png
 )";
 
@@ -74,6 +77,40 @@ std::vector<float> numbers(const std::string& text, std::size_t count, const cha
     }
     if (out.size() != count) usageError(std::string(option) + " takes " + std::to_string(count) + " numbers");
     return out;
+}
+
+// Rows top to bottom as on screen; a cell's centre is x = 80 * column - 40,
+// y = 80 * row + 136 (row 1 at the bottom).
+void printBoard() {
+    if (!G_testStage || !G_testStage->fruitChessBox) {
+        std::printf("playstage: no board\n");
+        return;
+    }
+    const FruitChessBox& box = *G_testStage->fruitChessBox;
+    std::printf("playstage: board, moves left %d, lock %d, idle %d\n", box.cb_remainNumberOfTurns, box.cb_lock ? 1 : 0,
+                box.cb_turnOnceRound ? 1 : 0);
+    for (int first = 1; first <= CellArray::size(); first += 8) {
+        std::printf("  row %d:", 9 - (first + 7) / 8);
+        for (int k = first; k < first + 8; ++k) {
+            const ChessCell& cell = box.cb_cgArray[k];
+            if (cell.isMissing())
+                std::printf("      #");
+            else
+                std::printf(" %4d%c%c", cell.item.cg_value, cell.isIced() ? '*' : ' ',
+                            cell.item.cg_count > 1 ? static_cast<char>('0' + std::min(cell.item.cg_count, 9)) : ' ');
+        }
+        std::printf("\n");
+    }
+    // Drawn badges, by the cell their sprite stands over.
+    if (engine::Node* sprites = G_testStage->chessBoxAnimObj ? G_testStage->chessBoxAnimObj->boardLayer() : nullptr) {
+        std::printf("  badges drawn at:");
+        for (const auto& child : sprites->getChildren()) {
+            if (!child->getChildByTag(kCountBadgeTag)) continue;
+            const engine::Point p = child->getPosition();
+            std::printf(" (%d,%d)", static_cast<int>(p.x) / 80 + 1, static_cast<int>(p.y) / 80 + 1);
+        }
+        std::printf("\n");
+    }
 }
 
 Options parse(int argc, char** argv) {
@@ -126,6 +163,8 @@ Options parse(int argc, char** argv) {
                 std::printf("playstage: wrote %s\n", file.c_str());
                 return true;
             });
+        } else if (arg == "--board") {
+            o.commands.push_back([](engine::HeadlessApp&) { printBoard(); return true; });
         } else {
             usageError("unknown option " + arg);
         }
