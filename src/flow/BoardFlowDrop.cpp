@@ -305,6 +305,7 @@ void BoardFlow::playAllDropAnim() {
         return;
     }
     stillPassChecks = 0;
+    passStartLook_.clear();
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int cell = order[k];
         startDelayed(static_cast<double>(k) * ATC::DROP_DELAY_ANI_TIME, [this, cell] { dropMoveAnimStart(cell); });
@@ -323,8 +324,11 @@ std::vector<int> BoardFlow::cellsLook() const {
 }
 
 bool BoardFlow::stillPassLeftALine() {
-    // A pass that changed nothing would find the same lines again.
-    if (stillPassChecks >= kMaxStillPassChecks || cellsLook() == passStartLook_) return false;
+    // A pass that changed nothing would find the same lines again. A drop
+    // reached without a pass of its own (thief, shovel) has no snapshot.
+    const bool changed = cellsLook() != passStartLook_;
+    passStartLook_.clear();
+    if (stillPassChecks >= kMaxStillPassChecks || !changed) return false;
     return FriuteEliminate(&board.cb_cgArray).check(&board.cb_cgArray).found;
 }
 
