@@ -269,3 +269,26 @@ TEST(Turn, GroundCopyEndingAfterTheClearLeavesTheHoleHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pass's time line plays after the refill has moved pieces in the model.
+TEST(Turn, CountBadgeFollowsAPieceThatFellInTheSamePass) {
+    // Clearing 57..59 lets the goal piece at 49 (a neighbour: +1) fall to 57,
+    // and the 4 above it to 49.
+    FlowRig rig(gridWith({{57, "1"}, {58, "1"}, {59, "1"}, {49, "2"}, {41, "4"}}));
+    const auto goal = rig.piece(49).cg_Sprite;
+    const auto other = rig.piece(41).cg_Sprite;
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.flow->DropCallbackFunction(false);
+    ASSERT_EQ(rig.view.count("playTimeLine"), 1);
+    ASSERT_EQ(rig.piece(57).cg_Sprite, goal) << rig.dump();
+    EXPECT_EQ(rig.piece(57).cg_count, 2);
+    EXPECT_TRUE(goal->hasChild(kCountBadgeTag));
+    EXPECT_FALSE(other->hasChild(kCountBadgeTag));
+    EXPECT_EQ(rig.view.badges.count(49), 0u) << "drawn on the piece that fell into the old cell";
+    EXPECT_EQ(rig.view.badges[57], 2);
+}
+
+}  // namespace
