@@ -281,6 +281,8 @@ private:
     bool isTrackedTouch(int touchId) const { return trackedTouch_ && *trackedTouch_ == touchId; }
 
     void redrawCountBadge(int index, int count);
+    // A clean piece leaving lawn for normal ground loses the lawn's +2.
+    void leaveLawn(int index);
     // Call-backs handed to the presentation and the clock check this first.
     std::function<void()> guard(std::function<void()> fn);
     // A ground copy's end: applied only while the cell still holds the piece

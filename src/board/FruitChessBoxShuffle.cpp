@@ -251,16 +251,7 @@ double FruitChessBox::refreshChessBoxExchangeFruitFinishAnim(int index) {
         return Constants::cleantime;
     }
     if (isCleanFruitCode(code)) {
-        if (piece.pre_landtype == Constants::TERRAIN_LAWN) {
-            if (piece.getGoodsCount() <= 2) {
-                piece.setGoodsCount(1);
-                if (piece.cg_Sprite) piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
-            } else {
-                piece.setGoodsCount(piece.getGoodsCount() - 2);
-                redrawCountBadge(index, piece.getGoodsCount());
-            }
-        }
-        piece.setPreCustomForLand(Constants::TERRAIN_NORMAL);
+        leaveLawn(index);
     }
     return 0;
 }

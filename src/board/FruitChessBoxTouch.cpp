@@ -31,6 +31,15 @@ std::function<void()> FruitChessBox::guardPiece(int index, std::function<void(Cu
     });
 }
 
+void FruitChessBox::leaveLawn(int index) {
+    CustomGoodsSprite& piece = cb_cgArray[index].item;
+    if (piece.pre_landtype == Constants::TERRAIN_LAWN) {
+        piece.setGoodsCount(std::max(1, piece.getGoodsCount() - 2));
+        redrawCountBadge(index, piece.getGoodsCount());
+    }
+    piece.setPreCustomForLand(Constants::TERRAIN_NORMAL);
+}
+
 void FruitChessBox::redrawCountBadge(int index, int count) {
     CustomGoodsSprite& piece = cb_cgArray[index].item;
     if (piece.cg_Sprite) {
@@ -352,16 +361,7 @@ double FruitChessBox::exchangeFruitFinishAnim(int index, bool islastchange) {
     }
     // Normal ground.
     if (isCleanFruitCode(prev)) {
-        if (piece.pre_landtype == Constants::TERRAIN_LAWN) {
-            if (piece.getGoodsCount() - 2 <= 0) {
-                piece.setGoodsCount(1);
-                if (piece.cg_Sprite) piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
-            } else {
-                piece.setGoodsCount(piece.getGoodsCount() - 2);
-                redrawCountBadge(index, piece.getGoodsCount());
-            }
-        }
-        piece.setPreCustomForLand(Constants::TERRAIN_NORMAL);
+        leaveLawn(index);
     }
     return 0;
 }
