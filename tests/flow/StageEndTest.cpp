@@ -127,6 +127,26 @@ TEST(StageEnd, BossBeatenWithMovesLeftSettlesAndStillEndsTheTurn) {
     EXPECT_EQ(rig.stage.pushes.back(), 10);
 }
 
+TEST(StageEnd, GoalsMetWithMovesLeftByMode) {
+    // Collection stages end like classic ones: hero mode, no settlement yet.
+    struct Case {
+        const char* mode;
+        int heroBanners, wins;
+    } cases[] = {{"meadrun_classic", 1, 0}, {"meadrun_collection", 1, 0}, {"meadrun_boss", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FlowRig rig(gridWith({}), stageOptions(30, c.mode));
+        rig.stage.autoBanner = true;
+        meetGoals(rig);
+        settledEnd(rig);
+        rig.clock.settle();
+        EXPECT_EQ(rig.stage.count("heroModeStart"), c.heroBanners);
+        EXPECT_EQ(rig.stage.count("win"), c.wins);
+        EXPECT_EQ(rig.flow->settled, c.wins == 1);
+        EXPECT_FALSE(rig.board.getLockScreen());
+    }
+}
+
 TEST(StageEnd, HeartsAndProgressOnAWin) {
     struct Case {
         int stageId, current, heartsAfter, currentAfter;
