@@ -1,5 +1,6 @@
 #include "view/BoardSpriteLayer.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -105,8 +106,16 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
     syncBadge(*piece.cg_Sprite, *m);
 }
 
-void BoardSpriteLayer::squash(int cell) {
-    engine::Sprite* s = spriteForCell(cell);
+engine::RefPtr<engine::Sprite> BoardSpriteLayer::spriteAt(engine::Point at) {
+    sync();
+    for (auto& [record, m] : mirrors_) {
+        const auto p = m.sprite->getPosition();
+        if (m.sprite->isVisible() && std::abs(p.x - at.x) < 1 && std::abs(p.y - at.y) < 1) return m.sprite;
+    }
+    return nullptr;
+}
+
+void BoardSpriteLayer::squash(engine::Sprite* s) {
     if (!s) return;
     constexpr float rate = static_cast<float>(ATC::EASE_RATE);
     s->runAction(engine::Sequence::create({engine::EaseOut::create(engine::ScaleTo::create(0, 0.7f, 1.0f), rate),

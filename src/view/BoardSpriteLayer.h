@@ -32,8 +32,11 @@ public:
     void runGoodsMoveAction(int tag, const GoodsMoveAction& action, std::function<void()> onEnd);
     // Badge of the piece now in `cell` for `count` (none at 1).
     void drawCountBadge(int cell, int count);
-    // A short squash of the piece in `cell`.
-    void squash(int cell);
+    // The shown piece sprite standing at `at` now, if any. The model moves
+    // pieces before the screen does, so this is the piece the player sees there.
+    engine::RefPtr<engine::Sprite> spriteAt(engine::Point at);
+    // A short squash of a piece sprite.
+    void squash(engine::Sprite* sprite);
 
 private:
     struct Mirror {

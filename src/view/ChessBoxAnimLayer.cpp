@@ -222,8 +222,12 @@ void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e,
     case EffectEntry::Kind::Function: {
         std::function<void()> action = e.action;
         if (!action && e.what == "squash") {
-            const int cell = e.cell;
-            action = [this, cell] { sprites_.squash(cell); };
+            // The board has planned the refill before the line plays, so the
+            // cell may hold another piece in the model by now; shake the piece
+            // still drawn there.
+            const engine::Point at = callbackListener && CellArray::isCell(e.cell) ? callbackListener->getXYWithIndex(e.cell) : pt(e.x, e.y);
+            RefPtr<engine::Sprite> target = sprites_.spriteAt(at);
+            action = [this, target] { sprites_.squash(target.get()); };
         }
         std::optional<double> delay;
         if (e.delay > 0) delay = e.delay;

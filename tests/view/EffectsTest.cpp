@@ -316,28 +316,40 @@ TEST_F(ViewTest, LeavesAndEggSlidesMoveOnTheirPathsAndReleaseTheirStep) {
     }
 }
 
-TEST_F(ViewTest, SquashedPieceStretchesAndSettlesInAThirdOfASecond) {
+// The squash shakes the piece drawn in the cell, also when the model has
+// already moved another piece into that cell (the refill is planned before
+// the line plays).
+TEST_F(ViewTest, SquashShakesThePieceDrawnInItsCell) {
     const auto cells = settledCleanCells(*board);
-    ASSERT_FALSE(cells.empty());
-    EffectTimeLine line;
-    EffectEntry squash;
-    squash.what = "squash";
-    squash.cell = cells[0];
-    line.advancing().entries.push_back(squash);
-    view->playTimeLine(line, [] {});
-    engine::Sprite* s = view->sprites().spriteForCell(cells[0]);
-    ASSERT_NE(s, nullptr);
-    float lowestY = 1, widestAfterLow = 0;
-    bool sawLow = false;
-    for (int i = 0; i < 18; ++i) {
-        frames(1);
-        lowestY = std::min(lowestY, s->getScaleY());
-        if (s->getScaleY() < 0.7f) sawLow = true;
-        if (sawLow) widestAfterLow = std::max(widestAfterLow, s->getScaleY());
+    ASSERT_GE(cells.size(), 2u);
+    for (bool movedInModel : {false, true}) {
+        SCOPED_TRACE(movedInModel);
+        auto& a = board->cb_cgArray[cells[0]].item;
+        auto& b = board->cb_cgArray[cells[1]].item;
+        engine::Sprite* drawnThere = view->sprites().spriteForCell(cells[0]);
+        engine::Sprite* elsewhere = view->sprites().spriteForCell(cells[1]);
+        ASSERT_NE(drawnThere, nullptr);
+        if (movedInModel) std::swap(a.cg_Sprite, b.cg_Sprite);
+        EffectTimeLine line;
+        EffectEntry squash;
+        squash.what = "squash";
+        squash.cell = cells[0];
+        line.advancing().entries.push_back(squash);
+        view->playTimeLine(line, [] {});
+        float lowestY = 1, highestAfterLow = 0;
+        bool sawLow = false;
+        for (int i = 0; i < 18; ++i) {
+            frames(1);
+            lowestY = std::min(lowestY, drawnThere->getScaleY());
+            if (drawnThere->getScaleY() < 0.7f) sawLow = true;
+            if (sawLow) highestAfterLow = std::max(highestAfterLow, drawnThere->getScaleY());
+            EXPECT_FLOAT_EQ(elsewhere->getScaleY(), 1.0f) << "only the piece drawn in the cell shakes";
+        }
+        EXPECT_NEAR(lowestY, 0.6f, 0.08f) << "flattened";
+        EXPECT_GT(highestAfterLow, 1.0f) << "then stretched up";
+        frames(2);
+        EXPECT_FLOAT_EQ(drawnThere->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(drawnThere->getScaleY(), 1.0f);
+        if (movedInModel) std::swap(a.cg_Sprite, b.cg_Sprite);
     }
-    EXPECT_NEAR(lowestY, 0.6f, 0.08f) << "flattened";
-    EXPECT_GT(widestAfterLow, 1.0f) << "then stretched up";
-    frames(2);
-    EXPECT_FLOAT_EQ(s->getScaleX(), 1.0f);
-    EXPECT_FLOAT_EQ(s->getScaleY(), 1.0f);
 }

@@ -90,7 +90,9 @@ TEST_F(ViewTest, EggPropStepsWriteTheBoardOrHatch) {
         }
         EXPECT_EQ(flowPort.checks.size(), c.hatch ? 0u : c.checks);
         ASSERT_EQ(view->tabFruitList.size(), c.hatch ? 1u : 0u);
-        if (c.hatch) EXPECT_EQ(view->tabFruitList[0].value, c.value + 1);
+        if (c.hatch) {
+            EXPECT_EQ(view->tabFruitList[0].value, c.value + 1);
+        }
     }
     for (bool first : flowPort.checks) EXPECT_FALSE(first);
     board->flowPort = nullptr;

@@ -20,10 +20,13 @@
 namespace {
 
 struct Contract {
+    Contract(std::function<engine::RefPtr<EffectNode>()> m, std::string t, std::vector<std::string> c,
+             double max = 10, std::string l = {})
+        : make(std::move(m)), timeline(std::move(t)), callbacks(std::move(c)), maxLength(max), last(std::move(l)) {}
     std::function<engine::RefPtr<EffectNode>()> make;
     std::string timeline;
     std::vector<std::string> callbacks;  // each must fire exactly once
-    double maxLength = 10;
+    double maxLength;
     std::string last;                    // must be the last call-back, when given
 };
 
@@ -92,7 +95,9 @@ TEST(LayoutContract, TimelinesExistAndFireTheirCallBacks) {
         EXPECT_LE(node->timelineLength(c.timeline), c.maxLength + 1e-6);
         auto names = fired(*node, c.timeline);
         for (const auto& want : c.callbacks) EXPECT_EQ(std::count(names.begin(), names.end(), want), 1) << want;
-        if (c.callbacks.empty()) EXPECT_TRUE(names.empty());
+        if (c.callbacks.empty()) {
+            EXPECT_TRUE(names.empty());
+        }
         if (!c.last.empty()) {
             ASSERT_FALSE(names.empty());
             EXPECT_EQ(names.back(), c.last);
