@@ -443,8 +443,13 @@ void ChessBoxAnimLayer::FruitAnimationForSelf(int cell, int value, double x, dou
 }
 
 void ChessBoxAnimLayer::playDirtyLook(int cell, int cleanCode, double x, double y, std::function<void()> onEnd) {
-    auto copy = makeFriutCopy(cleanCode, onEnd ? std::move(onEnd) : [] {});
-    if (!copy) return;
+    auto copy = makeFriutCopy(cleanCode, onEnd ? onEnd : [] {});
+    if (!copy) {
+        // No copy for this code: end at once, so the caller still shows its piece.
+        engine::log("animation layer: no dirty copy for value " + std::to_string(cleanCode));
+        if (onEnd) onEnd();
+        return;
+    }
     copy->createLayer()->setPosition(pt(x, y));
     copy->keepUntilRemoved();
     copy->index = cell;

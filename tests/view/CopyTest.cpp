@@ -77,14 +77,18 @@ TEST_F(ViewTest, LandingCopyWearsTheCountBadgeOnlyForACleanCell) {
 }
 
 TEST_F(ViewTest, OneShotDirtyCopyEndsOnceAndStaysOutOfThePool) {
-    std::size_t idle[7];
-    for (int k = 1; k <= 6; ++k) idle[k] = FruitFactoryPlayer::instance().idleCount(k);
-    int ends = 0;
-    const auto p = centre(30);
-    view->playDirtyLook(30, 2, p.x, p.y, [&] { ++ends; });
-    seconds(0.6);
-    EXPECT_EQ(ends, 1);
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(FruitFactoryPlayer::instance().idleCount(k), idle[k]);
+    // 701 has no copy class: its end still comes, so the caller shows its piece again.
+    for (int code : {2, 6, 701}) {
+        SCOPED_TRACE(code);
+        std::size_t idle[7];
+        for (int k = 1; k <= 6; ++k) idle[k] = FruitFactoryPlayer::instance().idleCount(k);
+        int ends = 0;
+        const auto p = centre(30);
+        view->playDirtyLook(30, code, p.x, p.y, [&] { ++ends; });
+        seconds(0.6);
+        EXPECT_EQ(ends, 1);
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(FruitFactoryPlayer::instance().idleCount(k), idle[k]);
+    }
 }
 
 TEST_F(ViewTest, CountBadgeShowsTheKindIconOnlyForCleanKinds) {
