@@ -91,6 +91,11 @@ float coolDownPercent(double left, double full) {
     return static_cast<float>(p < 0 ? 0 : p > 100 ? 100 : p);
 }
 
+float fitScale(float baseScale, float width, float maxWidth) {
+    if (width <= 0 || width * baseScale <= maxWidth) return baseScale;
+    return maxWidth / width;
+}
+
 std::vector<engine::Point> goalRowPositions(int n, float w, float h) {
     std::vector<engine::Point> out;
     if (n <= 0) return out;

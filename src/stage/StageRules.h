@@ -51,6 +51,10 @@ int chooseLastPropsType(bool boardHasDirt, const std::vector<SpawnableItem>& spa
 // The part of a refill already done, in percent; a zero refill time is full.
 float coolDownPercent(double secondsLeft, double fullSeconds);
 
+// The scale that keeps a label of unscaled width `width` within `maxWidth`,
+// never above `baseScale`; an empty label keeps the base.
+float fitScale(float baseScale, float width, float maxWidth);
+
 // Centres of the goal banner's icons on a layer of width w, height h.
 std::vector<engine::Point> goalRowPositions(int n, float w, float h);
 

@@ -81,6 +81,7 @@ void TestStage::initUI() {
         tab_itemTargetList.push_back(slot);
         tab_itemTargetLabelList.push_back(label);
         UI::setScaleWithLanguage(label, 0.6f);
+        goalLabelScales.push_back(label->getScaleX());
     }
     StageText::set(lb_moves.get(), StageText::text("LabelStep"));
 
@@ -140,7 +141,7 @@ void TestStage::fillGoalSlots() {
 
         engine::Node* label = tab_itemTargetLabelList[static_cast<std::size_t>(n)];
         label->setVisible(true);
-        StageText::set(label, "0/" + std::to_string(target.amount));
+        setGoalLabel(static_cast<std::size_t>(n), "0/" + std::to_string(target.amount));
         ++n;
         tab_missionItem[target.type] = {n, 0, target.amount};
         missionOrder.push_back(target.type);

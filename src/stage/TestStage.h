@@ -150,6 +150,7 @@ public:
     };
     std::vector<engine::Sprite*> tab_itemTargetList;
     std::vector<engine::Node*> tab_itemTargetLabelList;
+    std::vector<float> goalLabelScales;  // each label's scale for its language
     std::vector<StageTargetPos> tab_itemPosList;
     std::vector<std::shared_ptr<TargetFruitNode>> tab_targetShakeNodes;
     std::map<int, MissionItem> tab_missionItem;
@@ -198,6 +199,7 @@ protected:
 
 private:
     void fillGoalSlots();
+    void setGoalLabel(std::size_t slot, const std::string& text);
     void spendBoosters();
     void setUpBossOrMission();
     void buildBoard();

@@ -80,6 +80,20 @@ int TestStage::missionPercent() const {
     return StageRules::goalPercent(sum, targetfruittotal);
 }
 
+namespace {
+// Goal slots stand 90 units apart; a label keeps a small gap to the next.
+constexpr float kGoalLabelMaxWidth = 84;
+}  // namespace
+
+// Counts can run far past their totals; a long one shrinks to its slot
+// instead of running into the next.
+void TestStage::setGoalLabel(std::size_t slot, const std::string& text) {
+    engine::Node* label = tab_itemTargetLabelList.at(slot);
+    StageText::set(label, text);
+    const float base = slot < goalLabelScales.size() ? goalLabelScales[slot] : label->getScaleX();
+    label->setScale(StageRules::fitScale(base, label->getContentSize().width, kGoalLabelMaxWidth));
+}
+
 void TestStage::UpdateItemTargetCount(int type, int count) {
     auto it = tab_missionItem.find(type);
     if (it == tab_missionItem.end()) return;
@@ -90,7 +104,7 @@ void TestStage::UpdateItemTargetCount(int type, int count) {
     for (int k = 0; k < count; ++k) {
         ++r.currCount;
         if (r.currCount >= r.totalCount) label->setColor({0, 255, 0});
-        StageText::set(label, std::to_string(r.currCount) + "/" + std::to_string(r.totalCount));
+        setGoalLabel(slot, std::to_string(r.currCount) + "/" + std::to_string(r.totalCount));
     }
     const auto& s = stageInfoData.level.starlevel;
     const int p = missionPercent();

@@ -350,3 +350,20 @@ TEST_F(StageTest, BoarHitBurstsFadeOut) {
     EXPECT_TRUE(!burst->isVisible() || burst->getOpacity() == 0) << int(burst->getOpacity());
     EXPECT_FALSE(s->wildBoarHitStatus.hitObj->lb_blood->isVisible());
 }
+
+// Counts far past their totals stay inside their slots: neighbouring goal
+// labels never run into each other, and a short one keeps its size.
+TEST_F(StageTest, LongGoalCountsFitTheirSlots) {
+    auto s = openAndSettle(100);
+    const float shortScale = s->tab_itemTargetLabelList[0]->getScaleX();
+    s->UpdateItemTargetCount(701, 1);
+    EXPECT_FLOAT_EQ(s->tab_itemTargetLabelList[0]->getScaleX(), shortScale);
+    for (int type : {6, 3, 4}) s->UpdateItemTargetCount(type, 119);
+    s->UpdateItemTargetCount(701, 1000);
+    const auto& labels = s->tab_itemTargetLabelList;
+    for (std::size_t k = 0; k + 1 < labels.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto a = labels[k]->getBoundingBox(), b = labels[k + 1]->getBoundingBox();
+        EXPECT_LT(a.origin.x + a.size.width, b.origin.x) << text(labels[k]) << " runs into " << text(labels[k + 1]);
+    }
+}

@@ -121,3 +121,16 @@ TEST(StageBanner, GoalRowIsCentred) {
     EXPECT_FLOAT_EQ(one[0].x, 240);
     EXPECT_TRUE(goalRowPositions(0, 480, 160).empty());
 }
+
+TEST(StageRulesFit, LabelScaleStaysWithinItsWidth) {
+    struct Case {
+        float base, width, max, scale;
+    };
+    const Case cases[] = {
+        {0.6f, 100, 84, 0.6f},   // fits at its base
+        {0.6f, 140, 84, 0.6f},   // exactly the width
+        {0.6f, 200, 84, 0.42f},  // shrinks to the width
+        {0.68f, 0, 84, 0.68f},   // an empty label keeps the base
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(fitScale(c.base, c.width, c.max), c.scale) << c.width;
+}
