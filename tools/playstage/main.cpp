@@ -35,6 +35,7 @@ namespace {
 const char* kUsage = R"(usage: playstage [options] [commands, headless only, run in order]
   --stage N           stage id to open, 1 to 160 (default 1)
   --furthest N        make N the furthest unlocked stage first (opens props bar slots)
+  --booster ID        hold one more of a pre-stage booster (202 bomb, 201 five moves), spent at the start
   --headless          no window: run the commands below, then quit
   --frames N          window: quit after N frames (0: run until closed; any video driver will do)
   --seed N            seed of the random source (default 1)
@@ -50,6 +51,7 @@ example: playstage --stage 10 --headless --seconds 3 --screenshot stage10.png
 struct Options {
     int stage = 1;
     int furthest = 0;
+    std::vector<int> boosters;
     bool headless = false;
     unsigned long frames = 0;
     std::uint64_t seed = 1;
@@ -128,6 +130,8 @@ Options parse(int argc, char** argv) {
             o.stage = static_cast<int>(numbers(value(), 1, "--stage")[0]);
         } else if (arg == "--furthest") {
             o.furthest = static_cast<int>(numbers(value(), 1, "--furthest")[0]);
+        } else if (arg == "--booster") {
+            o.boosters.push_back(static_cast<int>(numbers(value(), 1, "--booster")[0]));
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--frames") {
@@ -220,6 +224,8 @@ void prepare(const Options& o, engine::Scene& scene) {
     gItems = std::make_unique<ItemsManager>();
     GV_Instance.itemsManager = gItems.get();
     while (GV_Instance.stageDataPlayer->getCurentStageId() < o.furthest) GV_Instance.stageDataPlayer->setCurentStageId();
+    for (int booster : o.boosters)
+        if (!gItems->getItemByType(booster).addCount(1)) std::fprintf(stderr, "playstage: booster %d refused\n", booster);
     _bannerHeight = 110;
     auto root = engine::Layer::create();
     scene.addChild(root.get());
