@@ -131,7 +131,9 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--furthest") {
             o.furthest = static_cast<int>(numbers(value(), 1, "--furthest")[0]);
         } else if (arg == "--booster") {
-            o.boosters.push_back(static_cast<int>(numbers(value(), 1, "--booster")[0]));
+            const int booster = static_cast<int>(numbers(value(), 1, "--booster")[0]);
+            if (booster != 201 && booster != 202) usageError("--booster takes 201 or 202");
+            o.boosters.push_back(booster);
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--frames") {
