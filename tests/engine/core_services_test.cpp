@@ -34,7 +34,9 @@ TEST(Xxtea, RoundTripsEveryLength) {
         auto cipher = xxteaEncrypt(plain.data(), plain.size(), kKey.data(), kKey.size());
         EXPECT_EQ(cipher.size() % 4, 0u) << n;
         EXPECT_GE(cipher.size(), 8u) << n;
-        if (n >= 8) EXPECT_NE(std::vector<std::uint8_t>(cipher.begin() + 4, cipher.begin() + 4 + n), plain) << n;
+        if (n >= 8) {
+            EXPECT_NE(std::vector<std::uint8_t>(cipher.begin() + 4, cipher.begin() + 4 + n), plain) << n;
+        }
         auto back = xxteaDecrypt(cipher.data(), cipher.size(), kKey.data(), kKey.size());
         ASSERT_TRUE(back.has_value()) << n;
         EXPECT_EQ(*back, plain) << n;
@@ -93,7 +95,9 @@ TEST(RandomSource, IntegerRangesAreInclusiveAndCoverEveryValue) {
             ASSERT_LE(v, hi);
             seen.insert(v);
         }
-        if (hi - lo < 100) EXPECT_EQ(seen.size(), static_cast<std::size_t>(hi - lo + 1)) << lo << ".." << hi;
+        if (hi - lo < 100) {
+            EXPECT_EQ(seen.size(), static_cast<std::size_t>(hi - lo + 1)) << lo << ".." << hi;
+        }
     }
     for (int i = 0; i < 1000; ++i) {
         double d = r.nextDouble();

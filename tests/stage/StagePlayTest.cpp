@@ -316,7 +316,9 @@ TEST_F(StageTest, WholeStagesPlayedThroughTheScreenEndInAResult) {
         // The counter agrees with the board; a win meets every goal.
         EXPECT_LT(s->fruitChessBox->cb_remainNumberOfTurns, s->stageInfoData.level.numberOfTurns);
         EXPECT_EQ(text(s->lb_numOfTurns.get()), std::to_string(s->fruitChessBox->cb_remainNumberOfTurns));
-        if (screens->wins) EXPECT_GE(s->missionPercent(), 100);
+        if (screens->wins) {
+            EXPECT_GE(s->missionPercent(), 100);
+        }
         mainLayer->removeAllChildren(true);
         app->stepFrames(2);
     }
