@@ -16,6 +16,7 @@
 #include "engine/screenshot.h"
 #include "engine/sprite.h"
 #include "frame/StartUp.h"
+#include "../harness_script.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const char* kUsage = R"(usage: headless [options and commands, run in order]
   --seed N            seed of the random source (default 1)
   --language N        device language code (default 0, English)
   --dir PATH          writable directory for save files (default: a fresh temporary one)
-  --dt SECONDS        length of one frame (default 1/60)
+  --dt SECONDS        length of one frame for the commands after it (default 1/60)
   --steps N           run N frames
   --seconds S         run frames for S seconds
   --tap X,Y           touch down and up at a design point (640x1136, y up), one frame each
@@ -39,7 +40,7 @@ struct Options {
     int language = 0;
     std::string dir;
     float dt = 1.0f / 60;
-    std::vector<std::function<bool(engine::HeadlessApp&)>> commands;
+    std::vector<harness::Command> commands;
 };
 
 [[noreturn]] void usageError(const std::string& what) {
@@ -48,20 +49,7 @@ struct Options {
 }
 
 std::vector<float> numbers(const std::string& text, std::size_t count, const char* option) {
-    std::vector<float> out;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        const std::size_t comma = text.find(',', pos);
-        const std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        char* end = nullptr;
-        const float v = std::strtof(part.c_str(), &end);
-        if (part.empty() || *end != '\0') usageError(std::string("bad number in ") + option + " " + text);
-        out.push_back(v);
-        if (comma == std::string::npos) break;
-        pos = comma + 1;
-    }
-    if (out.size() != count) usageError(std::string(option) + " takes " + std::to_string(count) + " numbers");
-    return out;
+    return harness::numbers(text, count, option, usageError);
 }
 
 Options parse(int argc, char** argv) {
@@ -88,35 +76,9 @@ Options parse(int argc, char** argv) {
             if (!(o.dt > 0 && o.dt <= 1)) usageError("--dt must be in (0, 1]");
         } else if (arg == "--steps") {
             const int n = static_cast<int>(numbers(value(), 1, "--steps")[0]);
-            o.commands.push_back([n, &o](engine::HeadlessApp& app) { app.stepFrames(n, o.dt); return true; });
-        } else if (arg == "--seconds") {
-            const float s = numbers(value(), 1, "--seconds")[0];
-            o.commands.push_back([s, &o](engine::HeadlessApp& app) { app.advance(s, o.dt); return true; });
-        } else if (arg == "--tap") {
-            const auto p = numbers(value(), 2, "--tap");
-            o.commands.push_back([p](engine::HeadlessApp& app) { app.tap({p[0], p[1]}); return true; });
-        } else if (arg == "--drag") {
-            const auto p = numbers(value(), 4, "--drag");
-            o.commands.push_back([p, &o](engine::HeadlessApp& app) {
-                const engine::Vec2 from{p[0], p[1]}, to{p[2], p[3]};
-                app.touchDown(from);
-                app.step(o.dt);
-                for (int k = 1; k <= 10; ++k) {
-                    app.touchMove(from + (to - from) * (k / 10.0f));
-                    app.step(o.dt);
-                }
-                app.touchUp(to);
-                app.step(o.dt);
-                return true;
-            });
-        } else if (arg == "--screenshot") {
-            const std::string file = value();
-            o.commands.push_back([file](engine::HeadlessApp&) {
-                if (!engine::saveScreenshot(file)) return false;
-                std::printf("headless: wrote %s\n", file.c_str());
-                return true;
-            });
-        } else {
+            const float dt = o.dt;
+            o.commands.push_back([n, dt](engine::HeadlessApp& app) { app.stepFrames(n, dt); return true; });
+        } else if (!harness::addScriptCommand(arg, value, o.dt, "headless", usageError, o.commands)) {
             usageError("unknown option " + arg);
         }
     }

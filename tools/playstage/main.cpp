@@ -29,6 +29,7 @@
 #include "stage/TestStage.h"
 #include "texts/Localizable.h"
 #include "board/FruitChessBox.h"
+#include "../harness_script.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct Options {
     unsigned long frames = 0;
     std::uint64_t seed = 1;
     std::string dir;
-    std::vector<std::function<bool(engine::HeadlessApp&)>> commands;
+    std::vector<harness::Command> commands;
 };
 
 [[noreturn]] void usageError(const std::string& what) {
@@ -65,20 +66,7 @@ struct Options {
 }
 
 std::vector<float> numbers(const std::string& text, std::size_t count, const char* option) {
-    std::vector<float> out;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', pos);
-        const std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        char* end = nullptr;
-        const float v = std::strtof(part.c_str(), &end);
-        if (part.empty() || *end != '\0') usageError(std::string("bad number in ") + option + " " + text);
-        out.push_back(v);
-        if (comma == std::string::npos) break;
-        pos = comma + 1;
-    }
-    if (out.size() != count) usageError(std::string(option) + " takes " + std::to_string(count) + " numbers");
-    return out;
+    return harness::numbers(text, count, option, usageError);
 }
 
 // Rows top to bottom as on screen; a cell's centre is x = 80 * column - 40,
@@ -142,36 +130,10 @@ Options parse(int argc, char** argv) {
             o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
         } else if (arg == "--dir") {
             o.dir = value();
-        } else if (arg == "--seconds") {
-            const float s = numbers(value(), 1, "--seconds")[0];
-            o.commands.push_back([s](engine::HeadlessApp& app) { app.advance(s); return true; });
-        } else if (arg == "--tap") {
-            const auto p = numbers(value(), 2, "--tap");
-            o.commands.push_back([p](engine::HeadlessApp& app) { app.tap({p[0], p[1]}); return true; });
-        } else if (arg == "--drag") {
-            const auto p = numbers(value(), 4, "--drag");
-            o.commands.push_back([p](engine::HeadlessApp& app) {
-                const engine::Vec2 from{p[0], p[1]}, to{p[2], p[3]};
-                app.touchDown(from);
-                app.step();
-                for (int k = 1; k <= 10; ++k) {
-                    app.touchMove(from + (to - from) * (static_cast<float>(k) / 10.0f));
-                    app.step();
-                }
-                app.touchUp(to);
-                app.step();
-                return true;
-            });
-        } else if (arg == "--screenshot") {
-            const std::string file = value();
-            o.commands.push_back([file](engine::HeadlessApp&) {
-                if (!engine::saveScreenshot(file)) return false;
-                std::printf("playstage: wrote %s\n", file.c_str());
-                return true;
-            });
         } else if (arg == "--board") {
             o.commands.push_back([](engine::HeadlessApp&) { printBoard(); return true; });
-        } else {
+        } else if (!harness::addScriptCommand(arg, value, engine::HeadlessApp::kFrame, "playstage", usageError,
+                                              o.commands)) {
             usageError("unknown option " + arg);
         }
     }
