@@ -174,30 +174,38 @@ json valueAt(const LayoutAnimationManager::Track& track, float time) {
     return k.back().value;
 }
 
-// Drives one node property through its keyframes.
-class TrackAction : public ActionInterval {
+// An action of a running sequence: tells its manager when it stops.
+class ManagedAction : public ActionInterval {
 public:
-    TrackAction(LayoutAnimationManager* manager, LayoutAnimationManager::Track track)
-        : ActionInterval(track.keyframes.back().time), manager_(manager), track_(std::move(track)) {}
-    void update(float t) override {
-        if (target_) applyAnimatedValue(*target_, track_.property, valueAt(track_, t * duration_));
-    }
+    ManagedAction(LayoutAnimationManager* manager, float duration) : ActionInterval(duration), manager_(manager) {}
     void stop() override {
         RefPtr<LayoutAnimationManager> keep = manager_;
         ActionInterval::stop();
         keep->actionStopped(this);
     }
 
-private:
+protected:
     RefPtr<LayoutAnimationManager> manager_;
+};
+
+// Drives one node property through its keyframes.
+class TrackAction : public ManagedAction {
+public:
+    TrackAction(LayoutAnimationManager* manager, LayoutAnimationManager::Track track)
+        : ManagedAction(manager, track.keyframes.back().time), track_(std::move(track)) {}
+    void update(float t) override {
+        if (target_) applyAnimatedValue(*target_, track_.property, valueAt(track_, t * duration_));
+    }
+
+private:
     LayoutAnimationManager::Track track_;
 };
 
 // Fires the keyframe call-backs of a sequence at their times and reports its end.
-class SequenceRunner : public ActionInterval {
+class SequenceRunner : public ManagedAction {
 public:
     SequenceRunner(LayoutAnimationManager* manager, const LayoutAnimationManager::Sequence& seq)
-        : ActionInterval(seq.duration), manager_(manager), name_(seq.name), callbacks_(seq.callbacks) {}
+        : ManagedAction(manager, seq.duration), name_(seq.name), callbacks_(seq.callbacks) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
         next_ = 0;
@@ -212,14 +220,8 @@ public:
             manager_->sequenceEnded(name_, this);
         }
     }
-    void stop() override {
-        RefPtr<LayoutAnimationManager> keep = manager_;
-        ActionInterval::stop();
-        keep->actionStopped(this);
-    }
 
 private:
-    RefPtr<LayoutAnimationManager> manager_;
     std::string name_;
     std::vector<LayoutAnimationManager::CallbackKey> callbacks_;
     std::size_t next_ = 0;
