@@ -4,6 +4,7 @@
 #include "engine/sdl_app.h"
 #include "frame/ErrorHandler.h"
 #include "frame/StartUp.h"
+#include "screens/GameStageScreens.h"
 #include "stage/TeachDataPlayer.h"
 #include "view/ViewStartUp.h"
 
@@ -25,6 +26,7 @@ int main() {
     int exitCode = 1;
     GF_runProtected([&] {
         exitCode = engine::runSdlApp([] {
+            setStageScreens(std::make_unique<GameStageScreens>());
             GF_setStartUpSteps(gameStartUpSteps());
             GF_main();
         });

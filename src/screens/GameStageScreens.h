@@ -1,0 +1,15 @@
+#pragma once
+// The screens around a stage as the game has them: the map on leaving, the
+// level-completed banner, the win screen and the out-of-moves offers.
+
+#include "stage/StageScreens.h"
+
+class GameStageScreens : public StageScreens {
+public:
+    void showMap(engine::Node* mainLayer) override;
+    void openFinishTips(TestStage& stage, std::function<void()> onEnd) override;
+    void openWinScreen(TestStage& stage, const Stage& stageInfoData,
+                       const std::map<int, ItemTargetCount>& HadGetItemTargets, int remainNumberOfTurns) override;
+    void openGiveUp(TestStage& stage, bool boss, const Stage& stageInfoData,
+                    const std::map<int, ItemTargetCount>& HadGetItemTargets) override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the screens around a stage reach of the map, the finger and the
+// shops, gathered in one place.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+
+class LayoutLayer;
+class MissionStartLayer;
+
+namespace ScreenLinks {
+
+// Clears mainLayer and adds the map's layer to it (entering refreshes it).
+void showMap();
+// The map's coin and gem counters follow the player record.
+void refreshMapCounters();
+// The map's appear timeline "chuxian".
+void playMapAppear();
+// The beginner's finger at `at` on `parent`, depth 1500, while the furthest
+// stage is 10 or lower.
+void addFingerForBeginners(engine::Node* parent, engine::Point at);
+// The purchase pop-up of a level start slot; the caller adds it.
+engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,
+                                                const std::shared_ptr<MissionStartLayer>& listener);
+// The lives purchase, for a retry with no hearts left; the caller adds it.
+engine::RefPtr<engine::Node> createLivesPurchase();
+// The gem shop opened by an out-of-moves offer whose gems are short; the
+// shop puts `offer` back on the play screen when it closes.
+engine::RefPtr<engine::Node> createGemShopFor(const std::shared_ptr<LayoutLayer>& offer);
+
+}  // namespace ScreenLinks

@@ -1,0 +1,34 @@
+#pragma once
+// The stage fixture with the game's own screens around the stage, and
+// helpers to tap a screen's buttons the way a player does.
+
+#include "stage/StageFixture.h"
+
+#include "engine/control_button.h"
+#include "frame/LayoutLayer.h"
+#include "screens/GameStageScreens.h"
+
+class ScreensTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        setStageScreens(std::make_unique<GameStageScreens>());
+        screens = nullptr;
+    }
+
+    // The centre of a node in screen coordinates (design units, y up).
+    static engine::Point centreOf(const engine::Node* node) {
+        const auto size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    // Taps the screen at the centre of `node` and lets a frame pass.
+    void tap(const engine::Node* node) {
+        ASSERT_TRUE(node);
+        const auto p = centreOf(node);
+        app->touchDown(p);
+        app->step();
+        app->touchUp(p);
+        app->step();
+    }
+    void tapOutlet(const LayoutLayer& owner, std::string_view field) { tap(owner.outletNode(field)); }
+};
