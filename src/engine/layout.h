@@ -8,7 +8,6 @@
 // result lists what the file names, so the game's loader can bind by name.
 
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,23 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/layout_animation_manager.h"
 #include "engine/node.h"
 
 namespace engine {
-
-class LayoutAnimationManager;
-class Action;
-
-struct LayoutCallback {
-    std::string name;
-    RefPtr<Node> node;
-    int controlEvents = 0;  // ControlEvent mask; 0 = none given
-};
-
-struct LayoutOutlet {
-    std::string name;  // "field@Type" or "field"
-    RefPtr<Node> node;
-};
 
 // An outlet name split at its last '@'; no '@' gives the whole name and "".
 struct OutletName {
@@ -40,14 +26,6 @@ struct OutletName {
     std::string type;
 };
 OutletName splitOutletName(std::string_view outletName);
-
-// A keyframe call-back text "1:name" (document controller) or "2:name"
-// (owner). A text without a colon gives type 0 and the whole text.
-struct KeyframeCallbackName {
-    int type = 0;
-    std::string name;
-};
-KeyframeCallbackName splitKeyframeCallback(std::string_view text);
 
 struct LayoutManagerEntry {
     RefPtr<Node> node;  // the document's root
@@ -68,94 +46,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Sequences of one document.
-class LayoutAnimationManager : public Ref {
-public:
-    struct Keyframe {
-        float time = 0;
-        nlohmann::json value;
-        int easing = 0;  // 0 linear, 1 instant, 2 in, 3 out, 4 in-out
-        float rate = 2;
-    };
-    struct Track {
-        RefPtr<Node> node;
-        std::string property;  // position, scale, rotation, opacity, visible, color, spriteFrame...
-        std::vector<Keyframe> keyframes;  // by time
-    };
-    struct CallbackKey {
-        float time = 0;
-        std::string text;  // "1:name" / "2:name"
-    };
-    struct Sequence {
-        int id = -1;
-        std::string name;
-        float duration = 0;
-        std::vector<Track> tracks;
-        std::vector<CallbackKey> callbacks;  // by time
-    };
-
-    const std::string& getDocumentControllerName() const { return controllerName_; }
-    const std::vector<LayoutCallback>& getDocumentCallbacks() const { return documentCallbacks_; }
-    const std::vector<LayoutOutlet>& getDocumentOutlets() const { return documentOutlets_; }
-    // Every keyframe call-back text of the document, first occurrence order.
-    const std::vector<std::string>& getKeyframeCallbackNames() const { return keyframeCallbackNames_; }
-    int getAutoPlaySequenceId() const { return autoPlayId_; }
-    Node* getRootNode() const { return root_.get(); }
-    const std::vector<Sequence>& getSequences() const { return sequences_; }
-    const Sequence* findSequence(std::string_view name) const;
-    const Sequence* findSequence(int id) const;
-
-    // Binds the call-back run when a keyframe with this text is reached.
-    void setKeyframeCallback(const std::string& text, std::function<void()> callback);
-    // Reports the name of each sequence that reaches its end.
-    void setSequenceEndCallback(std::function<void(const std::string& name)> callback);
-
-    // Stops the running sequence (its pending call-backs never fire),
-    // applies the first keyframes at once and runs the sequence. Unknown
-    // names are logged and change nothing. A tween duration is accepted
-    // for compatibility and treated as 0.
-    void runAnimationsForSequenceNamed(const std::string& name, float tweenDuration = 0);
-    void runAnimationsForSequenceIdTweenDuration(int id, float tweenDuration);
-    void stopAnimations();
-    // "" when none runs.
-    const std::string& getRunningSequenceName() const { return runningName_; }
-
-    // Reader side.
-    void setControllerName(std::string name) { controllerName_ = std::move(name); }
-    void setAutoPlaySequenceId(int id) { autoPlayId_ = id; }
-    void setRootNode(Node* root) { root_ = root; }
-    void addDocumentCallback(LayoutCallback c) { documentCallbacks_.push_back(std::move(c)); }
-    void addDocumentOutlet(LayoutOutlet o) { documentOutlets_.push_back(std::move(o)); }
-    void addSequence(Sequence s);
-    Sequence* findSequenceForEdit(std::string_view name);
-
-    // Used by the sequence runner.
-    void sequenceReached(const std::string& text);
-    void sequenceEnded(const std::string& name, Action* runner);
-    void actionStopped(Action* action);
-
-    ~LayoutAnimationManager() override;
-
-private:
-    void startSequence(const Sequence& seq);
-
-    std::string controllerName_;
-    std::vector<LayoutCallback> documentCallbacks_;
-    std::vector<LayoutOutlet> documentOutlets_;
-    std::vector<std::string> keyframeCallbackNames_;
-    std::map<std::string, std::function<void()>> keyframeCallbacks_;
-    std::function<void(const std::string&)> endCallback_;
-    int autoPlayId_ = -1;
-    RefPtr<Node> root_;
-    std::vector<Sequence> sequences_;
-    std::string runningName_;
-    std::vector<RefPtr<Action>> running_;
-    Action* runner_ = nullptr;  // the running sequence's call-back runner
-};
-
-// Applies one keyframe value to a node property; used for properties the
-// core does not know (e.g. "spriteFrame").
-using AnimatedPropertySetter = std::function<void(Node& node, const nlohmann::json& value)>;
 // Creates a node of a registered type from its JSON object.
 using NodeFactory = std::function<RefPtr<Node>(const nlohmann::json& spec)>;
 // Sets one type-specific property; returns false when the key is not its.

@@ -1,0 +1,266 @@
+#include "engine/layout_animation_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/action.h"
+#include "engine/errors.h"
+#include "engine/layout_values.h"
+#include "engine/log.h"
+
+namespace engine {
+
+using nlohmann::json;
+using namespace layout_values;
+
+KeyframeCallbackName splitKeyframeCallback(std::string_view text) {
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos) return {0, std::string(text)};
+    int type = 0;
+    std::string_view digits = text.substr(0, colon);
+    bool numeric = !digits.empty();
+    for (char c : digits) {
+        if (c < '0' || c > '9') numeric = false;
+    }
+    if (numeric && digits.size() < 6) type = std::stoi(std::string(digits));
+    return {type, std::string(text.substr(colon + 1))};
+}
+
+namespace {
+
+std::unordered_map<std::string, AnimatedPropertySetter>& animatedProperties() {
+    static std::unordered_map<std::string, AnimatedPropertySetter> props;
+    return props;
+}
+
+void applyAnimatedValue(Node& node, const std::string& property, const json& value) {
+    if (applyCoreProperty(node, property, value)) return;
+    auto it = animatedProperties().find(property);
+    if (it != animatedProperties().end()) {
+        it->second(node, value);
+        return;
+    }
+    log("layout: no setter for animated property '" + property + "'");
+}
+
+float eased(int easing, float rate, float t) {
+    switch (easing) {
+        case 2: return std::pow(t, rate);
+        case 3: return rate == 0 ? 1 : std::pow(t, 1 / rate);
+        case 4: {
+            t *= 2;
+            if (t < 1) return 0.5f * std::pow(t, rate);
+            return 1 - 0.5f * std::pow(2 - t, rate);
+        }
+        default: return t;
+    }
+}
+
+json interpolate(const json& a, const json& b, float t) {
+    if (a.is_number() && b.is_number()) return toFloat(a) + (toFloat(b) - toFloat(a)) * t;
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+        json out = json::array();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!a[i].is_number() || !b[i].is_number()) return a;
+            out.push_back(toFloat(a[i]) + (toFloat(b[i]) - toFloat(a[i])) * t);
+        }
+        return out;
+    }
+    return a;  // booleans, names: held until the next keyframe
+}
+
+// The value of a track at time `time`.
+json valueAt(const LayoutAnimationManager::Track& track, float time) {
+    const auto& k = track.keyframes;
+    if (time <= k.front().time) return k.front().value;
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+        if (time < k[i + 1].time) {
+            if (k[i].easing == 1) return k[i].value;
+            float span = k[i + 1].time - k[i].time;
+            float t = span > 0 ? (time - k[i].time) / span : 1;
+            return interpolate(k[i].value, k[i + 1].value, eased(k[i].easing, k[i].rate, t));
+        }
+    }
+    return k.back().value;
+}
+
+// An action of a running sequence: tells its manager when it stops.
+class ManagedAction : public ActionInterval {
+public:
+    ManagedAction(LayoutAnimationManager* manager, float duration) : ActionInterval(duration), manager_(manager) {}
+    void stop() override {
+        RefPtr<LayoutAnimationManager> keep = manager_;
+        ActionInterval::stop();
+        keep->actionStopped(this);
+    }
+
+protected:
+    RefPtr<LayoutAnimationManager> manager_;
+};
+
+// Drives one node property through its keyframes.
+class TrackAction : public ManagedAction {
+public:
+    TrackAction(LayoutAnimationManager* manager, LayoutAnimationManager::Track track)
+        : ManagedAction(manager, track.keyframes.back().time), track_(std::move(track)) {}
+    void update(float t) override {
+        if (target_) applyAnimatedValue(*target_, track_.property, valueAt(track_, t * duration_));
+    }
+
+private:
+    LayoutAnimationManager::Track track_;
+};
+
+// Fires the keyframe call-backs of a sequence at their times and reports its end.
+class SequenceRunner : public ManagedAction {
+public:
+    SequenceRunner(LayoutAnimationManager* manager, const LayoutAnimationManager::Sequence& seq)
+        : ManagedAction(manager, seq.duration), name_(seq.name), callbacks_(seq.callbacks) {}
+    void startWithTarget(Node* t) override {
+        ActionInterval::startWithTarget(t);
+        next_ = 0;
+    }
+    void update(float t) override {
+        float now = t * duration_;
+        while (target_ && next_ < callbacks_.size() && (t >= 1 || callbacks_[next_].time <= now + 1e-5f)) {
+            manager_->sequenceReached(callbacks_[next_++].text);
+        }
+        if (target_ && t >= 1 && !ended_) {
+            ended_ = true;
+            manager_->sequenceEnded(name_, this);
+        }
+    }
+
+private:
+    std::string name_;
+    std::vector<LayoutAnimationManager::CallbackKey> callbacks_;
+    std::size_t next_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+void LayoutAnimationManager::setAnimatedPropertySetter(const std::string& property, AnimatedPropertySetter setter) {
+    animatedProperties()[property] = std::move(setter);
+}
+
+LayoutAnimationManager::~LayoutAnimationManager() = default;
+
+const LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequence(std::string_view name) const {
+    for (const auto& s : sequences_) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+const LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequence(int id) const {
+    for (const auto& s : sequences_) {
+        if (s.id == id) return &s;
+    }
+    return nullptr;
+}
+
+LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequenceForEdit(std::string_view name) {
+    return const_cast<Sequence*>(findSequence(name));
+}
+
+void LayoutAnimationManager::addSequence(Sequence s) {
+    for (const auto& c : s.callbacks) {
+        if (std::find(keyframeCallbackNames_.begin(), keyframeCallbackNames_.end(), c.text) ==
+            keyframeCallbackNames_.end()) {
+            keyframeCallbackNames_.push_back(c.text);
+        }
+    }
+    sequences_.push_back(std::move(s));
+}
+
+void LayoutAnimationManager::setKeyframeCallback(const std::string& text, std::function<void()> callback) {
+    keyframeCallbacks_[text] = std::move(callback);
+}
+
+void LayoutAnimationManager::setSequenceEndCallback(std::function<void(const std::string&)> callback) {
+    endCallback_ = std::move(callback);
+}
+
+void LayoutAnimationManager::runAnimationsForSequenceNamed(const std::string& name, float) {
+    const Sequence* seq = findSequence(name);
+    if (!seq) {
+        log("layout: no sequence named '" + name + "' in controller '" + controllerName_ + "'");
+        return;
+    }
+    startSequence(*seq);
+}
+
+void LayoutAnimationManager::runAnimationsForSequenceIdTweenDuration(int id, float) {
+    const Sequence* seq = findSequence(id);
+    if (!seq) {
+        log("layout: no sequence with id " + std::to_string(id) + " in controller '" + controllerName_ + "'");
+        return;
+    }
+    startSequence(*seq);
+}
+
+void LayoutAnimationManager::stopAnimations() {
+    std::vector<RefPtr<Action>> running;
+    running.swap(running_);
+    for (auto& a : running) {
+        if (Node* t = a->getTarget()) t->stopAction(a.get());
+    }
+    runner_ = nullptr;
+    runningName_.clear();
+}
+
+void LayoutAnimationManager::startSequence(const Sequence& seqRef) {
+    RefPtr<LayoutAnimationManager> keep(this);
+    Sequence seq = seqRef;  // running may replace sequences_ entries' owners; work on a copy
+    stopAnimations();
+    runningName_ = seq.name;
+    for (const auto& track : seq.tracks) {
+        if (!track.node || track.keyframes.empty()) continue;
+        applyAnimatedValue(*track.node, track.property, track.keyframes.front().value);
+        if (track.keyframes.size() > 1) {
+            RefPtr<Action> a(new TrackAction(this, track));
+            running_.push_back(a);
+            track.node->runAction(a);
+        }
+    }
+    if (root_) {
+        RefPtr<Action> runner(new SequenceRunner(this, seq));
+        running_.push_back(runner);
+        runner_ = runner.get();
+        root_->runAction(runner);
+    }
+}
+
+void LayoutAnimationManager::sequenceReached(const std::string& text) {
+    auto it = keyframeCallbacks_.find(text);
+    if (it == keyframeCallbacks_.end() || !it->second) {
+        log("layout: keyframe call-back '" + text + "' is not bound");
+        return;
+    }
+    auto fn = it->second;
+    guard("keyframe call-back", fn);
+}
+
+void LayoutAnimationManager::sequenceEnded(const std::string& name, Action* runner) {
+    if (runner == runner_) {
+        runner_ = nullptr;
+        runningName_.clear();
+    }
+    if (endCallback_) {
+        auto fn = endCallback_;
+        guard("sequence end", [&] { fn(name); });
+    }
+}
+
+void LayoutAnimationManager::actionStopped(Action* action) {
+    // Stopped from outside (clean-up of the root): nothing runs any more.
+    if (action == runner_) {
+        runner_ = nullptr;
+        runningName_.clear();
+    }
+    std::erase_if(running_, [action](const RefPtr<Action>& a) { return a.get() == action; });
+}
+
+}  // namespace engine
