@@ -154,6 +154,15 @@ bool PlayerData::addGolds(long long n) { return addTo("playerGolds", n); }
 bool PlayerData::subGolds(long long n) { return subFrom("playerGolds", n); }
 long long PlayerData::getGolds() const { return record_["playerGolds"].intOr(0); }
 
+bool PlayerData::buyBeansWithGolds(long long golds, long long beans) {
+    const long long held = getGolds();
+    if (golds < 0 || beans < 0 || golds > held) return false;
+    record_.set("playerGolds", held - golds);
+    record_.set("playerBeans", getBeans() + beans);
+    saveChange();
+    return true;
+}
+
 void PlayerData::saveChange() { SaveSlot::write(kFile, kTable, record_); }
 
 bool PlayerData::isBgMusicOn() const { return record_["SettingInfo"]["settingBgMusic"].boolOr(true); }

@@ -45,6 +45,9 @@ public:
     bool addGolds(long long n);
     bool subGolds(long long n);
     long long getGolds() const;
+    // A coin pack: takes `golds`, then adds `beans`, saved once; refused
+    // (nothing changes) when the golds are short or an amount is negative.
+    bool buyBeansWithGolds(long long golds, long long beans);
 
     // The live record; callers may flip SettingInfo fields, then saveChange().
     Value getPlayerInfo() const { return record_; }

@@ -115,7 +115,9 @@ void DesktopShareKit::payForProIdentifier(std::string_view productId) {
     NetLogLine("payForProIdentifier " + std::string(productId) + ": simulated purchase of " +
                std::to_string(*gems) + " gems");
     const int bought = *gems;
-    scheduler->scheduleOnce([bought] { GF_CallbackGems(bought); }, 0.0f);
+    static long long purchases = 0;
+    const std::string transaction = "desktop-" + std::to_string(++purchases);
+    scheduler->scheduleOnce([bought, transaction] { GF_CallbackGems(bought, transaction); }, 0.0f);
 }
 
 void DesktopShareKit::AnalysisUMData(std::string_view eventName) {

@@ -77,17 +77,35 @@ TEST_F(BridgeTest, UnknownProductCompletesNothing) {
     EXPECT_EQ(scheduler.getEntryCount(), 0u);
 }
 
-TEST_F(BridgeTest, GemsCallbackTakesOnlyPositiveWholeNumbers) {
+TEST_F(BridgeTest, GemsCallbackTakesOnlyWholeNumbersUpToTheLargestPack) {
     const long long golds = PlayerData::getInstance().getGolds();
     int calls = 0;
     GF_setGemsListener([&](int) { ++calls; });
-    for (double bad : {0.0, -10.0, 2.5, std::nan(""), std::numeric_limits<double>::infinity(), 1e12})
+    for (double bad : {0.0, -10.0, 2.5, std::nan(""), std::numeric_limits<double>::infinity(), 1e12, 1258.0})
         GF_CallbackGems(bad);
     EXPECT_EQ(PlayerData::getInstance().getGolds(), golds);
     EXPECT_EQ(calls, 0);
     GF_CallbackGems(3);
-    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 3);
-    EXPECT_EQ(calls, 1);
+    GF_CallbackGems(1257);
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 1260);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(BridgeTest, ATransactionReportedTwiceIsGrantedOnce) {
+    const long long golds = PlayerData::getInstance().getGolds();
+    int calls = 0;
+    GF_setGemsListener([&](int) { ++calls; });
+    GF_CallbackGems(52, "tx-twice-1");
+    GF_CallbackGems(52, "tx-twice-1");
+    GF_CallbackGems(52, "tx-twice-2");
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 104);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(consoleMentions("granted already"));
+    // Two purchases of the same pack on the stand-in are two transactions.
+    bridge().payForProIdentifier("money25000");
+    bridge().payForProIdentifier("money25000");
+    scheduler.update(0.016f);
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 124);
 }
 
 TEST_F(BridgeTest, GemsCallbackOffTheGameThreadIsRefused) {
