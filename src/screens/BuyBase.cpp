@@ -1,0 +1,29 @@
+#include "screens/BuyBase.h"
+
+#include "frame/CommonUtils.h"
+#include "stage/StageText.h"
+
+const LayoutBindingTable& BuyBase::bindings() const {
+    static const auto t = LayoutBindings<BuyBase>()
+                              .outlet("sp_itemStyle", &BuyBase::sp_itemStyle)
+                              .outlet("sp_diamond", &BuyBase::sp_diamond)
+                              .outlet("sp_titleInfo", &BuyBase::sp_titleInfo)
+                              .outlet("lb_description", &BuyBase::lb_description)
+                              .outlet("lb_itemCount", &BuyBase::lb_itemCount)
+                              .outlet("lb_btnDescription", &BuyBase::lb_btnDescription)
+                              .on("contiue", &BuyBase::contiue)
+                              .on("close", &BuyBase::close);
+    return t;
+}
+
+void BuyBase::initBase() {
+    registTouch(kShieldPriority);
+    raiseOutletsNamed("tBtn_", kButtonPriority);
+}
+
+void BuyBase::close() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    auto keep = removeOwnLayer(*this);
+}
+
+void BuyBase::contiue() { close(); }

@@ -1,0 +1,3 @@
+#include "screens/MapCounters.h"
+
+void refreshMapCounters() {}

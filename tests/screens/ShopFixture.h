@@ -1,0 +1,108 @@
+#pragma once
+// The stage fixture plus what the shop and task screens need: the task
+// records with a settable date and scripted picks, balances set directly,
+// taps on a node's centre, and what stands on mainLayer.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "data/DataClock.h"
+#include "data/TaskDataPlayer.h"
+#include "engine/control_button.h"
+#include "frame/LayoutLayer.h"
+#include "stage/StageFixture.h"
+#include "stage/StageText.h"
+
+// Counts the calls a shop or pop-up makes on the object that opened it.
+struct FakeListener {
+    int counterRefreshes = 0;
+    std::vector<std::pair<int, std::optional<int>>> updates;
+    void initBeansAndDiamon() { ++counterRefreshes; }
+    void UpdatePropsItemStatus(int type, std::optional<int> count) { updates.emplace_back(type, count); }
+};
+
+class ShopTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        DataClock::setToday([this] { return today; });
+        DataClock::setPickIndex([this](int count) {
+            if (picks.empty()) return 0;
+            const int p = picks.front();
+            picks.pop_front();
+            return p % count;
+        });
+        GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
+    }
+    void TearDown() override {
+        GV_Instance.taskDataPlayer = nullptr;
+        StageTest::TearDown();
+        DataClock::setToday({});
+        DataClock::setPickIndex({});
+    }
+
+    PlayerData& player() { return PlayerData::getInstance(); }
+    void setGems(long long n) {
+        player().subGolds(player().getGolds());
+        player().addGolds(n);
+    }
+    void setCoins(long long n) {
+        player().subBeans(player().getBeans());
+        player().addBeans(n);
+    }
+    // A new start of the game on this day (the records read the date once).
+    TaskDataPlayer& startOn(int year, int yday) {
+        today = DataClock::dayFromAbsolute(DataClock::absoluteDay(year, yday));
+        TaskDataPlayer::resetInstance();
+        GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
+        return TaskDataPlayer::getInstance();
+    }
+
+    template <class T>
+    std::shared_ptr<T> openOnMain(std::shared_ptr<T> screen, int z = 2) {
+        mainLayer->addChild(screen->createLayer().get(), z);
+        app->step();
+        return screen;
+    }
+    // A tap on the centre of a node, where the player would put a finger.
+    void tapOn(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size s = node->getContentSize();
+        app->tap(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+        app->step();
+    }
+    void tapOutlet(const LayoutOwner& owner, const std::string& field) { tapOn(owner.outletNode(field)); }
+    std::string textOf(const LayoutOwner& owner, const std::string& field) {
+        return StageText::get(owner.outletNode(field));
+    }
+    bool enabled(const LayoutOwner& owner, const std::string& field) {
+        auto* b = owner.outlet<engine::ControlButton>(field);
+        return b && b->isEnabled();
+    }
+    bool visible(const LayoutOwner& owner, const std::string& field) {
+        const engine::Node* n = owner.outletNode(field);
+        return n && n->isVisible();
+    }
+    // The layers on mainLayer, in drawing order (z, then order of adding).
+    std::vector<engine::Node*> onMain() const {
+        std::vector<engine::Node*> out;
+        for (const auto& c : mainLayer->getChildren()) out.push_back(c.get());
+        std::stable_sort(out.begin(), out.end(),
+                         [](auto* a, auto* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        return out;
+    }
+    bool stands(const LayoutLayer& screen) const { return screen.layer && screen.layer->getParent(); }
+
+    CalendarDay today = DataClock::dayFromAbsolute(DataClock::absoluteDay(2026, 20));
+    std::deque<int> picks;
+};
+
+// True when a Label or BitmapLabel under `node` (itself included) reads `text`.
+inline bool showsText(const engine::Node* node, const std::string& text) {
+    if (!node) return false;
+    if (StageText::get(node) == text) return true;
+    for (const auto& c : node->getChildren())
+        if (showsText(c.get(), text)) return true;
+    return false;
+}
