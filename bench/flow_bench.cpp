@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "data/Stage.h"
-#include "flow/HeadlessFlow.h"
+#include "testkit/HeadlessFlow.h"
 
 namespace {
 

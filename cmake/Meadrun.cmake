@@ -59,7 +59,7 @@ function(meadrun_add_test_dir area)
   add_executable(test_${area} ${sources})
   target_compile_options(test_${area} PRIVATE ${MEADRUN_WARNINGS})
   target_include_directories(test_${area} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(test_${area} PRIVATE meadrun_all meadrun_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${area} PRIVATE meadrun_all meadrun_testkit meadrun_test_support GTest::gmock GTest::gtest_main)
   add_dependencies(test_${area} meadrun_assets)
   gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MEADRUN_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts")

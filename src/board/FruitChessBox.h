@@ -204,6 +204,9 @@ public:
     // spawn table without positive weight).
     void initData(const BoardInitArgs& args);
     void initUI(engine::Size screenSize, BoardViewPort* animObj, engine::Size cellSize = {80, 80});
+    // As the stage opens, dirty pieces that start on lawn are washed clean
+    // with +2 on their count, through the presentation's "clear" look.
+    void InitCleanDirtyFruit();
     void addNewCustomGoods(const std::array<CellCodes, 64>& boardState);
     void initRandomFruit(const std::vector<int>& list);
     bool isLinkFruitItemForLHorizontal(const CellArray& cells, int index, int value);

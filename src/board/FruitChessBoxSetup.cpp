@@ -26,6 +26,29 @@ void addOnce(std::vector<int>& list, int value) {
 
 }  // namespace
 
+void FruitChessBox::InitCleanDirtyFruit() {
+    if (!chessBoxAnimObj) return;
+    for (int i = 1; i <= 64; ++i) {
+        auto& cell = cb_cgArray[i];
+        auto& piece = cell.item;
+        if (cell.ground() != Constants::TERRAIN_LAWN || cell.landtype[2] == Constants::TERRAIN_ICE) continue;
+        if (!isDirtyFruitCode(piece.cg_value)) continue;
+        piece.setCustomGoodsVisible(false);
+        landerChange change;
+        change.isNeedAddTwo = true;
+        change.islandchange = true;
+        change.changeMode = 0;
+        change.isRerfreshChess = false;
+        CustomGoodsSprite* p = &piece;
+        chessBoxAnimObj->FruitAnimationForSelf(i, piece.cg_value, piece.cg_position.x, piece.cg_position.y, "clear",
+                                               change, false, [p] {
+                                                   p->setValue(p->cg_value - 6);
+                                                   p->setCustomGoodsVisible(true);
+                                                   p->setGoodsCount(p->cg_count + 2);
+                                               });
+    }
+}
+
 int FruitChessBox::randomInt(int lo, int hi) {
     if (!random) throw std::logic_error("board without a random source");
     return random->uniform(lo, hi);

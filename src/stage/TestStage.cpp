@@ -108,7 +108,7 @@ void TestStage::initUI() {
     fruitChessBox->CheckChessBoxDied();
     initPropsCoolDowns();
     initMissionStartShowLayer();
-    InitCleanDirtyFruit();
+    fruitChessBox->InitCleanDirtyFruit();
     ShareKitManger::getInstance().requestStatistics(2, _bannerHeight,
                                                     TeachDataPlayer::instance().IsTeachModelFinish() ? 0 : 1);
 }
@@ -241,28 +241,6 @@ void TestStage::initMissionStartShowLayer() {
     }
     auto banner = LayoutLayer::create<MissionStartShowLayer>(MissionStartShowLayer::Record{stageId, func});
     layer->addChild(banner->createLayer().get());
-}
-
-void TestStage::InitCleanDirtyFruit() {
-    for (int i = 1; i <= 64; ++i) {
-        auto& cell = fruitChessBox->cb_cgArray[i];
-        auto& piece = cell.item;
-        if (cell.ground() != Constants::TERRAIN_LAWN || cell.landtype[2] == Constants::TERRAIN_ICE) continue;
-        if (!isDirtyFruitCode(piece.cg_value)) continue;
-        piece.setCustomGoodsVisible(false);
-        landerChange change;
-        change.isNeedAddTwo = true;
-        change.islandchange = true;
-        change.changeMode = 0;
-        change.isRerfreshChess = false;
-        CustomGoodsSprite* p = &piece;
-        chessBoxAnimObj->boardView().FruitAnimationForSelf(i, piece.cg_value, piece.cg_position.x, piece.cg_position.y, "clear", change,
-                                               false, [p] {
-                                                   p->setValue(p->cg_value - 6);
-                                                   p->setCustomGoodsVisible(true);
-                                                   p->setGoodsCount(p->cg_count + 2);
-                                               });
-    }
 }
 
 void TestStage::startTeach(const std::shared_ptr<LayoutLayer>& teachObj) {

@@ -205,7 +205,6 @@ private:
     void buildBoard();
     void layTerrain();
     void initMissionStartShowLayer();
-    void InitCleanDirtyFruit();
     void registerBoardTouch(engine::Node* boardNode);
     void onClickSlot(int slot);
     void showSlotCount(int slot, int count);

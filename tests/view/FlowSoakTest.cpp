@@ -8,7 +8,7 @@
 
 #include "board/FriuteEliminate.h"
 #include "flow/BoardFlow.h"
-#include "flow/HeadlessFlow.h"
+#include "testkit/HeadlessFlow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/HeadlessFlow.h"
+#include "testkit/HeadlessFlow.h"
 #include "view/AnimationManager.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 // A whole stage run headless: the board and its flow over presentation and
-// play-screen stand-ins that end every animation on a virtual clock. Used by
-// the benchmark and by tools that play stages many times.
+// play-screen stand-ins that end every animation on a virtual clock, and make
+// the few changes to the board that the presentation makes (water jets land
+// on their pieces). Used by tests, benchmarks and tools that play stages
+// many times; not part of the game.
 
 #include <functional>
 #include <map>
@@ -71,7 +73,8 @@ public:
     void AddFlowerSp(int, int, int, double, double) override {}
     void IceLanderAnimation() override {}
     void FlowerAnimation() override {}
-    void PailAnimation() override {}
+    void PailAnimation() override;
+    int jetsInFlight() override { return jetsInFlight_; }
     void subBossBloodAnim() override {}
     void PigFleeAnimInChess() override;
     void SetFontEffect(const std::string&, double, double) override {}
@@ -99,7 +102,7 @@ public:
     void PigHitedStun() override {}
     void refreshChessAnim(double, double) override {}
     void AddIceLander(int, double, double, bool) override {}
-    void AddPailSp(int, int, int, double, double) override {}
+    void AddPailSp(int cell, int prevStatus, int currStatus, double, double) override;
 
     void updateNumOfTurns(int) override {}
     int getBonusCount() override { return 0; }
@@ -125,10 +128,20 @@ public:
     void requestStatistics(int, int, int) override {}
     void playEffect(const std::string&, double) override {}
 
+    // The presentation's flight and landing times of a water jet.
+    static constexpr double kJetFlight = 0.7, kJetLanding = 0.2, kJetLandingOnDirt = 0.43;
+
 private:
+    struct PailRecord {
+        int prevStatus = 0;
+        bool spilled = false;  // updated since the last PailAnimation
+    };
     void later(double seconds, std::function<void()> fn) { clock_.performWithDelay(seconds, std::move(fn)); }
+    void landJet(int cell, const std::shared_ptr<GoodsSprite>& aimed, int aimedValue);
     VirtualFlowClock& clock_;
     std::pair<double, double> thiefAt_;
+    std::map<int, PailRecord> pails_;
+    int jetsInFlight_ = 0;
 };
 
 

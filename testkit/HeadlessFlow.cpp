@@ -1,4 +1,4 @@
-#include "flow/HeadlessFlow.h"
+#include "testkit/HeadlessFlow.h"
 
 #include <algorithm>
 #include <set>
@@ -63,6 +63,65 @@ void HeadlessFlowPorts::GainFruitAnimation(std::function<void()> onDone) {
     later(0.3 * std::max(1, queued / 5), std::move(onDone));
 }
 
+void HeadlessFlowPorts::AddPailSp(int cell, int prevStatus, int, double, double) {
+    auto [it, first] = pails_.try_emplace(cell);
+    it->second.prevStatus = prevStatus;
+    it->second.spilled = !first;
+}
+
+// A spilled pail sends a jet to each target chosen for it; a jet turns the
+// piece it aimed at into a blueberry (a dirty one on dirt) if that piece is
+// still there and at rest when it lands, as the presentation does.
+void HeadlessFlowPorts::PailAnimation() {
+    if (!flow) return;
+    auto& board = flow->board;
+    for (auto& [cell, rec] : pails_) {
+        if (!rec.spilled) continue;
+        rec.spilled = false;
+        if (rec.prevStatus != HIGHWATER_STATUS) continue;
+        auto it = board.cb_destinationWater.find(20000 + cell);
+        if (it == board.cb_destinationWater.end()) continue;
+        for (const auto& target : it->second) {
+            std::shared_ptr<GoodsSprite> aimed;
+            int aimedValue = 0;
+            if (CellArray::isCell(target.index)) {
+                aimed = board.cb_cgArray[target.index].item.cg_Sprite;
+                aimedValue = board.cb_cgArray[target.index].item.cg_value;
+            }
+            ++jetsInFlight_;
+            later(kJetFlight, [this, cell = target.index, aimed, aimedValue] { landJet(cell, aimed, aimedValue); });
+        }
+    }
+}
+
+void HeadlessFlowPorts::landJet(int cell, const std::shared_ptr<GoodsSprite>& aimed, int aimedValue) {
+    if (!flow || !CellArray::isCell(cell)) {
+        --jetsInFlight_;
+        return;
+    }
+    auto& c = flow->board.cb_cgArray[cell];
+    auto& piece = c.item;
+    if (!piece.cg_Sprite || piece.cg_Sprite != aimed || piece.cg_value != aimedValue ||
+        piece.cg_move_status != WAIT_STATUS) {
+        --jetsInFlight_;
+        return;
+    }
+    piece.setCustomGoodsVisible(false);
+    const bool dirt = c.ground() == Constants::TERRAIN_DIRT;
+    piece.setValue(dirt ? 12 : 6);
+    const auto sprite = piece.cg_Sprite;
+    later(dirt ? kJetLandingOnDirt : kJetLanding, [this, cell, sprite, dirt] {
+        --jetsInFlight_;
+        if (!flow) return;
+        auto& cc = flow->board.cb_cgArray[cell];
+        auto& p = cc.item;
+        if (p.cg_Sprite != sprite) return;
+        if (!dirt && p.getGoodsCount() <= 1 && cc.ground() == Constants::TERRAIN_LAWN)
+            p.setGoodsCount(p.getGoodsCount() + 2);
+        p.setCustomGoodsVisible(true);
+    });
+}
+
 void HeadlessFlowPorts::addMole(int, int, double, double, int, std::function<void()> onEatEnd,
                                 std::function<void()> onRunEnd) {
     later(1.0, [this, onEatEnd, onRunEnd] {
@@ -95,6 +154,7 @@ HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {
     board.initUI({640, 960}, &ports, {80, 80});
     flow->logic.init(*flow);
     board.CheckChessStatus();
+    board.InitCleanDirtyFruit();
     clock.settle();
 }
 
