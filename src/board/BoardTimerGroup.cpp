@@ -5,11 +5,8 @@
 BoardTimerGroup::Handle BoardTimerGroup::start(double seconds, std::function<void()> fn, bool repeat) {
     if (!clock_) return 0;
     auto handleBox = std::make_shared<Handle>(0);
-    std::weak_ptr<int> weak = generation_;
-    int generation = *generation_;
-    auto call = [this, weak, generation, handleBox, repeat, fn = std::move(fn)]() {
-        auto alive = weak.lock();
-        if (!alive || *alive != generation) return;
+    auto call = [this, life = life_.token(), handleBox, repeat, fn = std::move(fn)]() {
+        if (life.expired()) return;
         if (!repeat) std::erase(handles_, *handleBox);
         fn();  // may destroy the group: nothing of `this` is touched after it
     };
@@ -35,7 +32,7 @@ void BoardTimerGroup::unschedule(Handle h) {
 }
 
 void BoardTimerGroup::cancelAll() {
-    ++*generation_;
+    life_.renew();
     auto pending = std::move(handles_);
     handles_.clear();
     if (clock_)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/FlowClock.h"
+#include "frame/OwnerLife.h"
 
 class BoardTimerGroup {
 public:
@@ -33,6 +34,6 @@ private:
     Handle start(double seconds, std::function<void()> fn, bool repeat);
 
     FlowClock* clock_;
-    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
+    OwnerLife life_;
     std::vector<Handle> handles_;
 };

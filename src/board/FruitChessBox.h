@@ -24,6 +24,7 @@
 #include "board/CustomGoodsSprite.h"
 #include "data/Stage.h"
 #include "engine/geometry.h"
+#include "frame/OwnerLife.h"
 #include "flow/EliminationResult.h"
 #include "flow/FlowClock.h"
 
@@ -294,5 +295,5 @@ private:
 
     engine::Point touchBegin_;
     std::optional<int> trackedTouch_;
-    std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+    OwnerLife life_;
 };

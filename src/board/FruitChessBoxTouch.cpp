@@ -18,9 +18,9 @@ bool inStep(const std::optional<std::pair<int, int>>& cells, int index) {
 }  // namespace
 
 std::function<void()> FruitChessBox::guard(std::function<void()> fn) {
-    std::weak_ptr<bool> life = life_;
+    auto life = life_.token();
     return [life, fn = std::move(fn)] {
-        if (life.lock()) fn();
+        if (life.alive()) fn();
     };
 }
 

@@ -395,7 +395,7 @@ void EliminateLogic::createAnimation() {
         piece.setCustomGoodsVisible(false);
         const int dirtyCode = d.cleanCode + 6;
         const auto p = b.getXYWithIndex(d.cell);
-        auto token = std::weak_ptr<int>(heroToken_);
+        auto token = life_.token();
         flow_->view.playDirtyLook(d.cell, d.cleanCode, p.x, p.y, [this, token, d, dirtyCode] {
             if (token.expired() || !d.wasIced) return;
             auto& now = board().cb_cgArray[d.cell].item;
@@ -469,7 +469,7 @@ void EliminateLogic::appendEggSteps(const LogicGroup& g) {
     fn.reports = true;
     const bool hatches = !keptIced && (code == 703 || code == 714);
     fn.what = hatches ? "hatch" : "showEgg";
-    auto token = std::weak_ptr<int>(heroToken_);
+    auto token = life_.token();
     fn.action = [this, token, hatches, code, kept] {
         if (token.expired()) return;
         if (hatches) {
@@ -489,7 +489,7 @@ void EliminateLogic::animationPlay() {
         flow_->GainFruitAnimation();
         return;
     }
-    auto token = std::weak_ptr<int>(heroToken_);
+    auto token = life_.token();
     flow_->view.playTimeLine(line, [this, token] {
         if (!token.expired()) flow_->GainFruitAnimation();
     });

@@ -14,6 +14,7 @@
 #include "board/FriuteEliminate.h"
 #include "flow/EffectTimeLine.h"
 #include "flow/EliminationResult.h"
+#include "frame/OwnerLife.h"
 
 class BoardFlow;
 class FruitChessBox;
@@ -90,5 +91,6 @@ private:
         bool wasIced;
     };
     std::vector<DirtyTurned> dirtyTurned_;
-    std::shared_ptr<int> heroToken_ = std::make_shared<int>(0);
+    // Ends with the object: the time line and dirty-look call-backs check it.
+    OwnerLife life_;
 };

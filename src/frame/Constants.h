@@ -104,6 +104,22 @@ inline constexpr int FocusTypeSelect = 1;
 inline constexpr int FocusTypeDest = 0;
 inline constexpr int FocusTypeDrop = -1;
 
+// Touch priorities: the most negative is served first, and a shield
+// swallows what it claims, so a dialog's buttons sit one step above its
+// shield. The board (-8) comes before the prop confirmation's shield (-7),
+// so the board still plays while that confirmation is open.
+struct ShieldTouch {
+    int shield;
+    int buttons;
+};
+inline constexpr ShieldTouch DialogTouch{-10, -11};           // most dialogs and result screens
+inline constexpr ShieldTouch QuitConfirmTouch{-11, -12};      // over the pause screen
+inline constexpr ShieldTouch PurchaseTouch{-20, -21};         // purchase pop-ups, over any dialog
+inline constexpr ShieldTouch PropConfirmTouch{-7, -11};       // under the board
+inline constexpr int BoardTouchPriority = -8;
+inline constexpr int GoalBannerTouchPriority = -1000;
+inline constexpr int TutorialTouchPriority = -9999;
+
 // Steal modes.
 inline constexpr std::string_view RabbitStealMode = "rabbit";
 inline constexpr std::string_view NoneStealMode = "none";

@@ -1,7 +1,13 @@
 #include "frame/LayoutLayer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
 
 #include "engine/control.h"
 #include "engine/director.h"
@@ -14,11 +20,27 @@
 // layout's animation manager, which holds the layer: without this the two
 // would keep each other forever), and entering again takes it back while
 // the object still lives. `layer` turns null when the layer goes.
+namespace {
+std::unordered_map<const engine::Node*, std::weak_ptr<LayoutLayer>>& ownersByLayer() {
+    static std::unordered_map<const engine::Node*, std::weak_ptr<LayoutLayer>> owners;
+    return owners;
+}
+
+// Holds an object in the release pool, so it outlives the dispatch that removed its layer.
+struct OwnerKeep : engine::Ref {
+    explicit OwnerKeep(std::shared_ptr<LayoutLayer> o) : owner(std::move(o)) {}
+    std::shared_ptr<LayoutLayer> owner;
+};
+}  // namespace
+
 struct LayoutLayer::LayerLink {
-    LayerLink(const std::shared_ptr<LayoutLayer>& o, engine::Node* n) : strong(o), weak(o), node(n) {}
+    LayerLink(const std::shared_ptr<LayoutLayer>& o, engine::Node* n) : strong(o), weak(o), node(n) {
+        ownersByLayer()[n] = o;
+    }
     LayerLink(const LayerLink&) = delete;
     LayerLink& operator=(const LayerLink&) = delete;
     ~LayerLink() {
+        ownersByLayer().erase(node);
         if (auto owner = weak.lock(); owner && owner->layer == node) {
             owner->layer = nullptr;
             owner->touchLayer = nullptr;
@@ -54,13 +76,39 @@ engine::RefPtr<engine::Node> LayoutLayer::createLayer() {
             owner->onPreEnter();
         } else {
             owner->onPreExit();
-            if (e == engine::NodeEvent::Cleanup) link->strong.reset();
+            // Let go only once the dispatch has returned: the handler that
+            // removed the layer (its own, or one clearing mainLayer) may be
+            // running on this object.
+            if (e == engine::NodeEvent::Cleanup && link->strong)
+                (new OwnerKeep(std::move(link->strong)))->autorelease();
         }
     });
     return root;
 }
 
 void LayoutLayer::holdLayer() { heldLayer_ = layer; }
+
+void LayoutLayer::removeOwnLayer() {
+    if (layer) layer->removeFromParent(true);
+}
+
+std::shared_ptr<LayoutLayer> LayoutLayer::ownerOf(const engine::Node* layer) {
+    auto it = ownersByLayer().find(layer);
+    return it == ownersByLayer().end() ? nullptr : it->second.lock();
+}
+
+std::string LayoutLayer::className() const {
+    std::string name = typeid(*this).name();
+#if defined(__GNUG__)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
+    if (status == 0 && plain) name = plain.get();
+#endif
+    if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    for (std::string_view prefix : {"class ", "struct "})
+        if (name.starts_with(prefix)) name.erase(0, prefix.size());
+    return name;
+}
 
 void LayoutLayer::registTouch(int priority) {
     if (!layer) throw std::logic_error("registTouch before createLayer on '" + layoutName + "'");

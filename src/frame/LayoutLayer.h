@@ -1,14 +1,28 @@
 #pragma once
 // Base class of every layout-backed screen, dialog and most effect nodes.
 //
-// Make one with LayoutLayer::create<T>(...), then createLayer() and add the
-// returned layer to a parent. The layer keeps its object alive until it is
-// removed with clean-up (or cleaned up); after that the object lives only as
-// long as someone else holds it, and entering again keeps it alive again.
-// A layer that is dropped without ever being removed must get cleanup()
-// first, or it and its object are never freed. `layer` turns null when the
-// layer node is destroyed. An object that must keep its layer for the whole
-// run (the map) calls holdLayer() and is held elsewhere.
+// Who holds what:
+// - A layout-backed controller (a LayoutLayer) is made with
+//   LayoutLayer::create<T>(...) and held by std::shared_ptr. Its layer keeps
+//   it alive while the layer is in use, so a dialog that is shown and
+//   forgotten needs no other holder; hold the shared_ptr yourself only when
+//   you call the object later (the play screen's G_testStage, the map).
+// - Engine nodes (the layer, its outlets, sprites, actions) are held by
+//   engine::RefPtr, by their parent or by the owner's outlet fields. Never
+//   hold a LayoutLayer from a node, nor a node's parent from the node: that
+//   is a cycle that clean-up cannot break.
+// - Call-backs that may outlive either capture lifeToken() (OwnerLife) and
+//   check it first; they never capture a shared_ptr of their owner.
+//
+// Make one, call createLayer() and add the returned layer to a parent. The
+// layer keeps its object alive until it is removed with clean-up (or cleaned
+// up) and the current dispatch has returned, so a handler may remove its own
+// layer, or clear mainLayer, and go on; after that the object lives only as
+// long as someone else holds it, and entering again keeps it alive again. A layer that is dropped without
+// ever being removed must get cleanup() first, or it and its object are
+// never freed. `layer` turns null when the layer node is destroyed. An
+// object that must keep its layer for the whole run (the map) calls
+// holdLayer() and is held elsewhere.
 
 #include <memory>
 #include <string>
@@ -46,6 +60,15 @@ public:
 
     // Keeps the layer alive as long as this object.
     void holdLayer();
+
+    // Removes the layer from its parent with clean-up; safe from this
+    // object's own handlers (see above). Does nothing without a parent.
+    void removeOwnLayer();
+
+    // The object whose createLayer() made `layer`, or null.
+    static std::shared_ptr<LayoutLayer> ownerOf(const engine::Node* layer);
+    // The subclass's name without namespaces ("PauseLayer"), for logs and tests.
+    std::string className() const;
 
     std::string layoutName;
     engine::Node* layer = nullptr;

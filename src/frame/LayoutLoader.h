@@ -24,7 +24,7 @@ public:
 private:
     struct Entry {
         LayoutOwner* owner = nullptr;
-        std::weak_ptr<void> alive;
+        OwnerLife::Token alive;
     };
     std::map<std::string, Entry> entries_;
 };

@@ -21,6 +21,7 @@
 
 #include "engine/layout.h"
 #include "engine/node.h"
+#include "frame/OwnerLife.h"
 
 class LayoutOwner;
 
@@ -105,7 +106,7 @@ public:
 
     // Goes out of date when the owner is destroyed; bound call-backs hold it
     // so that they never reach a destroyed owner.
-    std::weak_ptr<void> lifeToken() const { return alive_; }
+    OwnerLife::Token lifeToken() const { return life_.token(); }
 
     // The layout's animation manager (the last document's, with nested ones).
     engine::RefPtr<engine::LayoutAnimationManager> mAnimationManager;
@@ -117,5 +118,5 @@ public:
 
 private:
     std::map<std::string, engine::RefPtr<engine::Node>, std::less<>> outletNodes_;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    OwnerLife life_;
 };

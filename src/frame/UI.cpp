@@ -1,10 +1,12 @@
 #include "frame/UI.h"
 
 #include "engine/file_utils.h"
+#include "engine/label_protocol.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "texts/LanguageType.h"
+#include "texts/Localizable.h"
 
 namespace UI {
 
@@ -20,6 +22,19 @@ engine::RefPtr<engine::Sprite> getUISprite(const std::string& frameName) {
 void setSpriteWithFileFormPlist(engine::Sprite* sprite, const std::string& frameName) {
     if (sprite) sprite->setSpriteFrame(frameName);
 }
+
+void setLabelText(engine::Node* label, const std::string& text) {
+    if (auto* l = dynamic_cast<engine::LabelProtocol*>(label)) l->setString(text);
+}
+
+std::string labelText(const engine::Node* label) {
+    if (auto* l = dynamic_cast<const engine::LabelProtocol*>(label)) return l->getString();
+    return {};
+}
+
+std::string localizedText(std::string_view key) { return Localizable::valueFor(key); }
+
+void setLabelKey(engine::Node* label, std::string_view key) { setLabelText(label, localizedText(key)); }
 
 engine::RefPtr<engine::SpriteFrame> getUIImageFrame(const std::string& imageFile) {
     std::string path = engine::FileUtils::getInstance().fullPathForFilename(imageFile);

@@ -3,6 +3,7 @@
 // four atlases at start-up), piece frame names and per-language label scaling.
 
 #include <string>
+#include <string_view>
 
 #include "engine/ref.h"
 
@@ -24,6 +25,14 @@ void setSpriteWithFileFormPlist(engine::Sprite* sprite, const std::string& frame
 engine::RefPtr<engine::SpriteFrame> getUIImageFrame(const std::string& imageFile);
 // "fruit_type_<code>.png".
 std::string getResFileName(int pieceCode);
+// Label texts, for a Label or a BitmapLabel; other nodes and null are left
+// alone and read as "".
+void setLabelText(engine::Node* label, const std::string& text);
+std::string labelText(const engine::Node* label);
+// The text of `key` in the language in force (the key itself when missing).
+std::string localizedText(std::string_view key);
+// Shows the text of `key` in the language in force.
+void setLabelKey(engine::Node* label, std::string_view key);
 // English, Chinese, Russian: scale; French: scale + 0.08 and 5 units to the
 // left (each call moves it again); other languages: unchanged.
 void setScaleWithLanguage(engine::Node* node, float scale);

@@ -1,7 +1,8 @@
 #include "stage/BreakHeartConfirm.h"
 
 #include "frame/CommonUtils.h"
-#include "stage/StageText.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
 
 const LayoutBindingTable& BreakHeartConfirm::bindings() const {
     static const auto t = LayoutBindings<BreakHeartConfirm>()
@@ -16,24 +17,24 @@ const LayoutBindingTable& BreakHeartConfirm::bindings() const {
 }
 
 void BreakHeartConfirm::initUI() {
-    registTouch(-11);
-    raiseOutletsNamed("tBtn_", -12);
-    StageText::set(lb_loselife.get(), StageText::text("LoseHeartDes"));
-    StageText::set(lb_title.get(), StageText::text("LabelLeaveStage"));
-    StageText::set(lb_ok.get(), StageText::text("LabelOk"));
-    StageText::set(lb_cancel.get(), StageText::text("LabelCancel"));
+    registTouch(Constants::QuitConfirmTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::QuitConfirmTouch.buttons);
+    UI::setLabelKey(lb_loselife.get(), "LoseHeartDes");
+    UI::setLabelKey(lb_title.get(), "LabelLeaveStage");
+    UI::setLabelKey(lb_ok.get(), "LabelOk");
+    UI::setLabelKey(lb_cancel.get(), "LabelCancel");
 }
 
 void BreakHeartConfirm::onOkClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
     auto then = callFunc;
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (then) then();
 }
 
 void BreakHeartConfirm::onCancelClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
 }
 
 void BreakHeartConfirm::onCloseClick() { onCancelClick(); }

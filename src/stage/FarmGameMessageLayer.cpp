@@ -1,7 +1,8 @@
 #include "stage/FarmGameMessageLayer.h"
 
 #include "frame/CommonUtils.h"
-#include "stage/StageText.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
 #include "stage/TeachDataPlayer.h"
 
 const LayoutBindingTable& FarmGameMessageLayer::bindings() const {
@@ -19,9 +20,9 @@ void FarmGameMessageLayer::initData(Record r) {
 }
 
 void FarmGameMessageLayer::initUI() {
-    registTouch(-7);
-    raiseControl(outletNode("btn_ok"), -11);
-    raiseControl(outletNode("btn_no"), -11);
+    registTouch(Constants::PropConfirmTouch.shield);
+    raiseControl(outletNode("btn_ok"), Constants::PropConfirmTouch.buttons);
+    raiseControl(outletNode("btn_no"), Constants::PropConfirmTouch.buttons);
 }
 
 void FarmGameMessageLayer::answer(int status) {
@@ -45,7 +46,7 @@ void FarmGameMessageLayer::onNoClick() {
 void FarmGameMessageLayer::leaveAnimCallback() {
     const int status = selectStatus;
     Record r = record;
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (status == -1) return;
     if (auto listener = r.listener.lock())
         if (listener->mAnimationManager) listener->mAnimationManager->runAnimationsForSequenceNamed("goumai_lai");

@@ -1,6 +1,6 @@
 #include "stage/HeroShowLayer.h"
 
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 const LayoutBindingTable& HeroShowLayer::bindings() const {
     static const auto t = LayoutBindings<HeroShowLayer>()
@@ -12,13 +12,13 @@ const LayoutBindingTable& HeroShowLayer::bindings() const {
 }
 
 void HeroShowLayer::initUI() {
-    StageText::set(lb_hero.get(), StageText::text("LabelHeroMode"));
-    StageText::set(lb_leftStep.get(), std::to_string(leftStep));
-    StageText::set(lb_descrip.get(), StageText::text("HeroShowDescription"));
+    UI::setLabelKey(lb_hero.get(), "LabelHeroMode");
+    UI::setLabelText(lb_leftStep.get(), std::to_string(leftStep));
+    UI::setLabelKey(lb_descrip.get(), "HeroShowDescription");
 }
 
 void HeroShowLayer::callBack() {
     auto then = func;
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (then) then();
 }

@@ -7,7 +7,6 @@
 #include "frame/UI.h"
 #include "stage/StageRules.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
 
 const LayoutBindingTable& MissionStartShowLayer::bindings() const {
     static const auto t = LayoutBindings<MissionStartShowLayer>()
@@ -36,13 +35,13 @@ void MissionStartShowLayer::initUI() {
             missionspLayer->addChild(amount.get());
         }
     }
-    StageText::set(lb_title.get(), StageText::text("LabelGoal"));
-    StageText::set(lb_collect.get(), StageText::text("CollectTitle"));
-    registTouch(-1000);
+    UI::setLabelKey(lb_title.get(), "LabelGoal");
+    UI::setLabelKey(lb_collect.get(), "CollectTitle");
+    registTouch(Constants::GoalBannerTouchPriority);
 }
 
 void MissionStartShowLayer::callBack() {
     auto then = func;
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (then) then();
 }

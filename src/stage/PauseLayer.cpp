@@ -6,7 +6,6 @@
 #include "frame/Constants.h"
 #include "frame/UI.h"
 #include "stage/BreakHeartConfirm.h"
-#include "stage/StageText.h"
 #include "stage/TestStage.h"
 
 namespace {
@@ -30,14 +29,14 @@ const LayoutBindingTable& PauseLayer::bindings() const {
 }
 
 void PauseLayer::initUI() {
-    registTouch(-10);
-    StageText::set(lb_pauseTitle.get(), StageText::text("LabelPause"));
-    StageText::set(lb_continue.get(), StageText::text("LabelContinue"));
-    StageText::set(lb_pause.get(), StageText::text("LabelLeave"));
-    raiseOutletsNamed("tBtn_", -11);
+    registTouch(Constants::DialogTouch.shield);
+    UI::setLabelKey(lb_pauseTitle.get(), "LabelPause");
+    UI::setLabelKey(lb_continue.get(), "LabelContinue");
+    UI::setLabelKey(lb_pause.get(), "LabelLeave");
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
     // The two switches take touches ahead of the shield like the other buttons.
-    if (Btn_bgMusic) raiseControl(Btn_bgMusic.get(), -11);
-    if (Btn_efMusic) raiseControl(Btn_efMusic.get(), -11);
+    if (Btn_bgMusic) raiseControl(Btn_bgMusic.get(), Constants::DialogTouch.buttons);
+    if (Btn_efMusic) raiseControl(Btn_efMusic.get(), Constants::DialogTouch.buttons);
     updataButtonStatus();
 }
 
@@ -56,7 +55,7 @@ void PauseLayer::onResumeClick() {
     zouCallBack();
 }
 
-void PauseLayer::zouCallBack() { auto keep = removeOwnLayer(*this); }
+void PauseLayer::zouCallBack() { removeOwnLayer(); }
 
 void PauseLayer::onQuitClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);

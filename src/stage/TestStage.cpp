@@ -18,7 +18,6 @@
 #include "frame/UI.h"
 #include "stage/PauseLayer.h"
 #include "stage/StageScreens.h"
-#include "stage/StageText.h"
 #include "stage/StageStores.h"
 #include "stage/MissionStartShowLayer.h"
 #include "stage/TargetFruitNode.h"
@@ -83,7 +82,7 @@ void TestStage::initUI() {
         UI::setScaleWithLanguage(label, 0.6f);
         goalLabelScales.push_back(label->getScaleX());
     }
-    StageText::set(lb_moves.get(), StageText::text("LabelStep"));
+    UI::setLabelKey(lb_moves.get(), "LabelStep");
 
     // 5. The level record.
     auto record = StageStores::stages().stageInfoForId(stageId);
@@ -92,8 +91,8 @@ void TestStage::initUI() {
 
     fillGoalSlots();
     spendBoosters();
-    StageText::set(lb_numOfTurns.get(), std::to_string(moves));
-    StageText::set(lb_bossBloodUnit.get(), "%");
+    UI::setLabelText(lb_numOfTurns.get(), std::to_string(moves));
+    UI::setLabelText(lb_bossBloodUnit.get(), "%");
     setUpBossOrMission();
     buildBoard();
     layTerrain();
@@ -231,7 +230,7 @@ void TestStage::registerBoardTouch(engine::Node* boardNode) {
     };
     cb.onEnded = [this](const engine::Touch& t) { fruitChessBox->touchEnded(t.id); };
     cb.onCancelled = [this](const engine::Touch& t) { fruitChessBox->touchEnded(t.id); };
-    boardTouchHandle_ = engine::Director::getInstance().getTouchDispatcher().addHandler(boardNode, -8, true, std::move(cb));
+    boardTouchHandle_ = engine::Director::getInstance().getTouchDispatcher().addHandler(boardNode, Constants::BoardTouchPriority, true, std::move(cb));
 }
 
 void TestStage::initMissionStartShowLayer() {
@@ -257,15 +256,11 @@ void TestStage::onStopClick() {
 void TestStage::leaveStage() {
     if (left_) return;
     left_ = true;
-    auto keep = shared_from_this();
     if (boardFlow) boardFlow->ExitChessBoxUnRegister();
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     if (fruitChessBox) fruitChessBox->stopAllTimers();
     engine::Node* parent = layer ? layer->getParent() : nullptr;
-    if (layer) {
-        layer->autorelease();
-        layer->removeFromParent(true);
-    }
+    removeOwnLayer();
     stageScreens().showMap(parent ? parent : mainLayer);
 }
 

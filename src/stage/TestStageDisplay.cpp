@@ -7,7 +7,6 @@
 #include "frame/CommonUtils.h"
 #include "frame/UI.h"
 #include "stage/FarmWildBoarNode.h"
-#include "stage/StageText.h"
 #include "stage/TargetFruitNode.h"
 #include "stage/TestStage.h"
 #include "stage/WildBoarHitEffect.h"
@@ -54,13 +53,13 @@ void TestStage::setUpBossOrMission() {
         parent->addChild(pigLayer.get(), 0, kBoarTag);
         tab_itemPosList.push_back({Constants::WildBoar, parent->convertToWorldSpace(sp_boss->getPosition())});
 
-        StageText::set(lb_bossBlood.get(), StageText::text("100"));
+        UI::setLabelKey(lb_bossBlood.get(), "100");
         UI::setScaleWithLanguage(lb_bossBlood.get(), 0.6f);
         cg_bossblood->setVisible(true);
         cg_mission->setVisible(false);
         barTimer = createBarTimer(cg_bossblood.get(), 100);
     } else {
-        StageText::set(lb_bossBlood.get(), StageText::text("0"));
+        UI::setLabelKey(lb_bossBlood.get(), "0");
         UI::setScaleWithLanguage(lb_bossBlood.get(), 0.6f);
         cg_bossblood->setVisible(false);
         barTimer = createBarTimer(cg_mission.get(), 0);
@@ -89,7 +88,7 @@ constexpr float kGoalLabelMaxWidth = 84;
 // instead of running into the next.
 void TestStage::setGoalLabel(std::size_t slot, const std::string& text) {
     engine::Node* label = tab_itemTargetLabelList.at(slot);
-    StageText::set(label, text);
+    UI::setLabelText(label, text);
     const float base = slot < goalLabelScales.size() ? goalLabelScales[slot] : label->getScaleX();
     label->setScale(StageRules::fitScale(base, label->getContentSize().width, kGoalLabelMaxWidth));
 }
@@ -167,6 +166,6 @@ void TestStage::WildBoarSubBloodAnim(int total) {
     if (wildBoarHitStatus.hitObj) wildBoarHitStatus.hitObj->PlayBloodAnim(total);
 }
 
-void TestStage::updateNumOfTurns(int n) { StageText::set(lb_numOfTurns.get(), std::to_string(n)); }
+void TestStage::updateNumOfTurns(int n) { UI::setLabelText(lb_numOfTurns.get(), std::to_string(n)); }
 
 void TestStage::updateCurrFocusIndex(int index) { CurrentFocusIndex = index; }

@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "stage/HeroShowLayer.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 #include "stage/TestStage.h"
 
 void TestStage::heroModeStart(std::function<void()> onBannerEnd) {
     HeroShowLayer::Record args;
-    args.leftStep = std::atoi(StageText::get(lb_numOfTurns.get()).c_str());
-    std::weak_ptr<void> life = lifeToken();
+    args.leftStep = std::atoi(UI::labelText(lb_numOfTurns.get()).c_str());
+    auto life = lifeToken();
     heroBannerUp = true;
     SetPropsController(false);
     args.func = [this, life, then = std::move(onBannerEnd)] {

@@ -11,7 +11,6 @@
 #include "frame/UI.h"
 #include "stage/StageScreens.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
 #include "stage/TeachDataPlayer.h"
 #include "stage/TestStage.h"
 
@@ -57,7 +56,7 @@ void TestStage::JudgeLastPropsType() {
 
 void TestStage::showSlotCount(int slot, int count) {
     const auto& s = propSlots()[static_cast<std::size_t>(slot)];
-    StageText::set(outletNode(s.label), count > 0 ? std::to_string(count) : "+");
+    UI::setLabelText(outletNode(s.label), count > 0 ? std::to_string(count) : "+");
 }
 
 void TestStage::initPropsCoolDowns() {
@@ -103,7 +102,7 @@ engine::RefPtr<engine::ProgressTimer> TestStage::createCoolDownTimer(engine::Spr
     int slot = kFifthSlot;
     for (int i = 0; i < kFifthSlot; ++i)
         if (propSlots()[static_cast<std::size_t>(i)].prop == prop) slot = i;
-    std::weak_ptr<void> life = lifeToken();
+    auto life = lifeToken();
     timer->runAction(engine::Sequence::create(
         {engine::ProgressTo::create(static_cast<float>(left > 0 ? left : 0), 100),
          engine::CallFunc::create([this, life, slot] {
@@ -120,7 +119,7 @@ void TestStage::startCoolDown(int slot, double left, double full) {
     // Never two timers under one tag.
     parent->removeChildByTag(Constants::PropsBaseTag + prop, true);
     icon->setVisible(false);
-    StageText::set(outletNode(s.label), "+");
+    UI::setLabelText(outletNode(s.label), "+");
     auto timer = createCoolDownTimer(icon, left, full, prop);
     parent->addChild(timer.get(), 0, Constants::PropsBaseTag + prop);
 }
@@ -253,7 +252,7 @@ void TestStage::spendProp(int prop, int count) {
         item.subCount(1);
         startCoolDown(slot, item.getRecoverTime(), item.getRecoverTime());
     } else {
-        StageText::set(outletNode(propSlots()[static_cast<std::size_t>(slot)].label), std::to_string(count - 1));
+        UI::setLabelText(outletNode(propSlots()[static_cast<std::size_t>(slot)].label), std::to_string(count - 1));
         item.subCount(1);
     }
 }
@@ -267,5 +266,5 @@ void TestStage::UpdatePropsItemStatus(int prop, int count) {
     auto* icon = outlet<engine::Sprite>(propSlots()[static_cast<std::size_t>(slot)].icon);
     icon->getParent()->removeChildByTag(Constants::PropsBaseTag + prop, true);
     icon->setVisible(true);
-    StageText::set(outletNode(propSlots()[static_cast<std::size_t>(slot)].label), std::to_string(count));
+    UI::setLabelText(outletNode(propSlots()[static_cast<std::size_t>(slot)].label), std::to_string(count));
 }

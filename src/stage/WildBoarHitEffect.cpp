@@ -1,6 +1,6 @@
 #include "stage/WildBoarHitEffect.h"
 
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 const LayoutBindingTable& WildBoarHitEffect::bindings() const {
     static const auto t = LayoutBindings<WildBoarHitEffect>()
@@ -28,7 +28,7 @@ void WildBoarHitEffect::PlayBloodAnim(int value) {
     dropCutShort();
     if (lb_blood) {
         lb_blood->setVisible(true);
-        StageText::set(lb_blood.get(), "-" + std::to_string(value));
+        UI::setLabelText(lb_blood.get(), "-" + std::to_string(value));
     }
     if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("shuzi");
 }

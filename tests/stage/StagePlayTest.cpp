@@ -8,11 +8,11 @@
 #include "board/FriuteEliminate.h"
 #include "engine/control.h"
 #include "stage/HeroShowLayer.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 #include "stage/WildBoarHitEffect.h"
 
 namespace {
-std::string text(engine::Node* n) { return StageText::get(n); }
+std::string text(engine::Node* n) { return UI::labelText(n); }
 
 constexpr float kBoardY = 176;
 engine::Vec2 cellPoint(const TestStage& s, int cell) {
@@ -257,9 +257,9 @@ TEST(HeroBanner, ShowsTheMovesItIsGiven) {
     Localizable::select(0);
     auto banner = LayoutLayer::create<HeroShowLayer>(HeroShowLayer::Record{{}, 7});
     auto layer = banner->createLayer();
-    EXPECT_EQ(StageText::get(banner->lb_leftStep.get()), "7");
-    EXPECT_EQ(StageText::get(banner->lb_hero.get()), "Hero Mode");
-    EXPECT_EQ(StageText::get(banner->lb_descrip.get()), "Finish moves for prize");
+    EXPECT_EQ(UI::labelText(banner->lb_leftStep.get()), "7");
+    EXPECT_EQ(UI::labelText(banner->lb_hero.get()), "Hero Mode");
+    EXPECT_EQ(UI::labelText(banner->lb_descrip.get()), "Finish moves for prize");
     layer->cleanup();
 }
 

@@ -7,10 +7,9 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "frame/UI.h"
-#include "stage/StageText.h"
 
 namespace {
-std::string text(engine::Node* n) { return StageText::get(n); }
+std::string text(engine::Node* n) { return UI::labelText(n); }
 
 bool showsFrame(engine::Sprite* s, const std::string& frame) { return s->getSpriteFrame() == UI::getUISpriteFrame(frame); }
 

@@ -5,10 +5,10 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "view/EffectNode.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 namespace {
-std::string text(engine::Node* n) { return StageText::get(n); }
+std::string text(engine::Node* n) { return UI::labelText(n); }
 
 int countPieces(const FruitChessBox& b, int code) {
     int n = 0;
