@@ -6,7 +6,8 @@
 #include "screens/MissionStartLayer.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
 
 BossBeans::BossBeans(std::shared_ptr<MissionStartLayer> parObj, StartFunction func, int stageId)
     : LayoutLayer("BossBeans"), parObj(std::move(parObj)), func(std::move(func)), stageId(stageId) {}
@@ -30,25 +31,25 @@ const LayoutBindingTable& BossBeans::bindings() const {
 bool BossBeans::hasPrices() const { return stageInfoData.level.gameModeConfiguration.levelSoftCurrencyInfos.size() >= 3; }
 
 void BossBeans::initUI() {
-    StageText::set(lb_stageTitle.get(), StageText::text("LabelLevel") + " " + std::to_string(stageId));
-    StageText::set(lb_info.get(), StageText::text("LabelBossInfo"));
-    StageText::set(lb_free.get(), StageText::text("LabelFree"));
+    UI::setLabelText(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId));
+    UI::setLabelKey(lb_info.get(), "LabelBossInfo");
+    UI::setLabelKey(lb_free.get(), "LabelFree");
     if (auto record = StageStores::stages().stageInfoForId(stageId)) stageInfoData = *record;
     if (hasPrices()) {
         const auto& tiers = stageInfoData.level.gameModeConfiguration.levelSoftCurrencyInfos;
         spend1 = tiers[1].input;
         spend2 = tiers[2].input;
-        StageText::set(lb_spend1.get(), std::to_string(spend1));
-        StageText::set(lb_spend2.get(), std::to_string(spend2));
+        UI::setLabelText(lb_spend1.get(), std::to_string(spend1));
+        UI::setLabelText(lb_spend2.get(), std::to_string(spend2));
     }
     // Without prices the paid bonuses are not on offer rather than free.
     const long long beans = PlayerData::getInstance().getBeans();
     if (tBtn_x1) tBtn_x1->setEnabled(hasPrices() && beans >= spend1);
     if (tBtn_x2) tBtn_x2->setEnabled(hasPrices() && beans >= spend2);
-    registTouch(-10);
-    raiseOutletsNamed("tBtn_", -11);
+    registTouch(Constants::DialogTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
     for (const auto& [field, node] : outletNodes())
-        if (field.find("lb_bonus") != std::string::npos) StageText::set(node.get(), StageText::text("LabelBonus"));
+        if (field.find("lb_bonus") != std::string::npos) UI::setLabelKey(node.get(), "LabelBonus");
 }
 
 void BossBeans::buyBonus(int bonus) {
@@ -62,7 +63,7 @@ void BossBeans::start(int bonus) {
     if (done_) return;
     done_ = true;
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (func) func(bonus);
 }
 
@@ -70,7 +71,7 @@ void BossBeans::onCloseClick() {
     if (done_) return;
     done_ = true;
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     ScreenLinks::playMapAppear();
     if (parObj) parObj->close();
 }

@@ -12,7 +12,6 @@
 #include "screens/BossBeans.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
 #include "stage/TestStage.h"
 
 namespace {
@@ -90,8 +89,8 @@ const LayoutBindingTable& MissionStartLayer::bindings() const {
 
 void MissionStartLayer::initUI() {
     auto& stages = StageStores::stages();
-    StageText::set(sp_title.get(), StageText::text("LabelLevel") + " " + std::to_string(stageId));
-    StageText::set(lb_start.get(), StageText::text("LabelStart"));
+    UI::setLabelText(sp_title.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId));
+    UI::setLabelKey(lb_start.get(), "LabelStart");
     if (_tBtn_play && _tBtn_play->getParent()) {
         const engine::Point at = _tBtn_play->getParent()->getPosition();
         ScreenLinks::addFingerForBeginners(layer, {at.x + 30, at.y - 50});
@@ -100,8 +99,8 @@ void MissionStartLayer::initUI() {
     engine::Sprite* starSprites[] = {sp_gainStar1.get(), sp_gainStar2.get(), sp_gainStar3.get()};
     for (int i = 0; i < stars && i < 3; ++i)
         if (starSprites[i]) starSprites[i]->setVisible(true);
-    registTouch(-10);
-    raiseOutletsNamed("tBtn_", -11);
+    registTouch(Constants::DialogTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
     if (gameMode != Constants::FarmBossMode) placeGoalIcons();
 
     itemBtnArray = {tBtn_item1.get(), tBtn_item2.get(), tBtn_item3.get()};
@@ -132,7 +131,7 @@ void MissionStartLayer::setItemCount(int n) {
         if (open) {
             const int count = StageStores::items().getItemByType(kSlots[i].prop).getCount().count;
             if (count != 0) buttonFlag[i] = true;
-            StageText::set(label, count == 0 ? "+" : std::to_string(count));
+            UI::setLabelText(label, count == 0 ? "+" : std::to_string(count));
         }
         if (button) button->setEnabled(open);
         if (lock) lock->setVisible(!open);
@@ -162,7 +161,7 @@ void MissionStartLayer::onCloseClick(engine::Node*, int) { closeDialog(true); }
 void MissionStartLayer::closeDialog(bool withAppear) {
     CommonUtils::playEffect(CommonUtils::ef_button);
     if (withAppear) ScreenLinks::playMapAppear();
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     close();
 }
 
@@ -182,7 +181,7 @@ void MissionStartLayer::onPlayClick() {
     auto built = bonus->createLayer();
     if (parent) parent->addChild(built.get(), 2);
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
 }
 
 void MissionStartLayer::CreateTestStage(int bonus) {
