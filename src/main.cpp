@@ -15,7 +15,7 @@ namespace {
 StartUpSteps gameStartUpSteps() {
     StartUpSteps steps;
     fillViewStartUpSteps(steps);
-    steps.initTutorial = [] { TeachDataPlayer::instance(); };
+    steps.initTutorial = [] { TeachDataPlayer::instance().init(); };
     return steps;
 }
 

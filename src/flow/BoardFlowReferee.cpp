@@ -41,6 +41,7 @@ bool BoardFlow::checkFinishMission() const {
 }
 
 bool BoardFlow::checkFinishStage() {
+    if (board.cb_remainNumberOfTurns <= 0 || checkFinishMission()) stage.TeachModelComplete();
     if (board.cb_remainNumberOfTurns <= 0) {
         if (!board.getLockScreen()) board.lockScreen(true);
         checkThreeStar();

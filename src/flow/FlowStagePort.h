@@ -22,6 +22,8 @@ public:
 
     // Tutorial registry.
     virtual void playKong() = 0;
+    // The stage-end test ran with the moves spent or the goals met.
+    virtual void TeachModelComplete() {}
 
     // Result screens. The banner calls onEnd (the board's GameWin) at its end.
     virtual void openFinishTips(std::function<void()> onEnd) = 0;

@@ -3,6 +3,7 @@
 // layer and the board's sprite layer, their set-up in the screen's order,
 // and the two ports the board and the flow drive.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ public:
     virtual void setTargetItemPos() = 0;
     virtual void setChessAnimModeStatus(const std::string& mode) = 0;
     virtual void stopAllTimers() = 0;
+    // Prop effects: the shovel and the wand call the screen's strike back
+    // (ChessBoxStagePort); an egg node's onEnd runs when its step is done.
+    virtual void SetEradicateAnimInChess(double x, double y) = 0;
+    virtual void SetCartsAnimInChess(double x, double y) = 0;
+    virtual void SetMagicAnimInChess(double x, double y) = 0;
+    virtual void EggBrokenAnimForSelf(int cell, int value, double x, double y, const std::string& animName, bool flag,
+                                      bool isjudge, std::function<void()> onEnd) = 0;
     virtual FlowViewPort& flowView() = 0;
     virtual BoardViewPort& boardView() = 0;
 };

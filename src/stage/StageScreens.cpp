@@ -18,11 +18,6 @@ void setStageScreens(std::unique_ptr<StageScreens> screens) {
 
 void StageScreens::showMap(engine::Node*) { engine::log("stage left: no map screen installed"); }
 
-void StageScreens::confirmProp(TestStage& stage, int prop, const PropParams&) {
-    engine::log("prop " + std::to_string(prop) + " cannot be applied yet; handed back unused");
-    stage.refuseProperty();
-}
-
 engine::RefPtr<engine::Node> StageScreens::createPurchasePropsItemLayer(TestStage&, int propId) {
     engine::log("no purchase pop-up installed for prop " + std::to_string(propId));
     return nullptr;

@@ -1,10 +1,9 @@
 #pragma once
 // The screens around a stage that the play screen opens but does not own:
-// the map, the prop confirmation and prop use, the purchase pop-up, the
-// level-completed banner, the win screen and the out-of-moves offer. The
-// game's entry installs the real ones; the defaults keep a stage playable
-// on its own (a confirmed prop is handed back unused, the map and results
-// are logged).
+// the map, the purchase pop-up, the level-completed banner, the win screen
+// and the out-of-moves offer. The game's entry installs the real ones; the
+// defaults keep a stage playable on its own (the map and results are
+// logged).
 
 #include <functional>
 #include <map>
@@ -13,7 +12,6 @@
 #include "board/FruitChessBox.h"
 #include "data/Stage.h"
 #include "engine/node.h"
-#include "stage/FarmGameMessageLayer.h"
 
 class TestStage;
 
@@ -22,12 +20,6 @@ public:
     virtual ~StageScreens() = default;
     // After the quit confirmation: the map's layer goes onto mainLayer.
     virtual void showMap(engine::Node* mainLayer);
-    // The player confirmed the armed prop: apply it (prop use). The default
-    // hands it back unused, as a refusal does.
-    virtual void confirmProp(TestStage& stage, int prop, const PropParams& params);
-    // The shovel's and the magic wand's strikes have landed.
-    virtual void shovelAnimCallback(TestStage&) {}
-    virtual void MagicFruitCallback(TestStage&) {}
     // The purchase pop-up of a prop; the caller adds the returned layer.
     virtual engine::RefPtr<engine::Node> createPurchasePropsItemLayer(TestStage& stage, int propId);
     virtual void openFinishTips(TestStage& stage, std::function<void()> onEnd);

@@ -1,19 +1,49 @@
 #pragma once
-// The tutorial registry as the play screen asks it. The tutorials
-// themselves come later; until then no stage has one pending.
+// The tutorial registry: which tutorials are finished (saved as
+// "TeachData"), the pending one's overlay, and the tutorial flag the stage
+// statistics report. One for the whole run.
 
-class BoardTeachStep;
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class TeachBase;
 
 class TeachDataPlayer {
 public:
     static TeachDataPlayer& instance();
-    // The stage's pending tutorial, or null.
-    BoardTeachStep* getNewPlayerByStageId(int /*stageId*/) { return nullptr; }
-    // True while a tutorial runs.
-    bool IsTeachModelFinish() const { return teachMode_; }
-    void playKong() {}
-    void addCurTeachStep() {}
+    // Forgets everything held (tests; a new save folder).
+    static void resetInstance();
+
+    // Reads "TeachData" (at start-up).
+    void init();
+    // The stage's pending tutorial (made at the first ask), or null. An
+    // overlay held for another stage is dropped first.
+    TeachBase* getNewPlayerByStageId(int stageId);
+    // The overlay held for the stage, for the play screen to show.
+    std::shared_ptr<TeachBase> heldOverlay(int stageId) const;
+    // True while a tutorial stage is under way (despite the name).
+    bool IsTeachModelFinish() const { return isTeachModel; }
+    void TeachModelComplete() { isTeachModel = false; }
+    // Records `curId` as finished and drops its overlay.
+    void endCurStage();
+    // The play screen of `stageId` is gone: its unfinished overlay goes too.
+    void stageLeft(int stageId);
+    void addCurTeachStep();
+    void playKong();
+    bool isMove() const;
+    std::optional<std::pair<int, int>> getSDIndex() const;
+
+    bool isFinished(int stageId) const { return teachData.count(stageId) != 0; }
+    const std::map<int, int>& finished() const { return teachData; }
 
 private:
-    bool teachMode_ = false;
+    void saveChange();
+
+    std::map<int, int> teachData;
+    bool changeFlag = false;
+    bool isTeachModel = false;
+    int curId = 0;
+    std::shared_ptr<TeachBase> teachObj;
 };

@@ -21,6 +21,7 @@
 #include "stage/StageStores.h"
 #include "stage/MissionStartShowLayer.h"
 #include "stage/TargetFruitNode.h"
+#include "stage/TeachBase.h"
 #include "stage/TeachDataPlayer.h"
 #include "view/BoardOverlays.h"
 
@@ -235,15 +236,18 @@ void TestStage::registerBoardTouch(engine::Node* boardNode) {
 
 void TestStage::initMissionStartShowLayer() {
     std::function<void()> func;
-    if (BoardTeachStep* teach = TeachDataPlayer::instance().getNewPlayerByStageId(stageId)) {
-        (void)teach;  // the tutorial overlay comes with the tutorials
+    if (TeachDataPlayer::instance().getNewPlayerByStageId(stageId)) {
+        std::weak_ptr<TestStage> self = std::static_pointer_cast<TestStage>(shared_from_this());
+        func = [self] {
+            if (auto s = self.lock()) s->startTeach(TeachDataPlayer::instance().heldOverlay(s->stageId));
+        };
     }
     auto banner = LayoutLayer::create<MissionStartShowLayer>(MissionStartShowLayer::Record{stageId, func});
     layer->addChild(banner->createLayer().get());
 }
 
 void TestStage::startTeach(const std::shared_ptr<LayoutLayer>& teachObj) {
-    if (teachObj && layer) layer->addChild(teachObj->createLayer().get());
+    if (teachObj && layer && !left_) layer->addChild(teachObj->createLayer().get());
 }
 
 void TestStage::onStopClick() {
@@ -277,14 +281,13 @@ void TestStage::onExit() {
     // However the stage is left, nothing of its board fires afterwards.
     if (fruitChessBox) fruitChessBox->stopAllTimers();
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
+    // A tutorial left unfinished starts again from its first step next time.
+    TeachDataPlayer::instance().stageLeft(stageId);
     engine::Director::getInstance().getScheduler().setTimeScale(1);
     CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
 }
 
 // ---- Flow and board calls that reach past the screen ----
-
-void TestStage::shovelAnimCallback() { stageScreens().shovelAnimCallback(*this); }
-void TestStage::MagicFruitCallback() { stageScreens().MagicFruitCallback(*this); }
 
 void TestStage::playKong() { TeachDataPlayer::instance().playKong(); }
 
@@ -308,6 +311,7 @@ void TestStage::addFruitNum(const std::map<int, int>& tally) { TaskDataPlayer::g
 void TestStage::requestPushApplication(int id, int code) { ShareKitManger::getInstance().requestPushApplication(id, code); }
 
 BoardTeachStep* TestStage::getNewPlayerByStageId(int id) { return TeachDataPlayer::instance().getNewPlayerByStageId(id); }
+void TestStage::TeachModelComplete() { TeachDataPlayer::instance().TeachModelComplete(); }
 void TestStage::addCurTeachStep() { TeachDataPlayer::instance().addCurTeachStep(); }
 void TestStage::requestStatistics(int kind, int a, int b) { ShareKitManger::getInstance().requestStatistics(kind, a, b); }
 void TestStage::playEffect(const std::string& name, double volume) { CommonUtils::playEffect(name, volume); }

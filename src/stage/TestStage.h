@@ -58,7 +58,7 @@ public:
     void WildBoarHittedAnim() override;
     void WildBoarSubBloodAnim(int total) override;
     engine::Node* topLayer() override { return topLayerNode.get(); }
-    // Prop strikes (prop use); handed to the screens around the stage.
+    // Prop strikes from the shovel and the wand nodes.
     void shovelAnimCallback() override;
     void MagicFruitCallback() override;
     void updateBossWildBoarStatus(const std::string& name);
@@ -101,6 +101,16 @@ public:
     // no cell qualifies.
     std::optional<PropTarget> RandomStagePropsIndexXY();
     void refuseProperty();
+    // The confirmation's OK for `prop`: its confirm delegate.
+    void applyProp(int prop, const PropParams& params);
+    void confirmEradicateOneFruit(const PropParams& params);
+    void confirmClearUpRowProperty(const PropParams& params);
+    void confirmTargetFruitAddition(const PropParams& params);
+    void confirmMagicGainFruit(const PropParams& params);
+    void confirmCleanAllFruit(const PropParams& params);
+    void confirmEvolutionAllEgg(const PropParams& params);
+    // True when the clean (102) or evolve (206) prop has something to act on.
+    bool CheckIsEnableOther(int prop) const;
     bool isSlotLocked(int slot) const;
     int slotProp(int slot) const;
     // A tap arms a prop only while the board rests and no hero banner stands.
@@ -113,6 +123,7 @@ public:
 
     // ---- The rest of the flow's calls ----
     void playKong() override;
+    void TeachModelComplete() override;
     void openFinishTips(std::function<void()> onEnd) override;
     void openWinScreen(const Stage& stageInfoData, const std::map<int, ItemTargetCount>& HadGetItemTargets,
                        int remainNumberOfTurns) override;
@@ -142,6 +153,7 @@ public:
     int tcount = 0;
     double tleavetime = 0;
     std::optional<int> usePropType;
+    int magicFruitValue = 0;
 
     struct MissionItem {
         int index = 0;
@@ -213,6 +225,15 @@ private:
     void startCoolDown(int slot, double left, double full);
     void onCoolDownEnd(int slot);
     void playStageMusic();
+
+    // Prop use.
+    bool tutorialRuns();
+    bool propTargetValid(int prop) const;
+    void lockAndOpenPass();
+    void endPropTurn();
+    void spendUnlessTutorial(int prop, const PropParams& params);
+    void handOver(const EliminationResult& record);
+    int strikeIndex_ = -1;  // the shovel's cell, fixed when it was confirmed
 
     int boardTouchHandle_ = 0;
     bool left_ = false;

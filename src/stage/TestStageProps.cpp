@@ -162,7 +162,10 @@ void TestStage::onClickSlot(int slot) {
     const int prop = slotProp(slot);
     const auto held = StageStores::items().getItemByType(prop).getCount();
     TeachDataPlayer::instance().addCurTeachStep();
-    if (held.secondsLeft <= 0 && held.count >= 1) {
+    // A tutorial's prop is applied without being spent, so it arms whatever
+    // is held; the purchase pop-up never opens under the overlay.
+    const bool tutorial = TeachDataPlayer::instance().getNewPlayerByStageId(stageId) != nullptr;
+    if (tutorial || (held.secondsLeft <= 0 && held.count >= 1)) {
         fruitChessBox->setChessModeStatus(std::string(propSlots()[static_cast<std::size_t>(slot)].mode));
         SetPropsController(false);
         tcount = held.count;
@@ -174,73 +177,6 @@ void TestStage::onClickSlot(int slot) {
     engine::Node* parent = baseLayer->getParent();
     if (!parent || parent->getChildByTag(kPurchaseTag)) return;
     if (auto popup = stageScreens().createPurchasePropsItemLayer(*this, prop)) parent->addChild(popup.get(), 0, kPurchaseTag);
-}
-
-namespace {
-constexpr int kConfirmTag = 9123;
-
-// The focus animation of an aimed prop; "" for the props without a target.
-std::string focusTimelineFor(int prop) {
-    switch (prop) {
-        case Constants::PropsNameEradicate: return std::string(Constants::EradicateFocusTipsType);
-        case Constants::PropsNameClearRow: return std::string(Constants::CartFocusTipsType);
-        case Constants::PropsNameClearMagic: return std::string(Constants::MagicWandFocusTipsType);
-        default: return "";
-    }
-}
-}  // namespace
-
-std::optional<TestStage::PropTarget> TestStage::RandomStagePropsIndexXY() {
-    std::vector<int> qualifying;
-    for (int i = 1; i <= 64; ++i) {
-        const auto& cell = fruitChessBox->cb_cgArray[i];
-        const int v = cell.item.cg_value;
-        if (cell.ground() != Constants::TERRAIN_BLOCK && cell.landtype[2] != Constants::TERRAIN_ICE && v >= 1 && v <= 12)
-            qualifying.push_back(i);
-    }
-    // Drawn from the qualifying cells directly, so the draw always ends.
-    if (qualifying.empty()) return std::nullopt;
-    const int index = qualifying[static_cast<std::size_t>(random.uniform(0, static_cast<int>(qualifying.size()) - 1))];
-    return PropTarget{fruitChessBox->getXYWithIndex(index), index};
-}
-
-void TestStage::ConfirmMessageLayer() {
-    if (!usePropType || !ly_backgroundbottom || ly_backgroundbottom->getChildByTag(kConfirmTag)) return;
-    const int prop = *usePropType;
-    auto dialog = LayoutLayer::create<FarmGameMessageLayer>();
-    std::weak_ptr<TestStage> self = std::static_pointer_cast<TestStage>(shared_from_this());
-    FarmGameMessageLayer::Record record;
-    record.listener = self;
-    record.params = {tcount, tleavetime};
-    record.confirmDelegate = [self, prop](const PropParams& params) {
-        if (auto s = self.lock()) stageScreens().confirmProp(*s, prop, params);
-    };
-    record.refuseDelegate = [self] {
-        if (auto s = self.lock()) s->refuseProperty();
-    };
-    dialog->initData(std::move(record));
-    auto dialogLayer = dialog->createLayer();
-
-    const std::string focus = focusTimelineFor(prop);
-    if (!focus.empty()) {
-        if (CurrentFocusIndex >= 1 && CurrentFocusIndex <= 64) {
-            auto& piece = fruitChessBox->cb_cgArray[CurrentFocusIndex].item;
-            piece.setValue(piece.cg_value);  // drops the selection frame of a normal focus
-        }
-        CurrentFocusIndex = -1;
-        if (auto target = RandomStagePropsIndexXY()) {
-            chessBoxAnimObj->boardView().SetFruitFocusTipsAnim(target->xy.x, target->xy.y, focus);
-            CurrentFocusIndex = target->index;
-        }
-    }
-    ly_backgroundbottom->addChild(dialogLayer.get(), 0, kConfirmTag);
-}
-
-void TestStage::refuseProperty() {
-    SetPropsController(true);
-    fruitChessBox->setChessModeStatus(std::string(Constants::ChessNormalMode));
-    chessBoxAnimObj->boardView().RemoveFruitFocusTipsAnim();
-    usePropType.reset();
 }
 
 void TestStage::spendProp(int prop, int count) {

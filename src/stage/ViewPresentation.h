@@ -15,6 +15,13 @@ public:
     void setTargetItemPos() override { anim.setTargetItemPos(); }
     void setChessAnimModeStatus(const std::string& mode) override { anim.setChessAnimModeStatus(mode); }
     void stopAllTimers() override { anim.stopAllTimers(); }
+    void SetEradicateAnimInChess(double x, double y) override { anim.SetEradicateAnimInChess(x, y); }
+    void SetCartsAnimInChess(double x, double y) override { anim.SetCartsAnimInChess(x, y); }
+    void SetMagicAnimInChess(double x, double y) override { anim.SetMagicAnimInChess(x, y); }
+    void EggBrokenAnimForSelf(int cell, int value, double x, double y, const std::string& animName, bool flag,
+                              bool isjudge, std::function<void()> onEnd) override {
+        anim.EggBrokenAnimForSelf(cell, value, x, y, animName, flag, isjudge, std::move(onEnd));
+    }
     FlowViewPort& flowView() override { return anim; }
     BoardViewPort& boardView() override { return anim; }
 

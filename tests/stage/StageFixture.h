@@ -14,6 +14,7 @@
 #include "data/DataClock.h"
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
@@ -26,6 +27,8 @@
 #include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
 #include "stage/StageScreens.h"
+#include "stage/TeachDataPlayer.h"
+#include "stage/TeachInfo.h"
 #include "stage/TestStage.h"
 #include "texts/Localizable.h"
 
@@ -33,7 +36,6 @@
 struct RecordingScreens : StageScreens {
     int maps = 0;
     int purchases = 0;
-    std::vector<std::pair<int, PropParams>> confirmed;
     int wins = 0, losses = 0;
     void showMap(engine::Node*) override { ++maps; }
     void openWinScreen(TestStage&, const Stage&, const std::map<int, ItemTargetCount>&, int) override { ++wins; }
@@ -41,10 +43,6 @@ struct RecordingScreens : StageScreens {
     engine::RefPtr<engine::Node> createPurchasePropsItemLayer(TestStage&, int) override {
         ++purchases;
         return engine::Node::create();
-    }
-    void confirmProp(TestStage& stage, int prop, const PropParams& params) override {
-        confirmed.push_back({prop, params});
-        StageScreens::confirmProp(stage, prop, params);
     }
 };
 
@@ -75,6 +73,14 @@ protected:
         GV_Instance.itemsManager = items.get();
         GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
         GV_Instance.playerData = &PlayerData::getInstance();
+        // Tutorials stand only where a test asks for them.
+        if (!tutorialsPending()) {
+            Value done = Value::table();
+            for (const auto& [stage, entry] : TeachInfo()) done.set(stage, stage);
+            SaveSlot::write("TeachData", "TeachData", done);
+        }
+        TeachDataPlayer::resetInstance();
+        TeachDataPlayer::instance().init();
         _bannerHeight = 110;
         auto root = engine::Layer::create();
         app->scene()->addChild(root.get());
@@ -99,10 +105,13 @@ protected:
         PlayerData::resetInstance();
         TaskDataPlayer::resetInstance();
         StageDataPlayer::dropInstance();
+        TeachDataPlayer::resetInstance();
         ShareKitManger::getInstance().setRecording(false);
         DataClock::setNow({});
         std::filesystem::remove_all(dir_);
     }
+
+    virtual bool tutorialsPending() const { return false; }
 
     // Opens a stage the way the level start does.
     std::shared_ptr<TestStage> open(int stageId, int bonus = 0) {

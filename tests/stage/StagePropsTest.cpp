@@ -119,7 +119,6 @@ TEST_F(StageTest, RefusingSpendsNothingAndBringsTheBarBack) {
     app->tap({200, 66});  // a later OK changes nothing
     app->advance(0.6f);
     EXPECT_EQ(confirmation(*s), nullptr);
-    EXPECT_TRUE(screens->confirmed.empty());
     EXPECT_EQ(items->getItemByType(101).getCount().count, held);
     EXPECT_EQ(s->fruitChessBox->getChessModeStatus(), "chessbox_normal");
     EXPECT_TRUE(s->outlet<engine::Control>("btn_eradicate")->isEnabled());
@@ -137,10 +136,11 @@ TEST_F(StageTest, ConfirmingTwiceAppliesOnce) {
     app->tap({200, 66});
     app->tap({440, 66});
     app->advance(0.6f);
-    ASSERT_EQ(screens->confirmed.size(), 1u);
-    EXPECT_EQ(screens->confirmed[0].first, 101);
-    EXPECT_EQ(screens->confirmed[0].second.count, held);
+    EXPECT_EQ(items->getItemByType(101).getCount().count, held - 1);
     EXPECT_EQ(confirmation(*s), nullptr);
+    app->advance(6);
+    EXPECT_EQ(items->getItemByType(101).getCount().count, held - 1);
+    EXPECT_FALSE(s->fruitChessBox->getLockScreen());
 }
 
 TEST_F(StageTest, PropTapIsRefusedWhileTheBoardWorks) {

@@ -14,6 +14,7 @@
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
+#include "stage/TeachDataPlayer.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/headless_app.h"
@@ -182,6 +183,7 @@ void prepare(const Options& o, engine::Scene& scene) {
     for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     GF_setDocPath(o.dir);
+    TeachDataPlayer::instance().init();
     Localizable::select(0);
     GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
     GV_Instance.playerData = &PlayerData::getInstance();
