@@ -318,7 +318,7 @@ void TestStage::confirmCleanAllFruit(const PropParams& params) {
     // Input and the props wait for the last copy, so no swap meets a half-cleaned board.
     lockAndOpenPass();
     auto pending = std::make_shared<int>(0);
-    std::weak_ptr<void> life = lifeToken();
+    auto life = lifeToken();
     auto done = [this, pending, life] {
         if (life.expired() || --*pending > 0 || left_) return;
         endPropTurn();
@@ -357,7 +357,7 @@ void TestStage::confirmEvolutionAllEgg(const PropParams& params) {
     analytics(Constants::USE_EVOLUTION);
     // The check waits for the last egg node, however long its layout runs.
     auto pending = std::make_shared<int>(0);
-    std::weak_ptr<void> life = lifeToken();
+    auto life = lifeToken();
     auto check = [this, life] {
         if (life.expired() || left_) return;
         boardFlow->DropCallbackFunction(false);
