@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "board/CheckEliminable.h"
+#include "board/FlowClock.h"
 #include "board/FriuteEliminate.h"
 #include "board/FruitChessBox.h"
-#include "flow/FlowClock.h"
 
 namespace {
 

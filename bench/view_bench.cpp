@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/FlowClock.h"
 #include "board/FruitChessBox.h"
 #include "data/StageDataPlayer.h"
 #include "engine/audio.h"
@@ -19,7 +20,6 @@
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
 #include "engine/sprite_frame.h"
-#include "flow/FlowClock.h"
 #include "view/ChessBoxAnimLayer.h"
 #include "view/ParticleAnimationPlayer.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "flow/FlowClock.h"
+#include "board/FlowClock.h"
 #include "frame/OwnerLife.h"
 
 class BoardTimerGroup {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "flow/FlowClock.h"
+#include "board/FlowClock.h"
 #include "frame/Constants.h"
 
 void CustomGoodsSprite::initData(int value, double x, double y, int status, int landtype, FlowRandom* rng) {

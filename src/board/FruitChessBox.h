@@ -19,14 +19,14 @@
 #include "board/BoardStagePort.h"
 #include "board/BoardTimerGroup.h"
 #include "board/BoardViewPort.h"
-#include "board/ChessCell.h"
 #include "board/CheckEliminable.h"
+#include "board/ChessCell.h"
 #include "board/CustomGoodsSprite.h"
+#include "board/EliminationResult.h"
+#include "board/FlowClock.h"
 #include "data/Stage.h"
 #include "engine/geometry.h"
 #include "frame/OwnerLife.h"
-#include "flow/EliminationResult.h"
-#include "flow/FlowClock.h"
 
 // The board layer as data: its size and the piece sprites on it by tag.
 struct BoardLayer {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "board/FruitChessBox.h"
-#include "flow/SpawnDraw.h"
+#include "board/SpawnDraw.h"
 
 namespace {
 

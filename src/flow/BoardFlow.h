@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "board/BoardFlowPort.h"
+#include "board/EliminationResult.h"
 #include "board/FruitChessBox.h"
 #include "flow/EliminateLogic.h"
-#include "flow/EliminationResult.h"
 #include "flow/FlowStagePort.h"
 #include "flow/FlowViewPort.h"
 

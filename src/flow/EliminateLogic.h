@@ -11,9 +11,9 @@
 #include <set>
 #include <vector>
 
+#include "board/EliminationResult.h"
 #include "board/FriuteEliminate.h"
 #include "flow/EffectTimeLine.h"
-#include "flow/EliminationResult.h"
 #include "frame/OwnerLife.h"
 
 class BoardFlow;

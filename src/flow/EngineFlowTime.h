@@ -5,9 +5,9 @@
 
 #include <set>
 
+#include "board/FlowClock.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
-#include "flow/FlowClock.h"
 
 class EngineFlowClock : public FlowClock {
 public:

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "board/FlowClock.h"
 #include "board/FruitChessBox.h"
-#include "flow/FlowClock.h"
 
 namespace boardtest {
 

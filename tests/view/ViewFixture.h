@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "board/FlowClock.h"
 #include "board/FruitChessBox.h"
 #include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
 #include "engine/audio.h"
+#include "engine/director.h"
 #include "engine/headless_app.h"
+#include "engine/random.h"
+#include "engine/scheduler.h"
 #include "engine/sprite_frame.h"
 #include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
-#include "engine/director.h"
-#include "engine/random.h"
-#include "engine/scheduler.h"
-#include "flow/FlowClock.h"
 #include "view/ChessBoxAnimLayer.h"
 
 // The board's clock on the engine scheduler, so timers and actions share one time.

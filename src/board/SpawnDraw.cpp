@@ -1,10 +1,10 @@
-#include "flow/SpawnDraw.h"
+#include "board/SpawnDraw.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "board/FlowClock.h"
 #include "board/FruitChessBox.h"
-#include "flow/FlowClock.h"
 
 int spawnPickPosition(const std::vector<int>& areaLevel, int maxWeight, FlowRandom& random) {
     const int w = random.uniform(1, maxWeight);
