@@ -23,11 +23,31 @@ std::string keepAside(const std::string& path) {
     return ec ? std::string() : target;
 }
 
+// A write killed between its temporary file and the rename leaves that file
+// behind; only this store's own names are touched.
+void clearStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + std::string(kTemporaryInfix);
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTemporaryTailLength && name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+
 }  // namespace
 
 ReadResult read(std::string_view baseName, std::string_view tableName) {
     const std::string path = pathFor(baseName);
-    if (!GF_file_exists(path)) return {};
+    clearStaleTemporaries(path);
+    // A file that is there but cannot be opened is not a missing one: writing
+    // the defaults over it would lose it.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
     Value record = GF_getTableFromFile(path, tableName);
     if (record.isTable()) return {record, ReadOutcome::Read};
     const std::string aside = keepAside(path);

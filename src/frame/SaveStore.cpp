@@ -38,7 +38,7 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // Temporary file beside the target, synced, then renamed over it.
 bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string& why) {
-    std::string tmp = path + ".tmpXXXXXX";
+    std::string tmp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTailLength, 'X');
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         why = std::strerror(errno);
@@ -102,8 +102,21 @@ bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std
         GF_consoleLine(std::string("error_when_serialize ") + path + ": " + e.what());
         return false;
     }
+    // What the reader would refuse must never replace a file it reads.
+    std::string readError;
+    if (readRecordText(text, &readError).isNil()) {
+        GF_consoleLine("error_when_serialize " + path + ": the record would not read back (" + readError +
+                       "); the old file is kept");
+        return false;
+    }
+    std::string bytes = saveCipherEncrypt(text);
+    if (bytes.size() > kMaxSaveFileBytes) {
+        GF_consoleLine("error_when_serialize " + path + ": " + std::to_string(bytes.size()) +
+                       " bytes is over the save file limit; the old file is kept");
+        return false;
+    }
     std::string why;
-    if (!replaceFileAtomically(path, saveCipherEncrypt(text), why)) {
+    if (!replaceFileAtomically(path, bytes, why)) {
         GF_consoleLine("save failed " + path + ": " + why);
         return false;
     }

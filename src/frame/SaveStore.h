@@ -18,10 +18,17 @@ void GF_setDocPath(std::string_view directory);
 // name is looked up in GV_docPath.
 std::string GF_resolveSavePath(std::string_view path);
 
+// A write's temporary file is the target's name, this infix and a tail of
+// kTemporaryTailLength characters.
+inline constexpr std::string_view kTemporaryInfix = ".tmp";
+inline constexpr std::size_t kTemporaryTailLength = 6;
+
 // Writes the record, enciphered, replacing the file atomically (temporary
 // file, sync, rename). The table name is not used. Returns false and leaves
 // the old file untouched when the record cannot be written (an object, a
-// non-finite number) or the file system fails; the failure is logged.
+// non-finite number), when the reader would refuse what would be written
+// (a file over 1 MiB, text that does not read back) or the file system
+// fails; the failure is logged.
 bool GF_saveTableToFile(const Value& record, std::string_view tableName, std::string_view filePath);
 
 // Reads a record back. Nil when the file is missing, empty, over 1 MiB,

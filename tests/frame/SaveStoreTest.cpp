@@ -137,6 +137,8 @@ TEST_F(SaveStoreTest, FailedWritesKeepTheOldFileAndSayWhichFile) {
         Value::table({{"sprite", ObjectRef{std::make_shared<int>(1), "Sprite"}}}),
         Value::table({{"golds", std::numeric_limits<double>::infinity()}}),
         Value::table({{"golds", std::numeric_limits<double>::quiet_NaN()}}),
+        // Written, this one would be refused by the reader and the player reset.
+        Value::table({{"name", std::string((1 << 20) + 1, 'a')}}),
     };
     for (const Value& bad : unwritable) {
         console_.clear();
