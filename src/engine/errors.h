@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,18 @@ using ErrorHandler = std::function<void(const std::string& message, const std::s
 // empty function restores it.
 void setErrorHandler(ErrorHandler handler);
 void reportError(const std::string& message, const std::string& where);
+
+// A fault the game cannot run past (it cannot start). The app ends after the
+// frame in progress: the desktop app shows an error box with `message` and
+// the process exits with a non-zero status.
+struct FatalStop {
+    std::string title;
+    std::string message;
+};
+void requestFatalStop(const std::string& title, const std::string& message);
+// The stop asked for, if any; cleared by clearFatalStop (tests, tools).
+const std::optional<FatalStop>& pendingFatalStop();
+void clearFatalStop();
 
 // Runs `f`; returns false when it threw (the hook has been called).
 template <class F>

@@ -74,6 +74,14 @@ private:
     bool down_ = false;
 };
 
+// Shows why the app stops (an error box; the console already has the line).
+int stopForFatalError(SDL_Window* window) {
+    const FatalStop& stop = *pendingFatalStop();
+    logf("stopping: %s", stop.message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, stop.title.c_str(), stop.message.c_str(), window);
+    return 1;
+}
+
 }  // namespace
 
 bool canOpenWindow() {
@@ -122,6 +130,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     if (auto mixer = createMixerAudio()) setAudio(std::move(mixer));
     registerMediaNodeTypes();
     guard("start", start);
+    int exitCode = 0;
 
     bool running = true, background = false;
     unsigned long frames = 0;
@@ -163,6 +172,10 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         const float dt = std::min(kLongestFrame, static_cast<float>((now - last) / ticksPerSecond));
         last = now;
         Director::getInstance().step(dt);
+        if (pendingFatalStop()) {
+            exitCode = stopForFatalError(session.window);
+            break;
+        }
         renderer->clear({0, 0, 0, 255});
         Director::getInstance().drawScene(*renderer);
         renderer->present();
@@ -172,7 +185,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     Director::getInstance().end();
     setAudio(nullptr);
     renderer.reset();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace engine

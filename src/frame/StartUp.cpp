@@ -10,11 +10,13 @@
 #include "data/TaskDataPlayer.h"
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/errors.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "frame/Common.h"
+#include "frame/ErrorHandler.h"
 #include "frame/CommonUtils.h"
 #include "frame/GameInstance.h"
 #include "frame/Preload.h"
@@ -82,7 +84,8 @@ void GF_loadCommonModule() {
     GV_Instance.animation = false;
 }
 
-void GF_startUpCallback() {
+namespace {
+void runStartUpSequence() {
     auto& frames = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : kStartUpAtlases) frames.addSpriteFramesWithFile(std::string(atlas) + ".json");
 
@@ -100,5 +103,17 @@ void GF_startUpCallback() {
     if (s.openLoginRewards && GV_Instance.stageDataPlayer->StageStarInfo(1) == 3 &&
         !GV_Instance.taskDataPlayer->getLoginRewardFlag()) {
         s.openLoginRewards();
+    }
+}
+}  // namespace
+
+void GF_startUpCallback() {
+    try {
+        runStartUpSequence();
+    } catch (const std::exception& e) {
+        // Without its stores the game cannot be played: say so and stop
+        // rather than sit on the splash.
+        GF_errorHandler(e.what());
+        engine::requestFatalStop("Meadrun", Localizable::valueFor("LabelGameCannotStart") + "\n\n" + e.what());
     }
 }

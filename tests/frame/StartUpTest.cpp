@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/audio.h"
+#include "engine/file_utils.h"
 #include "engine/headless_app.h"
 #include "engine/sprite.h"
 #include "engine/errors.h"
@@ -46,6 +48,7 @@ protected:
     }
     void TearDown() override {
         GF_setStartUpSteps({});
+        engine::clearFatalStop();
         dropStores();
         GV_Instance = GameInstance{};
         engine::setAudio(nullptr);
@@ -155,22 +158,30 @@ TEST_F(StartUpTest, GemPurchaseAddsGemsThenRefreshesThroughTheEntry) {
     EXPECT_EQ(gemsShown, std::vector<int>{52});
 }
 
-TEST_F(StartUpTest, AStoreThatCannotStartEndsTheStartThroughTheErrorHandler) {
+TEST_F(StartUpTest, ABrokenLevelTableStopsTheGameWithAnErrorTheyCanSee) {
+    // A table found first on the asset search paths stands in for the shipped one.
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "levels");
+    std::ofstream(assets / "levels" / "stages.json") << R"({"stages": [{"id": 1, "level": {"gameMode": "x"}}]})";
+    engine::FileUtils::getInstance().addSearchPath(assets.string(), true);
     std::vector<std::string> lines;
     ConsoleSink previous = GF_setConsoleSink([&](std::string_view l) { lines.emplace_back(l); });
     GF_installErrorHandler();
-    StartUpSteps s = recordingSteps();
-    s.createPiecePool = []() -> FruitFactoryPlayer* { throw std::runtime_error("level table broken"); };
-    GF_setStartUpSteps(s);
     startAndWait();
-    app_->advance(0.1f);  // the game goes on
+    app_->advance(0.1f);
     engine::setErrorHandler({});
     GF_setConsoleSink(previous);
+    engine::FileUtils::getInstance().resetSearchPaths();
 
     EXPECT_TRUE(steps.empty()) << "nothing after the failing store runs, the map does not open";
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.find("GAME ERROR: level table broken") == 0; }),
+                           [](const std::string& l) { return l.find("GAME ERROR: level table: stage 1") == 0; }),
               lines.end());
+    const auto& stop = engine::pendingFatalStop();
+    ASSERT_TRUE(stop.has_value()) << "the app is asked to stop (error box, non-zero exit)";
+    EXPECT_NE(stop->message.find("Le jeu ne peut pas démarrer."), std::string::npos) << stop->message;
+    EXPECT_NE(stop->message.find("stage 1"), std::string::npos) << stop->message;
+    engine::clearFatalStop();
 }
 
 TEST_F(StartUpTest, SoundSettingsOffStartInSilence) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/errors.h"
 #include "engine/headless_app.h"
 #include "engine/log.h"
 #include "engine/media_types.h"
@@ -116,7 +117,12 @@ int main(int argc, char** argv) {
     if (options.game) GF_main();
     else showSplash(*app.scene());
 
-    for (auto& command : options.commands)
+    for (auto& command : options.commands) {
         if (!command(app)) return 1;
+        if (const auto& stop = engine::pendingFatalStop()) {
+            std::fprintf(stderr, "headless: the game stopped: %s\n", stop->message.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
