@@ -30,6 +30,21 @@ bool isCellPieceCode(int code) {
            (code >= 712 && code <= 714);
 }
 
+// The animal kinds the draw can go on yielding once every capped entry has
+// run out (when all entries are capped the caps give way).
+int endlessKindCount(const std::vector<SpawnableItem>& items) {
+    auto kindsOf = [&](bool uncappedOnly) {
+        std::set<int> kinds;
+        for (const SpawnableItem& s : items)
+            if (s.weight > 0 && s.type >= 1 && s.type <= 12 && (!uncappedOnly || s.maxOnBoard <= 0))
+                kinds.insert((s.type - 1) % 6 + 1);
+        return kinds;
+    };
+    const bool anyUncapped = std::any_of(items.begin(), items.end(),
+                                         [](const SpawnableItem& s) { return s.weight > 0 && s.maxOnBoard <= 0; });
+    return static_cast<int>(kindsOf(anyUncapped).size());
+}
+
 [[noreturn]] void fail(int stageId, const std::string& field, const std::string& problem) {
     throw StageTableError(stageId, field, problem);
 }
@@ -226,6 +241,10 @@ void validateStage(const Stage& stage) {
         if (std::count_if(codes.begin(), codes.end(), isCellPieceCode) > 1) fail(sid, path, "holds more than one piece");
     }
 
+    if (std::all_of(level.boardState.begin(), level.boardState.end(),
+                    [](const CellCodes& codes) { return codes.size() == 1 && codes[0] == 504; }))
+        fail(sid, "boardState", "has no cell that is not missing (504)");
+
     if (level.spawnableItems.empty()) fail(sid, "spawnableItems", "must not be empty");
     bool anyPositive = false;
     for (std::size_t i = 0; i < level.spawnableItems.size(); ++i) {
@@ -237,6 +256,11 @@ void validateStage(const Stage& stage) {
         anyPositive = anyPositive || s.weight > 0;
     }
     if (!anyPositive) fail(sid, "spawnableItems", "need at least one positive weight");
+    const int kinds = endlessKindCount(level.spawnableItems);
+    if (kinds < 2)
+        fail(sid, "spawnableItems",
+             "can go on yielding only " + std::to_string(kinds) +
+                 " kind of animal: every refill would match again and the board never settles");
 
     long long amountSum = 0;
     int goalCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/CommonUtils.h"
+#include "frame/Console.h"
 #include "frame/Constants.h"
 
 BoardFlow::BoardFlow(FruitChessBox& b, FlowViewPort& v, FlowStagePort& s) : board(b), view(v), stage(s), logic(this) {
@@ -28,6 +29,7 @@ void BoardFlow::resetTurnState() {
     board.flagFirstClear = false;
     logic.clearGroups();
     maxTime = 0;
+    cascadeChecks = 0;
 }
 
 void BoardFlow::DropCallbackFunction(bool isFirst) {
@@ -38,6 +40,16 @@ void BoardFlow::DropCallbackFunction(bool isFirst) {
         return;
     }
     board.flagFirstClear = isFirst;
+    if (isFirst) {
+        cascadeChecks = 0;
+    } else if (++cascadeChecks > kMaxCascadeChecks) {
+        GF_consoleLine("stage " + std::to_string(board.stageId) + ": the cascade did not end after " +
+                       std::to_string(kMaxCascadeChecks) + " checks; the turn settles");
+        EliminationResult none;
+        none.origin = EliminationResult::Origin::Check;
+        DropCallbackFunctionByEliminate(false, none);
+        return;
+    }
     logic.doEliminate(isFirst);
 }
 

@@ -40,6 +40,11 @@ public:
     // that moved a piece; bounds that road.
     int stillPassChecks = 0;
     static constexpr int kMaxStillPassChecks = 16;
+    // Checks of one cascade since its swap (or since the last one settled).
+    // A level record whose refills always match would otherwise clear for
+    // ever; past the bound the turn settles with what is on the board.
+    int cascadeChecks = 0;
+    static constexpr int kMaxCascadeChecks = 50;
 
     // ---- BoardFlowPort ----
     void callbackFunction(int index, const std::string& kind) override;

@@ -36,6 +36,7 @@ TEST(StageTable, ReadsEveryFieldOfARecord) {
     rec["level"]["boardState"][20] = {502, 3};
     rec["level"]["spawnableItems"][0]["maxOnBoard"] = 4;
     rec["level"]["spawnableItems"][1]["minOnBoard"] = 2;
+    rec["level"]["spawnableItems"].push_back({{"type", 3}, {"weight", 50}});
     rec["level"]["stealType"] = "rabbit";
     const StageTable table = readStageTable(document({rec, validRecord(8)}));
     ASSERT_EQ(table.size(), 2u);
@@ -112,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                        l["spawnableItems"][1]["weight"] = 0;
                    },
                    "spawnableItems"},
+        // Refills of one kind match again and again: the turn never ends.
+        BrokenCase{"one kind to draw", [](json& l) { l["spawnableItems"][1]["weight"] = 0; }, "spawnableItems"},
+        BrokenCase{"one kind and its dirty form", [](json& l) { l["spawnableItems"][1]["type"] = 7; }, "spawnableItems"},
+        BrokenCase{"a second kind that runs out", [](json& l) { l["spawnableItems"][1]["maxOnBoard"] = 5; },
+                   "spawnableItems"},
+        BrokenCase{"every cell missing",
+                   [](json& l) {
+                       for (auto& cell : l["boardState"]) cell = {504};
+                   },
+                   "boardState"},
         BrokenCase{"a fractional weight", [](json& l) { l["spawnableItems"][0]["weight"] = 2.5; }, "spawnableItems[1].weight"},
         BrokenCase{"an empty spawn table", [](json& l) { l["spawnableItems"] = json::array(); }, "spawnableItems"},
         BrokenCase{"a spawn type that is no piece", [](json& l) { l["spawnableItems"][0]["type"] = 504; }, "spawnableItems[1].type"},

@@ -30,3 +30,25 @@ TEST(HeadlessStage, GreedyPlayReachesTheStageEndWithEveryMoveSpentOrTheGoalsMet)
 }
 
 }  // namespace
+
+namespace {
+
+// Refills of a single kind match again after every drop; the turn must still end.
+TEST(HeadlessStage, ACascadeThatWouldNeverEndIsCutAndTheTurnSettles) {
+    const StageTable table = loadStageTableFile(shippedStageTablePath());
+    Stage stage = table.at(1);
+    stage.level.spawnableItems = {{1, 100, 0, std::nullopt}};
+    for (CellCodes& cell : stage.level.boardState)
+        if (cell != CellCodes{504}) cell = {0};
+    HeadlessStage s(stage, 3);
+    const int before = s.board.cb_remainNumberOfTurns;
+    auto scored = s.scoredMoves();
+    ASSERT_FALSE(scored.empty());
+    s.play(scored.front().first.first, scored.front().first.second);
+    s.clock.settle(900);
+    EXPECT_TRUE(s.board.cb_turnOnceRound) << "the turn is still clearing";
+    EXPECT_EQ(s.board.cb_remainNumberOfTurns, before - 1);
+    EXPECT_FALSE(s.board.getLockScreen());
+}
+
+}  // namespace
