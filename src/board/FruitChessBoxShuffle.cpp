@@ -1,5 +1,6 @@
 // The dead-board check and the shuffle.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "board/FriuteEliminate.h"
@@ -51,13 +52,30 @@ void FruitChessBox::exchangeCopyFruitItem(CellArray& cells, int a, int b) {
     std::swap(cells[a].item, cells[b].item);
 }
 
+namespace {
+// The live cell whose piece ends in `cell` once `plan` has been applied.
+int originOfCell(const std::vector<ShufflePair>& plan, int cell) {
+    std::array<int, 65> from{};
+    for (int k = 0; k <= 64; ++k) from[k] = k;
+    for (const ShufflePair& p : plan) std::swap(from[p.itemSelect], from[p.itemDest]);
+    return from[cell];
+}
+}  // namespace
+
 std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
     std::vector<ShufflePair> plan;
     struct Fallback {
         std::vector<ShufflePair> plan;
         std::vector<MoveGroup> groups;
+        int bombCell;
     };
     std::optional<Fallback> fallback;
+    // Only the attempt whose plan is used may turn a piece into the bomb, so
+    // attempts plan it on their copy and the live board gets it at the end.
+    auto useBomb = [this](const std::vector<ShufflePair>& used, int bombCell) {
+        if (bombCell != 0)
+            cb_cgArray[originOfCell(used, bombCell)].item.setColorfulValue(Constants::colorfulFruit);
+    };
     for (int attempt = 0; attempt < kShuffleAttemptLimit; ++attempt) {
         CellArray copy = cb_cgArray;
         std::array<bool, 65> movable{};
@@ -66,7 +84,7 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
             if (movable[i]) copy[i].item.setCustomGoodsVisible(true);
         }
         plan.clear();
-        bool bombMade = false;
+        int bombCell = 0;
         for (int i = 1; i <= 63; ++i) {
             if (!movable[i]) continue;
             if (i == 63 && !movable[64]) continue;
@@ -89,9 +107,10 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
             if (lastRefused != 0) {
                 plan.push_back({i, lastRefused});
                 exchangeCopyFruitItem(copy, i, lastRefused);
-                if (!bombMade) {
-                    cb_cgArray[lastRefused].item.setColorfulValue(Constants::colorfulFruit);
-                    bombMade = true;
+                // Later pairs only reach cells after i: the piece stays here.
+                if (bombCell == 0) {
+                    bombCell = i;
+                    copy[i].item.cg_value = Constants::colorfulFruit;  // the copy's sprites are the live ones
                 }
             } else {
                 plan.push_back({i, i});
@@ -100,11 +119,15 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
         if (CheckIsDied(copy)) {
             // A plan that leaves a line of three at rest would hand the next
             // swap a free clear: keep looking, and use it only if nothing better comes.
-            if (!FriuteEliminate(&copy).check().found) return plan;
-            if (!fallback) fallback = Fallback{plan, cb_PreTipsList};
+            if (!FriuteEliminate(&copy).check().found) {
+                useBomb(plan, bombCell);
+                return plan;
+            }
+            if (!fallback) fallback = Fallback{plan, cb_PreTipsList, bombCell};
         }
     }
     if (fallback) {
+        useBomb(fallback->plan, fallback->bombCell);
         cb_isChessboxDied = true;
         cb_PreTipsList = fallback->groups;
         return fallback->plan;

@@ -112,7 +112,7 @@ TEST(DeadBoard, ShuffleAlwaysEndsWithAMoveAndInputOpen) {
                 EXPECT_TRUE(isCleanFruitCode(is.item.cg_value)) << i;
             }
         }
-        EXPECT_LE(bombs, 2);  // one per attempt; the attempt after one that made a bomb succeeds
+        EXPECT_LE(bombs, 1);  // only the attempt whose plan is used may make one
         EXPECT_EQ(kindsAfter.size() + static_cast<std::size_t>(bombs), kindsBefore.size());
         EXPECT_EQ(rig.clock.pending(), 1u);  // only the hint timer is left
     }
