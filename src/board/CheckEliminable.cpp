@@ -119,7 +119,7 @@ void CheckEliminable::rowScan(std::vector<MoveGroup>* out, bool& any) {
             if (j <= s + 2) continue;
             for (int pass = 0; pass < (haveS2 ? 2 : 1); ++pass) {
                 const PosList& set = pass == 0 ? s1 : s2;
-                if (j == s + 4 && k != 0 && mapArray.at(r, k) != 0 && !iceArray[r][k]) {
+                if (j >= s + 4 && k != 0 && mapArray.at(r, k) != 0 && !iceArray[r][k]) {
                     const int mover = k - s >= 2 ? k + 1 : k - 1;
                     if (!iceArray[r][mover] && sink.add(set)) { any = true; return; }
                 }

@@ -177,6 +177,10 @@ TEST(MoveFinder, EdgeCases) {
          {{57, 59, 60}, {5}}},
         {"a column pair with a mover left of the gap below is listed twice",
          grid({{42, '1'}, {50, '1'}, {58, '2'}, {57, '1'}}), "", true, {{42, 50, 57}, {42, 50, 57}}},
+        {"X X _ X X in a row with an inner X iced", grid({{57, '1'}, {58, '1'}, {59, '2'}, {60, '1'}, {61, '1'}}),
+         ground({{58, 'i'}}), true, {}},
+        {"X X _ X X in a column with an inner X iced",
+         grid({{57, '1'}, {49, '1'}, {41, '2'}, {33, '1'}, {25, '1'}}), ground({{49, 'i'}}), true, {}},
         {"X X _ X X in a column lists the four", grid({{57, '1'}, {49, '1'}, {41, '2'}, {33, '1'}, {25, '1'}}), "",
          true, {{25, 33, 49, 57}, {25, 33, 49}}},
     };
