@@ -39,13 +39,21 @@ void FruitChessBox::InitCleanDirtyFruit() {
         change.islandchange = true;
         change.changeMode = 0;
         change.isRerfreshChess = false;
-        CustomGoodsSprite* p = &piece;
+        // The look ends after the opening: find the piece by its sprite, and
+        // draw the +2 on it as every other count change does.
+        auto onEnd = guard([this, sprite = piece.cg_Sprite] {
+            for (int at = 1; at <= 64; ++at) {
+                CustomGoodsSprite& p = cb_cgArray[at].item;
+                if (!sprite || p.cg_Sprite != sprite || !isDirtyFruitCode(p.cg_value)) continue;
+                p.setValue(p.cg_value - 6);
+                p.setCustomGoodsVisible(true);
+                p.setGoodsCount(p.cg_count + 2);
+                redrawCountBadge(at, p.getGoodsCount());
+                return;
+            }
+        });
         chessBoxAnimObj->FruitAnimationForSelf(i, piece.cg_value, piece.cg_position.x, piece.cg_position.y, "clear",
-                                               change, false, [p] {
-                                                   p->setValue(p->cg_value - 6);
-                                                   p->setCustomGoodsVisible(true);
-                                                   p->setGoodsCount(p->cg_count + 2);
-                                               });
+                                               change, false, std::move(onEnd));
     }
 }
 

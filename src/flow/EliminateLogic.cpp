@@ -17,6 +17,15 @@ bool isFlowerOrPail(int code) { return code == Constants::GOODSTYPE_FLOWERS || c
 int columnOf(int cell) { return cell % 8 == 0 ? 8 : cell % 8; }
 int rowOf(int cell) { return (cell + 7) / 8; }
 
+// A time line plays after the refill has moved pieces in the model: its
+// piece is found by sprite, wherever it stands now (null once it is gone).
+CustomGoodsSprite* pieceWithSprite(CellArray& cells, const std::shared_ptr<GoodsSprite>& sprite) {
+    if (!sprite) return nullptr;
+    for (int i = 1; i <= 64; ++i)
+        if (cells[i].item.cg_Sprite == sprite) return &cells[i].item;
+    return nullptr;
+}
+
 }  // namespace
 
 FruitChessBox& EliminateLogic::board() const {
@@ -396,10 +405,10 @@ void EliminateLogic::createAnimation() {
         const int dirtyCode = d.cleanCode + 6;
         const auto p = b.getXYWithIndex(d.cell);
         auto token = life_.token();
-        flow_->view.playDirtyLook(d.cell, d.cleanCode, p.x, p.y, [this, token, d, dirtyCode] {
+        flow_->view.playDirtyLook(d.cell, d.cleanCode, p.x, p.y, [this, token, d, dirtyCode, sprite = piece.cg_Sprite] {
             if (token.expired() || !d.wasIced) return;
-            auto& now = board().cb_cgArray[d.cell].item;
-            if (now.cg_value == dirtyCode && now.cg_move_status != CLEAR_STATUS) now.setCustomGoodsVisible(true);
+            CustomGoodsSprite* now = pieceWithSprite(board().cb_cgArray, sprite);
+            if (now && now->cg_value == dirtyCode && now->cg_move_status != CLEAR_STATUS) now->setCustomGoodsVisible(true);
         });
     }
 }
@@ -470,13 +479,12 @@ void EliminateLogic::appendEggSteps(const LogicGroup& g) {
     const bool hatches = !keptIced && (code == 703 || code == 714);
     fn.what = hatches ? "hatch" : "showEgg";
     auto token = life_.token();
-    fn.action = [this, token, hatches, code, kept] {
+    fn.action = [this, token, hatches, code, kept, sprite = board().cb_cgArray[kept].item.cg_Sprite] {
         if (token.expired()) return;
         if (hatches) {
             flow_->AddEggAnimal(code + 1, kept);
-        } else {
-            auto& piece = board().cb_cgArray[kept].item;
-            if (isEggLineCode(piece.cg_value) && piece.cg_move_status != CLEAR_STATUS) piece.setCustomGoodsVisible(true);
+        } else if (CustomGoodsSprite* piece = pieceWithSprite(board().cb_cgArray, sprite)) {
+            if (isEggLineCode(piece->cg_value) && piece->cg_move_status != CLEAR_STATUS) piece->setCustomGoodsVisible(true);
         }
     };
     last.entries.push_back(std::move(fn));

@@ -76,6 +76,19 @@ TEST(BoardSetup, CellListsGiveTheirCells) {
     }
 }
 
+TEST(BoardSetup, ADirtyPieceOnLawnIsWashedAtTheOpeningWithItsPlusTwoShown) {
+    BoardRig rig(stageWithCell(20, {711, 7}, {{1, 10}}));
+    rig.board->InitCleanDirtyFruit();
+    ASSERT_EQ(rig.view.count("copy:20:clear"), 1);
+    rig.view.finishCopies();
+    const CustomGoodsSprite& piece = rig.board->cb_cgArray[20].item;
+    EXPECT_EQ(piece.cg_value, 1);
+    EXPECT_EQ(piece.cg_count, 3);
+    EXPECT_TRUE(piece.cg_Sprite->visible);
+    EXPECT_TRUE(piece.cg_Sprite->hasChild(kCountBadgeTag));
+    EXPECT_EQ(rig.flow.badges[20], 3);
+}
+
 TEST(BoardSetup, GroundSlotsOverlaysAndFlags) {
     Stage stage = stageFromGrid(with(all('.'), {{5, 'P'}}), with(all('.'), {{1, 'e'}, {2, 'i'}, {3, 'l'}, {4, 'd'}, {9, '#'}}));
     BoardRig rig(stage);

@@ -51,6 +51,19 @@ TEST(Eggs, DinosaurGrassEggHatchesOnTheThirdAdvance) {
     EXPECT_EQ(rig.value(20), 715);
 }
 
+TEST(Eggs, KeptEggThatFallsInItsOwnPassIsShownWhenItsTimeLineEnds) {
+    // The three below opens a hole under the kept egg in the same pass; the
+    // rig plays the time line at once, after the refill has moved the egg.
+    FlowRig rig(gridWith({{41, "702"}, {42, "702"}, {43, "702"}, {49, "1"}, {50, "1"}, {51, "1"}}),
+                withTargets({{704, 1}}));
+    const auto egg = rig.piece(42).cg_Sprite;
+    checkWithMoved(rig, {42});
+    ASSERT_EQ(rig.view.count("playTimeLine"), 1);
+    ASSERT_EQ(rig.piece(50).cg_Sprite, egg) << rig.dump();
+    EXPECT_EQ(rig.value(50), 703);
+    EXPECT_TRUE(egg->visible);
+}
+
 TEST(Eggs, KeptEggUnderIceStaysFreedAndPlaysNoHatch) {
     FlowRig rig(gridWith({{41, "703"}, {42, "703"}, {43, "i703"}}), withTargets({{704, 1}}));
     checkWithMoved(rig, {43});

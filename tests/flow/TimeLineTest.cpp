@@ -83,6 +83,18 @@ TEST(TimeLine, IcedDirtyPieceIsShownAgainWhenItsCopyEnds) {
     EXPECT_TRUE(p.rig.piece(3).cg_Sprite->visible);
 }
 
+TEST(TimeLine, FreedIcedDirtyPieceThatFellIsShownWhereItStandsNow) {
+    // The three in row 2 opens a hole under the freed piece at 3 in the same pass.
+    Pass p({{1, "1"}, {2, "7"}, {3, "i1"}, {10, "2"}, {11, "2"}, {12, "2"}});
+    const auto sprite = p.rig.piece(3).cg_Sprite;
+    p.run();
+    ASSERT_EQ(p.rig.piece(11).cg_Sprite, sprite) << p.rig.dump();
+    EXPECT_FALSE(sprite->visible);
+    p.rig.clock.advance(0.6);
+    EXPECT_EQ(p.rig.value(11), 7);
+    EXPECT_TRUE(sprite->visible);
+}
+
 TEST(TimeLine, FiveWithoutPiecesOffItsLineHasNoLeafOrFlashStep) {
     Pass p({{1, "3"}, {2, "3"}, {3, "3"}, {4, "3"}, {5, "3"}, {9, "2"}});
     p.rig.piece(3).cg_count = 2;
