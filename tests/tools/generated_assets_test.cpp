@@ -174,7 +174,7 @@ TEST(GeneratedAssets, BitmapFontsCoverTheDigitsAndSymbols) {
     EXPECT_GT(lineHeight, 0);
     EXPECT_GT(doc.at("base").get<int>(), 0);
     EXPECT_LE(doc.at("base").get<int>(), lineHeight);
-    for (char ch : std::string("0123456789+x/:%")) {
+    for (char ch : std::string("0123456789+x/:%-")) {  // "-" for the boss damage
       std::string key(1, ch);
       ASSERT_TRUE(doc["glyphs"].contains(key)) << "no glyph '" << key << "'";
       const json& g = doc["glyphs"][key];
