@@ -299,6 +299,7 @@ void FruitChessBox::exchangeFruitMove(const std::string& kind) {
         else if (cell.ground() == Constants::TERRAIN_LAWN) piece.setOnlyValue(kind);
         else if (isCleanFruitCode(piece.cg_prevalue)) piece.setOnlyValue(kind);
         else if (isDirtyFruitCode(piece.cg_prevalue)) piece.setOnlyValue(kind + 6);
+        piece.setFruitUI(piece.cg_value);  // a refused swap keeps no selected look
     }
     exchangeSpriteTags(s, d);
     step = 1;

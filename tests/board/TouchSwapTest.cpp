@@ -203,6 +203,8 @@ TEST(TouchInput, SwapBackRestoresEverything) {
     EXPECT_EQ(b.cb_layer.getChildByTag(21), s21);
     EXPECT_EQ(s20->position, at20);
     EXPECT_EQ(s20->zOrder, 0);
+    EXPECT_EQ(s20->frame, 1) << "the selected look stays after a refused swap";
+    EXPECT_EQ(s21->frame, 8);
     EXPECT_FALSE(b.getLockScreen());
     EXPECT_TRUE(b.cb_turnOnceRound);
     EXPECT_EQ(b.cb_currentSelectitemIndex, 20);  // the selection stays
