@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/headless_app.h"
 #include "engine/log.h"
 #include "engine/media_types.h"
+#include "engine/platform.h"
 #include "engine/screenshot.h"
 #include "engine/sdl_app.h"
 #include "engine/sprite_frame.h"
@@ -41,7 +43,9 @@ const char* kUsage = R"(usage: playstage [options] [commands, headless only, run
   --headless          no window: run the commands below, then quit
   --frames N          window: quit after N frames (0: run until closed; any video driver will do)
   --seed N            seed of the random source (default 1)
-  --dir PATH          writable directory for save files (default: a fresh temporary one)
+  --dir PATH          writable directory for save files, made when missing (default: a fresh
+                      temporary one, removed at the end)
+  --language N        headless: the device language code (default: the system's, as the game takes it)
   --seconds S         run frames for S seconds
   --tap X,Y           touch down and up at a design point (640x1136, y up)
   --drag X1,Y1,X2,Y2  drag from one point to another over 10 frames
@@ -58,8 +62,35 @@ struct Options {
     unsigned long frames = 0;
     std::uint64_t seed = 1;
     std::string dir;
+    std::optional<int> language;
     std::vector<harness::Command> commands;
 };
+
+// A temporary save folder lives as long as the run.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// Makes a missing save folder; false (and a line) when it cannot be used.
+bool prepareSaveFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return true;
+    if (fs::exists(dir, ec)) {
+        std::fprintf(stderr, "playstage: --dir %s is not a folder\n", dir.c_str());
+        return false;
+    }
+    if (!fs::create_directories(dir, ec)) {
+        std::fprintf(stderr, "playstage: cannot make --dir %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::printf("playstage: made the save folder %s\n", dir.c_str());
+    return true;
+}
 
 [[noreturn]] void usageError(const std::string& what) {
     std::fprintf(stderr, "playstage: %s\n%s", what.c_str(), kUsage);
@@ -131,6 +162,8 @@ Options parse(int argc, char** argv) {
             o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
         } else if (arg == "--dir") {
             o.dir = value();
+        } else if (arg == "--language") {
+            o.language = static_cast<int>(numbers(value(), 1, "--language")[0]);
         } else if (arg == "--board") {
             o.commands.push_back([](engine::HeadlessApp&) { printBoard(); return true; });
         } else if (!harness::addScriptCommand(arg, value, engine::HeadlessApp::kFrame, "playstage", usageError,
@@ -184,7 +217,8 @@ void prepare(const Options& o, engine::Scene& scene) {
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
     GF_setDocPath(o.dir);
     TeachDataPlayer::instance().init();
-    Localizable::select(0);
+    Localizable::select();  // the device language, as start-up takes it
+    std::printf("playstage: texts %s\n", Localizable::tableName().c_str());
     GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
     GV_Instance.playerData = &PlayerData::getInstance();
     gItems = std::make_unique<ItemsManager>();
@@ -205,6 +239,7 @@ void prepare(const Options& o, engine::Scene& scene) {
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
     gStage = options.stage;
+    TemporaryFolder temporary;
     if (options.dir.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "meadrun-playstage-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) {
@@ -212,6 +247,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         options.dir = tmpl;
+        temporary.path = tmpl;
+    } else if (!prepareSaveFolder(options.dir)) {
+        return 1;
     }
     if (options.dir.back() != '/') options.dir += '/';
 
@@ -220,6 +258,7 @@ int main(int argc, char** argv) {
         if (options.headless) {
             engine::HeadlessApp app(options.seed);
             app.platform().directory = options.dir;
+            app.platform().language = options.language.value_or(engine::SystemPlatform().deviceLanguage());
             engine::setAudio(std::make_unique<engine::RecordingAudio>());
             engine::registerMediaNodeTypes();
             prepare(options, *app.scene());
