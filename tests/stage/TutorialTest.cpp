@@ -1,0 +1,221 @@
+// The tutorial on its stages, played through the real play screen by the
+// touches a player makes, and its saved record.
+
+#include "StageDriving.h"
+
+#include <filesystem>
+
+#include "engine/control.h"
+#include "stage/TeachBase.h"
+
+using namespace driving;
+
+namespace {
+
+struct Action {
+    enum Kind { Swap, Tap, Slot, Ok, Any } kind;
+    int a = 0, b = 0;
+};
+Action swapOf(int a, int b) { return {Action::Swap, a, b}; }
+Action tapOf(int cell) { return {Action::Tap, cell, 0}; }
+Action slotOf(int slot) { return {Action::Slot, slot, 0}; }
+const Action ok{Action::Ok}, any{Action::Any};
+
+struct Script {
+    int stage;
+    std::vector<Action> actions;  // one per step; the last ends the tutorial
+    int prop = 0;                 // the prop the tutorial applies (never spent)
+};
+
+void PrintTo(const Script& s, std::ostream* os) { *os << "stage " << s.stage; }
+
+const Script kScripts[] = {
+    {1, {swapOf(52, 51), swapOf(46, 47)}},
+    {2, {slotOf(0), tapOf(36), ok, any}, 101},
+    {3, {slotOf(1), tapOf(11), ok, swapOf(45, 37)}, 203},
+    {4, {slotOf(2), ok, any}, 204},
+    {5, {slotOf(3), tapOf(35), ok, any}, 205},
+    {6, {swapOf(37, 36)}},
+    {12, {swapOf(39, 38)}},
+    // The evolve prop's cascade settling ends the last step by itself.
+    {27, {slotOf(4), ok}, 206},
+    {32, {any}},
+    {58, {any}},
+    {71, {slotOf(4), ok, any}, 102},
+    {74, {swapOf(29, 37)}},
+    {138, {any}},
+    {158, {swapOf(6, 5)}},
+};
+
+class TutorialTest : public StageTest {
+protected:
+    bool tutorialsPending() const override { return true; }
+    std::shared_ptr<TeachBase> overlay(int stage) { return TeachDataPlayer::instance().heldOverlay(stage); }
+    int stepShown(int stage) {
+        auto o = overlay(stage);
+        return o && o->onScreen() ? o->getCurTeachStep() : 0;
+    }
+    void leave() {
+        mainLayer->removeAllChildren(true);
+        G_testStage.reset();
+        app->stepFrames(2);
+    }
+};
+
+class TutorialStage : public TutorialTest, public ::testing::WithParamInterface<Script> {};
+
+}  // namespace
+
+TEST_P(TutorialStage, PlayedThroughByTouchesAndRecorded) {
+    const Script& script = GetParam();
+    auto s = openAndSettle(script.stage);
+    ASSERT_EQ(stepShown(script.stage), 1) << "the overlay follows the goal banner";
+    const int held = script.prop ? items->getItemByType(script.prop).getCount().count : 0;
+    for (std::size_t i = 0; i < script.actions.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i + 1);
+        ASSERT_EQ(stepShown(script.stage), static_cast<int>(i) + 1);
+        const Action& act = script.actions[i];
+        switch (act.kind) {
+            case Action::Swap:
+                drag(*app, cellPoint(*s, act.a), cellPoint(*s, act.b));
+                settle(*app, *s);
+                break;
+            case Action::Tap:
+                app->tap(cellPoint(*s, act.a));
+                app->step();
+                EXPECT_EQ(s->CurrentFocusIndex, act.a) << "the tap re-aims the prop";
+                break;
+            case Action::Slot:
+                app->tap(slotPoint(act.a));
+                app->advance(0.7f);
+                ASSERT_NE(confirmation(*s), nullptr);
+                break;
+            case Action::Ok:
+                app->tap(kOk);
+                EXPECT_TRUE(settle(*app, *s));
+                break;
+            case Action::Any:
+                app->tap({320, 1000});
+                app->step();
+                break;
+        }
+    }
+    EXPECT_FALSE(overlay(script.stage)) << "the overlay is gone";
+    EXPECT_TRUE(TeachDataPlayer::instance().isFinished(script.stage));
+    if (script.prop) EXPECT_EQ(items->getItemByType(script.prop).getCount().count, held) << "nothing spent";
+
+    // Saved: a new run reads it back, and the stage opens without the overlay.
+    leave();
+    TeachDataPlayer::resetInstance();
+    TeachDataPlayer::instance().init();
+    EXPECT_TRUE(TeachDataPlayer::instance().isFinished(script.stage));
+    openAndSettle(script.stage);
+    EXPECT_EQ(stepShown(script.stage), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialStage, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return "stage" + std::to_string(info.param.stage); });
+
+TEST_F(TutorialTest, TouchesOutsideTheCutOutReachNothing) {
+    auto s = openAndSettle(1);
+    ASSERT_EQ(stepShown(1), 1);
+    const int moves = s->fruitChessBox->cb_remainNumberOfTurns;
+    drag(*app, cellPoint(*s, 1), cellPoint(*s, 2));  // a board cell outside the cut-out
+    app->advance(1);
+    EXPECT_EQ(s->CurrentFocusIndex, -1);
+    EXPECT_EQ(s->fruitChessBox->cb_remainNumberOfTurns, moves);
+    const auto children = s->layer->getChildrenCount();
+    app->tap({602, 1080});  // the pause button
+    app->step();
+    EXPECT_EQ(s->layer->getChildrenCount(), children);
+    // Inside the cut-out, only the step's own pair swaps.
+    drag(*app, cellPoint(*s, 52), cellPoint(*s, 44));
+    app->advance(1);
+    EXPECT_EQ(s->fruitChessBox->cb_remainNumberOfTurns, moves);
+    EXPECT_EQ(stepShown(1), 1);
+}
+
+TEST_F(TutorialTest, LeavingMidwayShowsItAgainFromTheStart) {
+    reachStage(2);
+    auto s = openAndSettle(2);
+    app->tap(slotPoint(0));
+    app->advance(0.7f);
+    ASSERT_EQ(stepShown(2), 2);
+    s->leaveStage();
+    app->stepFrames(2);
+    EXPECT_FALSE(overlay(2)) << "the held overlay goes with its stage";
+    EXPECT_FALSE(TeachDataPlayer::instance().isFinished(2));
+    // Nothing of the abandoned overlay records it.
+    TeachDataPlayer::instance().addCurTeachStep();
+    EXPECT_FALSE(TeachDataPlayer::instance().isFinished(2));
+    G_testStage.reset();
+    mainLayer->removeAllChildren(true);
+    app->stepFrames(2);
+
+    openAndSettle(2);
+    EXPECT_EQ(stepShown(2), 1);
+}
+
+TEST_F(TutorialTest, PropTapArmsWhateverIsHeldSoNoPurchaseOpens) {
+    auto& shovel = items->getItemByType(101);
+    while (shovel.getCount().count > 0) shovel.subCount(1);  // used up and cooling
+    auto s = openAndSettle(2);
+    app->tap(slotPoint(0));
+    app->advance(0.7f);
+    EXPECT_EQ(s->usePropType, 101);
+    EXPECT_NE(confirmation(*s), nullptr);
+    EXPECT_EQ(screens->purchases, 0);
+}
+
+TEST_F(TutorialTest, AnotherStageAskingDropsTheHeldOverlay) {
+    auto& registry = TeachDataPlayer::instance();
+    TeachBase* first = registry.getNewPlayerByStageId(3);
+    ASSERT_NE(first, nullptr);
+    TeachBase* second = registry.getNewPlayerByStageId(5);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->stageId, 5);
+    EXPECT_FALSE(registry.heldOverlay(3));
+    EXPECT_EQ(registry.getNewPlayerByStageId(7), nullptr) << "no tutorial";
+    EXPECT_TRUE(registry.IsTeachModelFinish());
+    registry.TeachModelComplete();
+    EXPECT_FALSE(registry.IsTeachModelFinish());
+}
+
+TEST_F(TutorialTest, SavedRecordKeepsOnlyWholeStageIds) {
+    const std::string path = SaveSlot::pathFor("TeachData");
+    // A first start writes an empty record.
+    ASSERT_TRUE(GF_file_exists(path));
+    EXPECT_TRUE(SaveSlot::read("TeachData", "TeachData").record.tableRef().empty());
+
+    Value record = Value::table();
+    record.set(5, 3);        // keys are not trusted: this is stage 3
+    record.set("x", 7);
+    record.set(9, 9.5);
+    record.set(10, 200);
+    record.set(11, 0);
+    record.set(12, "12");
+    record.set(14, 14);
+    ASSERT_TRUE(SaveSlot::write("TeachData", "TeachData", record));
+    TeachDataPlayer::resetInstance();
+    TeachDataPlayer::instance().init();
+    const std::map<int, int> expected{{3, 3}, {7, 7}, {14, 14}};
+    EXPECT_EQ(TeachDataPlayer::instance().finished(), expected);
+    // Rewritten as read.
+    const Value back = SaveSlot::read("TeachData", "TeachData").record;
+    ASSERT_TRUE(back.isTable());
+    std::map<double, double> saved;
+    for (const auto& [k, v] : back.tableRef()) saved[k.number()] = v.number();
+    EXPECT_EQ(saved, (std::map<double, double>{{3, 3}, {7, 7}, {14, 14}}));
+
+    // A file that does not read is kept aside and the record starts empty.
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("not a record", f);
+        std::fclose(f);
+    }
+    TeachDataPlayer::resetInstance();
+    TeachDataPlayer::instance().init();
+    EXPECT_TRUE(TeachDataPlayer::instance().finished().empty());
+    EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+    EXPECT_TRUE(SaveSlot::read("TeachData", "TeachData").record.isTable());
+}
