@@ -1,6 +1,7 @@
 #include "screens/BuyBase.h"
 
 #include "frame/CommonUtils.h"
+#include "screens/ScreenText.h"
 #include "stage/StageText.h"
 
 const LayoutBindingTable& BuyBase::bindings() const {
@@ -27,3 +28,10 @@ void BuyBase::close() {
 }
 
 void BuyBase::contiue() { close(); }
+
+void BuyBase::fitTexts() {
+    ScreenText::fit(sp_titleInfo.get(), 320, 60);
+    ScreenText::fit(lb_description.get(), 440, 190);
+    ScreenText::fit(lb_itemCount.get(), 90, 44);
+    ScreenText::fit(lb_btnDescription.get(), 170, 60);
+}

@@ -25,6 +25,11 @@ public:
     // The main button; a plain close unless a subclass sells something.
     virtual void contiue();
 
+protected:
+    // Keeps every text inside its part of the panel; the last set-up step.
+    void fitTexts();
+
+public:
     engine::RefPtr<engine::Sprite> sp_itemStyle, sp_diamond;
     engine::RefPtr<engine::Node> sp_titleInfo, lb_description, lb_itemCount, lb_btnDescription;
 };

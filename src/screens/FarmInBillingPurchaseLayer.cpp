@@ -69,6 +69,7 @@ void FarmInBillingPurchaseLayer::initUI() {
 
     const bool coins = isCoinShop();
     ScreenText::setKey(lb_billingtitle.get(), coins ? "PurchaseInBillingGold" : "PurchaseInBillingDiamond");
+    ScreenText::fit(lb_billingtitle.get(), 340, 96);
 
     registTouch(kShieldPriority);
     if (btn_close) raiseControl(btn_close.get(), kButtonPriority);

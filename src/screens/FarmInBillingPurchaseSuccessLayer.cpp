@@ -10,4 +10,5 @@ void FarmInBillingPurchaseSuccessLayer::initUI() {
     ScreenText::setKey(lb_description.get(), "PurchasePropsItemSuccessInfo");
     ScreenText::setKey(lb_btnDescription.get(), "LabelContinue");
     ScreenText::set(lb_itemCount.get(), "x" + std::to_string(purchaseCount));
+    fitTexts();
 }

@@ -28,6 +28,8 @@ void FarmMessageTipsLayer::initUI() {
     registTouch(kShieldPriority);
     ScreenText::setKey(lb_gemtitle.get(), "LableTipsMessage");
     ScreenText::set(lb_gemscount.get(), std::to_string(GemsCount));
+    ScreenText::fit(lb_gemtitle.get(), 400, 56);
+    ScreenText::fit(lb_gemscount.get(), 220, 64);
 
     double length = 0;
     if (mAnimationManager)

@@ -52,6 +52,7 @@ void PurchasePropsItemLayer::initUI() {
     ScreenText::set(lb_itemCount.get(), "x" + std::to_string(itemCount));
     ScreenText::set(lb_btnDescription.get(), std::to_string(price));
     if (sp_diamond) sp_diamond->setVisible(true);
+    fitTexts();
 }
 
 void PurchasePropsItemLayer::contiue() {

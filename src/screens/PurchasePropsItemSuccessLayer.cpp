@@ -13,4 +13,5 @@ void PurchasePropsItemSuccessLayer::initUI() {
     ScreenText::setKey(lb_description.get(), "PurchasePropsItemSuccessInfo");
     ScreenText::setKey(lb_btnDescription.get(), "LabelContinue");
     ScreenText::set(lb_itemCount.get(), "x" + std::to_string(itemCount));
+    fitTexts();
 }

@@ -20,14 +20,13 @@ std::string get(const engine::Node* label) {
     return {};
 }
 
-void setFitted(engine::Node* label, const std::string& value, float width, float height, float scale) {
+void fit(engine::Node* label, float width, float height) {
     if (!dynamic_cast<engine::LabelProtocol*>(label)) return;
-    set(label, value);
     const engine::Size size = label->getContentSize();
-    float fit = scale;
-    if (size.width > 0) fit = std::min(fit, width / size.width);
-    if (size.height > 0) fit = std::min(fit, height / size.height);
-    label->setScale(fit);
+    float scale = 1.0f;
+    if (size.width > 0) scale = std::min(scale, width / size.width);
+    if (size.height > 0) scale = std::min(scale, height / size.height);
+    label->setScale(scale);
 }
 
 }  // namespace ScreenText

@@ -14,8 +14,8 @@ void set(engine::Node* label, const std::string& text);
 void setKey(engine::Node* label, std::string_view key);
 // The text of a Label or BitmapLabel, "" for anything else.
 std::string get(const engine::Node* label);
-// Sets the text and shrinks the label (never grows it past `scale`) so it
-// fits in width x height; long languages would otherwise spill out of
-// their panels.
-void setFitted(engine::Node* label, const std::string& text, float width, float height, float scale = 1.0f);
+// Shrinks a label (never past its natural size) so its text fits in
+// width x height; long languages would otherwise spill out of buttons and
+// panels.
+void fit(engine::Node* label, float width, float height);
 }  // namespace ScreenText

@@ -33,6 +33,9 @@ void TaskDailyView::initUI() {
     ScreenText::setKey(outletNode("lb_task"), "LabelTask");
     ScreenText::setKey(outletNode("lb_dailytask"), "LabelDailyTask");
     ScreenText::setKey(outletNode("lb_weektask"), "LabelWeekTask");
+    ScreenText::fit(outletNode("lb_task"), 300, 60);
+    ScreenText::fit(outletNode("lb_dailytask"), 520, 44);
+    ScreenText::fit(outletNode("lb_weektask"), 520, 44);
     updateDailyRows();
     updateWeekRow();
 }
@@ -54,6 +57,8 @@ void TaskDailyView::fillRow(const RowOutlets& row, long long curNum, long long n
     } else if (button && num > 0 && curNum >= num) {
         button->setEnabled(true);
     }
+    ScreenText::fit(outletNode(row.receive), 150, 60);
+    ScreenText::fit(outletNode(row.describe), 320, 40);
 }
 
 void TaskDailyView::updateDailyRows() {
@@ -81,8 +86,8 @@ void TaskDailyView::claimDaily(std::string_view letter) {
     TaskDataPlayer& records = tasks();
     const TaskDataPlayer::Progress p = records.getDailtaskNumByType(letter);
     // A second tap or a second screen finds the reward paid: it must count
-    // toward the weekly task and pay only once.
-    if (records.getGetDailTaskRewardFlagByType(letter) || p.num <= 0 || p.curNum < p.num) return;
+    // toward the weekly task and pay only once. A stale screen shows the truth.
+    if (records.getGetDailTaskRewardFlagByType(letter) || p.num <= 0 || p.curNum < p.num) return updateDailyRows();
     CommonUtils::playEffect(CommonUtils::ef_button);
     ShareKitManger::getInstance().AnalysisUMData(Constants::COMPLETE_MISSION);
     records.addDailTaskNumForWeekTask(1);
@@ -95,7 +100,7 @@ void TaskDailyView::claimDaily(std::string_view letter) {
 void TaskDailyView::onWeekTaskClick() {
     TaskDataPlayer& records = tasks();
     const TaskDataPlayer::Progress p = records.getTaskWeekNum();
-    if (records.getGetWeekTaskRewardFlag() || p.num <= 0 || p.curNum < p.num) return;
+    if (records.getGetWeekTaskRewardFlag() || p.num <= 0 || p.curNum < p.num) return updateWeekRow();
     ShareKitManger::getInstance().AnalysisUMData(Constants::COMPLETE_MISSION);
     CommonUtils::playEffect(CommonUtils::ef_button);
     records.getTaskWeekReward();

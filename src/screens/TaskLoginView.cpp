@@ -32,6 +32,7 @@ void TaskLoginView::initUI() {
     registTouch(kShieldPriority);
     raiseOutletsNamed("tBtn_", kButtonPriority);
     ScreenText::setKey(outletNode("lb_loginreward"), "LabelReward");
+    ScreenText::fit(outletNode("lb_loginreward"), 320, 60);
     initButton();
 }
 
@@ -63,13 +64,17 @@ void TaskLoginView::initButton() {
         if (auto* button = outlet<engine::ControlButton>(slot("tBtn_", day))) button->setEnabled(true);
         ScreenText::setKey(outletNode(slot("lb_receive_", day)), "LabelReceive");
     }
+    for (int i = 1; i <= kSlots; ++i) {
+        ScreenText::fit(outletNode(slot("lb_day", i)), 110, 36);
+        ScreenText::fit(outletNode(slot("lb_receive_", i)), 100, 50);
+    }
 }
 
 void TaskLoginView::onGetClick() {
     TaskDataPlayer& records = tasks();
     // Today's reward pays once, whatever taps or screens ask again.
     const int day = records.getLoginDays();
-    if (records.getLoginRewardFlag() || day < 1 || day > kSlots) return;
+    if (records.getLoginRewardFlag() || day < 1 || day > kSlots) return initButton();
     ShareKitManger::getInstance().AnalysisUMData(Constants::GET_LOGIN_REWARD);
     CommonUtils::playEffect(CommonUtils::ef_button);
     records.getLoginReward();

@@ -33,7 +33,6 @@ protected:
             picks.pop_front();
             return p % count;
         });
-        GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
     }
     void TearDown() override {
         GV_Instance.taskDataPlayer = nullptr;
@@ -51,7 +50,8 @@ protected:
         player().subBeans(player().getBeans());
         player().addBeans(n);
     }
-    // A new start of the game on this day (the records read the date once).
+    // A start of the game on this day: the records read the date once and
+    // draw new tasks (from `picks`: weekly, then daily A, B, C) on a new day.
     TaskDataPlayer& startOn(int year, int yday) {
         today = DataClock::dayFromAbsolute(DataClock::absoluteDay(year, yday));
         TaskDataPlayer::resetInstance();
