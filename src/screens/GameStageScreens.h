@@ -12,4 +12,6 @@ public:
                        const std::map<int, ItemTargetCount>& HadGetItemTargets, int remainNumberOfTurns) override;
     void openGiveUp(TestStage& stage, bool boss, const Stage& stageInfoData,
                     const std::map<int, ItemTargetCount>& HadGetItemTargets) override;
+    // The props bar's purchase pop-up, with the play screen as its listener.
+    engine::RefPtr<engine::Node> createPurchasePropsItemLayer(TestStage& stage, int propId) override;
 };

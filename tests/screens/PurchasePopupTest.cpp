@@ -5,6 +5,7 @@
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
 #include "frame/UI.h"
+#include "screens/GameStageScreens.h"
 #include "screens/PurchasePropsItemLayer.h"
 #include "texts/Localizable.h"
 
@@ -177,6 +178,58 @@ TEST_F(ShopTest, PopupIsModalAndItsCloseButtonBuysNothing) {
     app->tap({40, 40});
     app->step();
     EXPECT_EQ(under, 1) << "gone, it blocks nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The props bar of a running stage opens the real pop-up once its prop has run out.
+class PropsBarPurchase : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        setStageScreens(std::make_unique<GameStageScreens>());
+        reachStage(5);
+        auto& cart = items->getItemByType(203);
+        while (cart.getCount().count > 0) cart.subCount(1);
+        items->modify(203);
+    }
+    static constexpr engine::Vec2 kCart{196, 80};
+};
+
+TEST_F(PropsBarPurchase, BuyingTheCartRefillsTheBarAndShowsTheSuccessAboveThePopup) {
+    setGems(12);
+    auto stage = openAndSettle(5);
+    app->tap(kCart);
+    engine::Node* parent = stage->baseLayer->getParent();
+    engine::Node* popup = parent->getChildByTag(9124);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(showsText(popup, "12"));
+    app->tap({320, 400});  // the buy button
+    app->step();
+    EXPECT_EQ(player().getGolds(), 0);
+    EXPECT_EQ(items->getItemByType(203).getCount().count, 1);
+    EXPECT_EQ(StageText::get(stage->outletNode("lb_clearow")), "1");
+    EXPECT_EQ(parent->getChildByTag(9124), nullptr);
+    bool success = false;
+    for (const auto& c : parent->getChildren())
+        success = success || (c->getLocalZOrder() == 2 && showsText(c.get(), "x1"));
+    EXPECT_TRUE(success);
+}
+
+TEST_F(PropsBarPurchase, TooFewGemsLeadToTheGemShopOnMainLayer) {
+    setGems(11);
+    auto stage = openAndSettle(5);
+    app->tap(kCart);
+    app->tap({320, 400});
+    app->step();
+    EXPECT_EQ(player().getGolds(), 11);
+    EXPECT_EQ(items->getItemByType(203).getCount().count, 0);
+    const auto main = onMain();
+    ASSERT_FALSE(main.empty());
+    EXPECT_EQ(main.back()->getLocalZOrder(), 2);
+    EXPECT_TRUE(showsText(main.back(), "1257"));
 }
 
 }  // namespace
