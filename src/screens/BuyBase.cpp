@@ -1,8 +1,8 @@
 #include "screens/BuyBase.h"
 
 #include "frame/CommonUtils.h"
+#include "frame/Constants.h"
 #include "screens/ScreenText.h"
-#include "stage/StageText.h"
 
 const LayoutBindingTable& BuyBase::bindings() const {
     static const auto t = LayoutBindings<BuyBase>()
@@ -18,13 +18,13 @@ const LayoutBindingTable& BuyBase::bindings() const {
 }
 
 void BuyBase::initBase() {
-    registTouch(kShieldPriority);
-    raiseOutletsNamed("tBtn_", kButtonPriority);
+    registTouch(Constants::PurchaseTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::PurchaseTouch.buttons);
 }
 
 void BuyBase::close() {
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
 }
 
 void BuyBase::contiue() { close(); }

@@ -8,12 +8,11 @@
 
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "frame/Constants.h"
 #include "frame/LayoutLayer.h"
 
 class BuyBase : public LayoutLayer {
 public:
-    static constexpr int kShieldPriority = -20;
-    static constexpr int kButtonPriority = -21;
 
     BuyBase() : LayoutLayer("ui_jinbi") {}
     const LayoutBindingTable& bindings() const override;

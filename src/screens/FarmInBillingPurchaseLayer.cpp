@@ -1,3 +1,4 @@
+#include "frame/UI.h"
 #include "screens/FarmInBillingPurchaseLayer.h"
 
 #include <array>
@@ -11,7 +12,6 @@
 #include "screens/FarmInBillingPurchaseSuccessLayer.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
-#include "stage/StageText.h"
 #include "stage/TestStage.h"
 
 namespace {
@@ -68,25 +68,25 @@ void FarmInBillingPurchaseLayer::initUI() {
         tabBtnBuyList.emplace_back(outlet<engine::ControlButton>("btn_buy" + std::to_string(i)));
 
     const bool coins = isCoinShop();
-    ScreenText::setKey(lb_billingtitle.get(), coins ? "PurchaseInBillingGold" : "PurchaseInBillingDiamond");
+    UI::setLabelKey(lb_billingtitle.get(), coins ? "PurchaseInBillingGold" : "PurchaseInBillingDiamond");
     ScreenText::fit(lb_billingtitle.get(), 340, 96);
 
-    registTouch(kShieldPriority);
-    if (btn_close) raiseControl(btn_close.get(), kButtonPriority);
+    registTouch(Constants::DialogTouch.shield);
+    if (btn_close) raiseControl(btn_close.get(), Constants::DialogTouch.buttons);
     for (const auto& button : tabBtnBuyList)
-        if (button) raiseControl(button.get(), kButtonPriority);
+        if (button) raiseControl(button.get(), Constants::DialogTouch.buttons);
 
     if (coins)
-        ScreenText::set(tLb_beans.get(), std::to_string(player().getBeans()));
+        UI::setLabelText(tLb_beans.get(), std::to_string(player().getBeans()));
     else
-        ScreenText::set(tLb_diamons.get(), std::to_string(player().getGolds()));
+        UI::setLabelText(tLb_diamons.get(), std::to_string(player().getGolds()));
 
     for (int i = 1; i <= kPackCount; ++i) {
         const std::size_t at = static_cast<std::size_t>(i - 1);
         const long long gives = coins ? kCoinPacks[at].gold : kGemPacks[at].diamond;
         const long long costs = coins ? kCoinPacks[at].diamond : kGemPacks[at].rmb;
-        ScreenText::set(outletNode("tLb_num" + std::to_string(i)), std::to_string(gives));
-        ScreenText::set(outletNode("tLb_price" + std::to_string(i)), std::to_string(costs));
+        UI::setLabelText(outletNode("tLb_num" + std::to_string(i)), std::to_string(gives));
+        UI::setLabelText(outletNode("tLb_price" + std::to_string(i)), std::to_string(costs));
     }
 }
 
@@ -104,7 +104,7 @@ void FarmInBillingPurchaseLayer::buyCoinPack(int pack) {
     engine::Node* parent = layer ? layer->getParent() : nullptr;
     auto keep = shared_from_this();
     if (!player().buyBeansWithGolds(coins.diamond, coins.gold)) {
-        removeOwnLayer(*this);
+        removeOwnLayer();
         auto shop = LayoutLayer::create<FarmInBillingPurchaseLayer>(
             FarmInBillingArgs{std::string(Constants::fromStageProp)});
         shop->initData(Constants::BillingPurchaseGold);
@@ -114,7 +114,7 @@ void FarmInBillingPurchaseLayer::buyCoinPack(int pack) {
     auto success =
         LayoutLayer::create<FarmInBillingPurchaseSuccessLayer>(std::string(Constants::BillingPurchaseCoin), coins.gold);
     if (parent) parent->addChild(success->createLayer().get(), 2);
-    removeOwnLayer(*this);
+    removeOwnLayer();
     refreshCounters();
 }
 
@@ -127,7 +127,7 @@ void FarmInBillingPurchaseLayer::refreshCounters() {
 
 void FarmInBillingPurchaseLayer::onCloseClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (fromWay != Constants::fromGameChess) return;
     auto offer = std::move(offerHold_);
     engine::RefPtr<engine::Node> offerLayer = std::move(offerLayer_);

@@ -22,8 +22,6 @@ struct FarmInBillingArgs {
 
 class FarmInBillingPurchaseLayer : public LayoutLayer {
 public:
-    static constexpr int kShieldPriority = -10;
-    static constexpr int kButtonPriority = -11;
     static constexpr int kPackCount = 5;
 
     explicit FarmInBillingPurchaseLayer(FarmInBillingArgs args = {});

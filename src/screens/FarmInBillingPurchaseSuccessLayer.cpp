@@ -1,14 +1,13 @@
 #include "screens/FarmInBillingPurchaseSuccessLayer.h"
 
 #include "frame/UI.h"
-#include "screens/ScreenText.h"
 
 void FarmInBillingPurchaseSuccessLayer::initUI() {
     initBase();
     if (sp_itemStyle) UI::setSpriteWithFileFormPlist(sp_itemStyle.get(), "jinbi.png");
-    ScreenText::setKey(sp_titleInfo.get(), "PurchaseInBillingGold");
-    ScreenText::setKey(lb_description.get(), "PurchasePropsItemSuccessInfo");
-    ScreenText::setKey(lb_btnDescription.get(), "LabelContinue");
-    ScreenText::set(lb_itemCount.get(), "x" + std::to_string(purchaseCount));
+    UI::setLabelKey(sp_titleInfo.get(), "PurchaseInBillingGold");
+    UI::setLabelKey(lb_description.get(), "PurchasePropsItemSuccessInfo");
+    UI::setLabelKey(lb_btnDescription.get(), "LabelContinue");
+    UI::setLabelText(lb_itemCount.get(), "x" + std::to_string(purchaseCount));
     fitTexts();
 }

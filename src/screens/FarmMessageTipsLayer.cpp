@@ -1,12 +1,13 @@
+#include "frame/UI.h"
 #include "screens/FarmMessageTipsLayer.h"
 
 #include <algorithm>
 
 #include "engine/layout.h"
 #include "frame/Common.h"
+#include "frame/Constants.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
-#include "stage/StageText.h"
 
 namespace {
 // Past the end of the longest timeline, in case none reaches its end
@@ -25,9 +26,9 @@ const LayoutBindingTable& FarmMessageTipsLayer::bindings() const {
 }
 
 void FarmMessageTipsLayer::initUI() {
-    registTouch(kShieldPriority);
-    ScreenText::setKey(lb_gemtitle.get(), "LableTipsMessage");
-    ScreenText::set(lb_gemscount.get(), std::to_string(GemsCount));
+    registTouch(Constants::DialogTouch.shield);
+    UI::setLabelKey(lb_gemtitle.get(), "LableTipsMessage");
+    UI::setLabelText(lb_gemscount.get(), std::to_string(GemsCount));
     ScreenText::fit(lb_gemtitle.get(), 400, 56);
     ScreenText::fit(lb_gemscount.get(), 220, 64);
 
@@ -47,7 +48,7 @@ void FarmMessageTipsLayer::initUI() {
 
 void FarmMessageTipsLayer::animationDoneCallBack() {
     if (safetyEnd_) schedulers::unschedule(std::exchange(safetyEnd_, 0));
-    if (layer && layer->getParent()) auto keep = removeOwnLayer(*this);
+    if (layer && layer->getParent()) removeOwnLayer();
 }
 
 void FarmMessageTipsLayer::onExit() {

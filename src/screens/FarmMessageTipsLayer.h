@@ -10,7 +10,6 @@
 
 class FarmMessageTipsLayer : public LayoutLayer {
 public:
-    static constexpr int kShieldPriority = -10;
     static constexpr int kDepth = 3;
 
     FarmMessageTipsLayer() : LayoutLayer("tap_tan") {}

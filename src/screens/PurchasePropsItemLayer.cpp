@@ -9,7 +9,6 @@
 #include "screens/FarmInBillingPurchaseLayer.h"
 #include "screens/PurchaseItemInfo.h"
 #include "screens/PurchasePropsItemSuccessLayer.h"
-#include "screens/ScreenText.h"
 
 namespace {
 PlayerData& player() { return GV_Instance.playerData ? *GV_Instance.playerData : PlayerData::getInstance(); }
@@ -26,7 +25,7 @@ void PurchasePropsItemLayer::initUI() {
     const auto info = purchaseItemInfo(PropsType);
     if (!info) throw std::invalid_argument("purchase pop-up for unknown prop " + std::to_string(PropsType));
     if (sp_itemStyle) UI::setSpriteWithFileFormPlist(sp_itemStyle.get(), std::string(info->icon));
-    ScreenText::setKey(sp_titleInfo.get(), info->titleKey);
+    UI::setLabelKey(sp_titleInfo.get(), info->titleKey);
 
     // Only the shovel is priced in the pop-up's currency; the rest at gems.
     if (isLives(PropsType)) {
@@ -40,17 +39,17 @@ void PurchasePropsItemLayer::initUI() {
 
     // The hint compares with the balance of the currency the pop-up charges.
     const long long balance = paysWithCoins() ? player().getBeans() : player().getGolds();
-    std::string description = ScreenText::text(info->descriptionKey);
+    std::string description = UI::localizedText(info->descriptionKey);
     if (price > balance) {
-        description += "\n" + ScreenText::text(paysWithCoins() ? "PurchaseInBillingGold" : "PurchaseInBillingDiamond") +
+        description += "\n" + UI::localizedText(paysWithCoins() ? "PurchaseInBillingGold" : "PurchaseInBillingDiamond") +
                        std::to_string(price) + "/" + std::to_string(balance);
         if (lb_description) lb_description->setColor({255, 0, 0});
     }
-    ScreenText::set(lb_description.get(), description);
+    UI::setLabelText(lb_description.get(), description);
 
     if (paysWithCoins() && sp_diamond) UI::setSpriteWithFileFormPlist(sp_diamond.get(), "jinbi.png");
-    ScreenText::set(lb_itemCount.get(), "x" + std::to_string(itemCount));
-    ScreenText::set(lb_btnDescription.get(), std::to_string(price));
+    UI::setLabelText(lb_itemCount.get(), "x" + std::to_string(itemCount));
+    UI::setLabelText(lb_btnDescription.get(), std::to_string(price));
     if (sp_diamond) sp_diamond->setVisible(true);
     fitTexts();
 }

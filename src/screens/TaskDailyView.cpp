@@ -1,3 +1,4 @@
+#include "frame/UI.h"
 #include "screens/TaskDailyView.h"
 
 #include "data/ShareKitManger.h"
@@ -8,7 +9,6 @@
 #include "frame/GameInstance.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
-#include "stage/StageText.h"
 
 namespace {
 TaskDataPlayer& tasks() {
@@ -28,11 +28,11 @@ const LayoutBindingTable& TaskDailyView::bindings() const {
 }
 
 void TaskDailyView::initUI() {
-    registTouch(kShieldPriority);
-    raiseOutletsNamed("tBtn_", kButtonPriority);
-    ScreenText::setKey(outletNode("lb_task"), "LabelTask");
-    ScreenText::setKey(outletNode("lb_dailytask"), "LabelDailyTask");
-    ScreenText::setKey(outletNode("lb_weektask"), "LabelWeekTask");
+    registTouch(Constants::DialogTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
+    UI::setLabelKey(outletNode("lb_task"), "LabelTask");
+    UI::setLabelKey(outletNode("lb_dailytask"), "LabelDailyTask");
+    UI::setLabelKey(outletNode("lb_weektask"), "LabelWeekTask");
     ScreenText::fit(outletNode("lb_task"), 300, 60);
     ScreenText::fit(outletNode("lb_dailytask"), 520, 44);
     ScreenText::fit(outletNode("lb_weektask"), 520, 44);
@@ -43,16 +43,16 @@ void TaskDailyView::initUI() {
 void TaskDailyView::fillRow(const RowOutlets& row, long long curNum, long long num, const std::string& describeKey,
                             long long value, bool claimed) {
     if (engine::Node* tick = outletNode(row.tick)) tick->setVisible(false);
-    ScreenText::setKey(outletNode(row.receive), "LabelReceive");
-    ScreenText::set(outletNode(row.curNum), std::to_string(curNum) + " /");
-    ScreenText::set(outletNode(row.num), std::to_string(num));
-    ScreenText::set(outletNode(row.describe), describeKey.empty() ? std::string() : ScreenText::text(describeKey));
-    ScreenText::set(outletNode(row.value), describeKey.empty() ? std::string() : std::to_string(value));
+    UI::setLabelKey(outletNode(row.receive), "LabelReceive");
+    UI::setLabelText(outletNode(row.curNum), std::to_string(curNum) + " /");
+    UI::setLabelText(outletNode(row.num), std::to_string(num));
+    UI::setLabelText(outletNode(row.describe), describeKey.empty() ? std::string() : UI::localizedText(describeKey));
+    UI::setLabelText(outletNode(row.value), describeKey.empty() ? std::string() : std::to_string(value));
 
     auto* button = outlet<engine::ControlButton>(row.button);
     if (button) button->setEnabled(false);
     if (claimed) {
-        ScreenText::setKey(outletNode(row.receive), "LabelReceived");
+        UI::setLabelKey(outletNode(row.receive), "LabelReceived");
         if (engine::Node* tick = outletNode(row.tick)) tick->setVisible(true);
     } else if (button && num > 0 && curNum >= num) {
         button->setEnabled(true);
@@ -111,5 +111,5 @@ void TaskDailyView::onWeekTaskClick() {
 
 void TaskDailyView::onCloseClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
-    if (layer && layer->getParent()) auto keep = removeOwnLayer(*this);
+    if (layer && layer->getParent()) removeOwnLayer();
 }

@@ -11,8 +11,6 @@
 
 class TaskDailyView : public LayoutLayer {
 public:
-    static constexpr int kShieldPriority = -10;
-    static constexpr int kButtonPriority = -11;
 
     TaskDailyView() : LayoutLayer("meirirenwu") {}
     const LayoutBindingTable& bindings() const override;

@@ -12,7 +12,6 @@
 #include "frame/UI.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
-#include "stage/StageText.h"
 
 namespace {
 TaskDataPlayer& tasks() {
@@ -29,9 +28,9 @@ const LayoutBindingTable& TaskLoginView::bindings() const {
 }
 
 void TaskLoginView::initUI() {
-    registTouch(kShieldPriority);
-    raiseOutletsNamed("tBtn_", kButtonPriority);
-    ScreenText::setKey(outletNode("lb_loginreward"), "LabelReward");
+    registTouch(Constants::DialogTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
+    UI::setLabelKey(outletNode("lb_loginreward"), "LabelReward");
     ScreenText::fit(outletNode("lb_loginreward"), 320, 60);
     initButton();
 }
@@ -45,24 +44,24 @@ void TaskLoginView::initButton() {
         if (auto* button = outlet<engine::ControlButton>(slot("tBtn_", i))) button->setEnabled(false);
         if (engine::Node* value = outletNode(slot("lb_value", i))) {
             value->setVisible(true);
-            ScreenText::set(value, std::to_string(reward["value"].intOr(0)));
+            UI::setLabelText(value, std::to_string(reward["value"].intOr(0)));
         }
         if (auto* icon = outlet<engine::Sprite>(slot("sp_reward", i)))
             UI::setSpriteWithFileFormPlist(icon, reward["rewadType"].stringOr("") == "Beans" ? "coin_small.png"
                                                                                          : "gem_small.png");
-        ScreenText::setKey(outletNode(slot("lb_day", i)), slot("LoginTask", i));
-        ScreenText::setKey(outletNode(slot("lb_receive_", i)), "LabelReceive");
+        UI::setLabelKey(outletNode(slot("lb_day", i)), slot("LoginTask", i));
+        UI::setLabelKey(outletNode(slot("lb_receive_", i)), "LabelReceive");
     }
     for (int i = 1; i <= std::min(day, kSlots); ++i) {
         if (engine::Node* tick = outletNode(slot("sp_ok", i))) tick->setVisible(true);
         if (engine::Node* value = outletNode(slot("lb_value", i))) value->setVisible(false);
-        ScreenText::setKey(outletNode(slot("lb_receive_", i)), "LabelReceived");
+        UI::setLabelKey(outletNode(slot("lb_receive_", i)), "LabelReceived");
     }
     if (day >= 1 && day <= kSlots && !records.getLoginRewardFlag()) {
         if (engine::Node* tick = outletNode(slot("sp_ok", day))) tick->setVisible(false);
         if (engine::Node* value = outletNode(slot("lb_value", day))) value->setVisible(true);
         if (auto* button = outlet<engine::ControlButton>(slot("tBtn_", day))) button->setEnabled(true);
-        ScreenText::setKey(outletNode(slot("lb_receive_", day)), "LabelReceive");
+        UI::setLabelKey(outletNode(slot("lb_receive_", day)), "LabelReceive");
     }
     for (int i = 1; i <= kSlots; ++i) {
         ScreenText::fit(outletNode(slot("lb_day", i)), 110, 36);
@@ -85,5 +84,5 @@ void TaskLoginView::onGetClick() {
 
 void TaskLoginView::onCloseClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
-    if (layer && layer->getParent()) auto keep = removeOwnLayer(*this);
+    if (layer && layer->getParent()) removeOwnLayer();
 }

@@ -8,8 +8,6 @@
 
 class TaskLoginView : public LayoutLayer {
 public:
-    static constexpr int kShieldPriority = -10;
-    static constexpr int kButtonPriority = -11;
     static constexpr int kSlots = 8;
 
     TaskLoginView() : LayoutLayer("lianxudenglu") {}

@@ -66,7 +66,7 @@ TEST_P(PurchasePopup, EnoughPaysCallsTheListenerAndShowsTheSuccessPopup) {
     setBalance(c, c.price + 3);
     const long long otherBefore = forCoins(c) ? player().getGolds() : player().getBeans();
     auto popup = openPopup(c);
-    tapOutlet(*popup, "tBtn_buy");
+    const auto gone = tapLetGo(popup, "tBtn_buy");
 
     EXPECT_EQ(balance(c), 3);
     EXPECT_EQ(forCoins(c) ? player().getGolds() : player().getBeans(), otherBefore) << "the other currency";
@@ -79,7 +79,7 @@ TEST_P(PurchasePopup, EnoughPaysCallsTheListenerAndShowsTheSuccessPopup) {
         EXPECT_EQ(listener->updates[0].second, countAfter(c.type));
         EXPECT_EQ(countAfter(c.type), c.countShown);
     }
-    EXPECT_FALSE(stands(*popup));
+    EXPECT_TRUE(gone.expired()) << "closed and freed";
     const auto main = onMain();
     ASSERT_EQ(main.size(), 1u);
     EXPECT_EQ(main.back()->getLocalZOrder(), 2);
@@ -101,15 +101,16 @@ TEST_P(PurchasePopup, TooFewShowsTheHintChargesNothingAndOpensTheGemShop) {
     EXPECT_EQ(description.substr(description.size() - hint.size()), hint);
     EXPECT_EQ(popup->lb_description->getColor(), (engine::Color3B{255, 0, 0}));
 
-    tapOutlet(*popup, "tBtn_buy");
+    const auto gone = tapLetGo(popup, "tBtn_buy");
     EXPECT_EQ(player().getGolds(), gems);
     EXPECT_EQ(player().getBeans(), coins);
     EXPECT_TRUE(listener->updates.empty());
-    EXPECT_FALSE(stands(*popup));
-    const auto main = onMain();
-    ASSERT_EQ(main.size(), 1u);
-    EXPECT_TRUE(showsText(main.back(), CommonUtils::localizableString("PurchaseInBillingDiamond"))) << "gem shop";
-    EXPECT_TRUE(showsText(main.back(), "1257")) << "its largest pack";
+    EXPECT_TRUE(gone.expired());
+    ASSERT_EQ(onMain().size(), 1u);
+    auto shop = topShop();
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->billingType, Constants::BillingPurchaseGold);
+    EXPECT_EQ(shop->layer->getLocalZOrder(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryItem, PurchasePopup,
@@ -153,7 +154,8 @@ TEST_F(ShopTest, APropStillHeldIsRefusedAndLeadsToTheGemShop) {
     tapOutlet(*popup, "tBtn_buy");
     EXPECT_EQ(player().getGolds(), 100);
     ASSERT_EQ(onMain().size(), 1u);
-    EXPECT_TRUE(showsText(onMain().back(), "1257"));
+    ASSERT_TRUE(topShop());
+    EXPECT_EQ(topShop()->billingType, Constants::BillingPurchaseGold);
 }
 
 TEST_F(ShopTest, PopupIsModalAndItsCloseButtonBuysNothing) {
@@ -210,7 +212,7 @@ TEST_F(PropsBarPurchase, BuyingTheCartRefillsTheBarAndShowsTheSuccessAboveThePop
     app->step();
     EXPECT_EQ(player().getGolds(), 0);
     EXPECT_EQ(items->getItemByType(203).getCount().count, 1);
-    EXPECT_EQ(StageText::get(stage->outletNode("lb_clearow")), "1");
+    EXPECT_EQ(UI::labelText(stage->outletNode("lb_clearow")), "1");
     EXPECT_EQ(parent->getChildByTag(9124), nullptr);
     bool success = false;
     for (const auto& c : parent->getChildren())
@@ -226,10 +228,10 @@ TEST_F(PropsBarPurchase, TooFewGemsLeadToTheGemShopOnMainLayer) {
     app->step();
     EXPECT_EQ(player().getGolds(), 11);
     EXPECT_EQ(items->getItemByType(203).getCount().count, 0);
-    const auto main = onMain();
-    ASSERT_FALSE(main.empty());
-    EXPECT_EQ(main.back()->getLocalZOrder(), 2);
-    EXPECT_TRUE(showsText(main.back(), "1257"));
+    ASSERT_TRUE(topShop());
+    EXPECT_EQ(topShop()->billingType, Constants::BillingPurchaseGold);
+    EXPECT_EQ(topShop()->layer->getParent(), mainLayer);
+    EXPECT_EQ(topShop()->layer->getLocalZOrder(), 2);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "data/DataClock.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/control_button.h"
+#include "screens/FarmInBillingPurchaseLayer.h"
 #include "frame/LayoutLayer.h"
 #include "stage/StageFixture.h"
-#include "stage/StageText.h"
+#include "frame/ScreenProbe.h"
+#include "frame/UI.h"
 
 // Counts the calls a shop or pop-up makes on the object that opened it.
 struct FakeListener {
@@ -73,8 +75,20 @@ protected:
         app->step();
     }
     void tapOutlet(const LayoutOwner& owner, const std::string& field) { tapOn(owner.outletNode(field)); }
+    // Taps a button of a screen that the test no longer holds, as a player
+    // would: only the layer keeps the screen alive. Returns the screen, weakly.
+    template <class T>
+    std::weak_ptr<T> tapLetGo(std::shared_ptr<T>& screen, const std::string& field) {
+        std::weak_ptr<T> weak = screen;
+        const auto at = ScreenProbe::outletCentre(*screen, field);
+        screen.reset();
+        EXPECT_TRUE(at) << field;
+        if (at) app->tap(*at);
+        app->step();
+        return weak;
+    }
     std::string textOf(const LayoutOwner& owner, const std::string& field) {
-        return StageText::get(owner.outletNode(field));
+        return UI::labelText(owner.outletNode(field));
     }
     bool enabled(const LayoutOwner& owner, const std::string& field) {
         auto* b = owner.outlet<engine::ControlButton>(field);
@@ -93,6 +107,10 @@ protected:
         return out;
     }
     bool stands(const LayoutLayer& screen) const { return screen.layer && screen.layer->getParent(); }
+    // The shop standing on top, when the top dialog is one.
+    std::shared_ptr<FarmInBillingPurchaseLayer> topShop() const {
+        return std::dynamic_pointer_cast<FarmInBillingPurchaseLayer>(ScreenProbe::topDialogLayer());
+    }
 
     CalendarDay today = DataClock::dayFromAbsolute(DataClock::absoluteDay(2026, 20));
     std::deque<int> picks;
@@ -101,7 +119,7 @@ protected:
 // True when a Label or BitmapLabel under `node` (itself included) reads `text`.
 inline bool showsText(const engine::Node* node, const std::string& text) {
     if (!node) return false;
-    if (StageText::get(node) == text) return true;
+    if (UI::labelText(node) == text) return true;
     for (const auto& c : node->getChildren())
         if (showsText(c.get(), text)) return true;
     return false;

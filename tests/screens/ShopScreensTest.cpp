@@ -41,11 +41,11 @@ TEST_P(CoinPack, EnoughGemsBuyTheCoinsOnTheSpot) {
     EXPECT_EQ(textOf(*shop, "tLb_num" + std::to_string(c.pack)), std::to_string(c.coins));
     EXPECT_EQ(textOf(*shop, "tLb_price" + std::to_string(c.pack)), std::to_string(c.gems));
 
-    tapOutlet(*shop, "btn_buy" + std::to_string(c.pack));
+    const auto gone = tapLetGo(shop, "btn_buy" + std::to_string(c.pack));
     EXPECT_EQ(player().getGolds(), 0);
     EXPECT_EQ(player().getBeans(), 500 + c.coins);
     EXPECT_EQ(map->counterRefreshes, 1);
-    EXPECT_FALSE(stands(*shop));
+    EXPECT_TRUE(gone.expired());
     ASSERT_EQ(onMain().size(), 1u);
     EXPECT_TRUE(showsText(onMain().back(), "x" + std::to_string(c.coins))) << "success pop-up";
     // Both changes reached the saved record.
@@ -62,15 +62,17 @@ TEST_P(CoinPack, TooFewGemsChargeNothingAndGiveWayToTheGemShop) {
     auto shop = makeShop(Constants::BillingPurchaseCoin, Constants::fromMainMap);
     shop->setCallBackListener(map);
     openOnMain(shop);
-    tapOutlet(*shop, "btn_buy" + std::to_string(c.pack));
+    const auto gone = tapLetGo(shop, "btn_buy" + std::to_string(c.pack));
     EXPECT_EQ(player().getGolds(), c.gems - 1);
     EXPECT_EQ(player().getBeans(), 500);
-    EXPECT_FALSE(stands(*shop));
-    const auto main = onMain();
-    ASSERT_EQ(main.size(), 1u);
-    EXPECT_EQ(main.back()->getLocalZOrder(), 2);
-    EXPECT_TRUE(showsText(main.back(), std::to_string(c.gems - 1))) << "gem shop with the gem balance";
-    EXPECT_TRUE(showsText(main.back(), "1257"));
+    EXPECT_TRUE(gone.expired());
+    ASSERT_EQ(onMain().size(), 1u);
+    auto gemShop = topShop();
+    ASSERT_TRUE(gemShop);
+    EXPECT_EQ(gemShop->billingType, Constants::BillingPurchaseGold);
+    EXPECT_EQ(gemShop->fromWay, Constants::fromStageProp);
+    EXPECT_EQ(gemShop->layer->getLocalZOrder(), 2);
+    EXPECT_EQ(textOf(*gemShop, "tLb_diamons"), std::to_string(c.gems - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPack, CoinPack,
@@ -110,11 +112,13 @@ TEST_F(GemShop, APackBoughtWhileADialogStandsArrivesWithTheMessageAboveIt) {
     auto popup = openOnMain(LayoutLayer::create<PurchasePropsItemLayer>(PurchasePropsItemArgs{207, "GoldCurrency", {}}));
     tapOutlet(*popup, "tBtn_buy");  // 5 gems: the gem shop opens
     ASSERT_EQ(onMain().size(), 1u);
-    engine::Node* shopLayer = onMain().back();
+    auto shop = topShop();
+    ASSERT_TRUE(shop);
+    engine::Node* shopLayer = shop->layer;
     ShareKitManger::getInstance().clearRecordedCalls();
 
     // Pack 2 through a tap: nothing changes until the store answers.
-    const auto packButton = [](int i) { return engine::Vec2{470.0f, 770.0f - (i - 1) * 136.0f}; };
+    const auto packButton = [&](int i) { return *ScreenProbe::outletCentre(*shop, "btn_buy" + std::to_string(i)); };
     app->tap(packButton(2));
     EXPECT_EQ(ShareKitManger::getInstance().recordedCalls("payForProIdentifier"),
               (std::vector<BridgeCall>{{"payForProIdentifier", {"money100000"}}}));
@@ -125,8 +129,8 @@ TEST_F(GemShop, APackBoughtWhileADialogStandsArrivesWithTheMessageAboveIt) {
     EXPECT_EQ(main.front(), shopLayer) << "the shop stays open";
     EXPECT_EQ(main.back()->getLocalZOrder(), FarmMessageTipsLayer::kDepth);
     EXPECT_TRUE(showsText(main.back(), "52"));
-    EXPECT_TRUE(showsText(shopLayer, "5")) << "the shop's own balance keeps its value";
-    EXPECT_FALSE(showsText(shopLayer, "57"));
+    EXPECT_EQ(textOf(*shop, "tLb_diamons"), "5") << "the shop's own balance keeps its value";
+    EXPECT_EQ(ScreenProbe::topDialog(), "FarmMessageTipsLayer");
 
     // Under the message (-10) the shop's buttons (-11) still answer.
     app->tap(packButton(1));

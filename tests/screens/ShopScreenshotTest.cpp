@@ -47,7 +47,7 @@ void expectTextsInsidePanel(const engine::Node* screen, const std::string& what)
         if (r.size.width == 0) continue;
         EXPECT_TRUE(r.origin.x >= p.origin.x + 8 && r.origin.x + r.size.width <= p.origin.x + p.size.width - 8 &&
                     r.origin.y >= p.origin.y && r.origin.y + r.size.height <= p.origin.y + p.size.height + kRibbonRise)
-            << what << ": \"" << StageText::get(l) << "\" spills out of its panel";
+            << what << ": \"" << UI::labelText(l) << "\" spills out of its panel";
     }
 }
 

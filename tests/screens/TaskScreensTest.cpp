@@ -71,9 +71,9 @@ TEST_F(TaskScreens, ADailyClaimPaysClosesAndReadsReceivedAfter) {
     const long long gems = player().getGolds();
     auto view = openTasks();
     ShareKitManger::getInstance().clearRecordedCalls();
-    tapOutlet(*view, "tBtn_A");
+    const auto gone = tapLetGo(view, "tBtn_A");
     EXPECT_EQ(player().getGolds(), gems + 2);
-    EXPECT_FALSE(stands(*view));
+    EXPECT_TRUE(gone.expired());
     EXPECT_EQ(ShareKitManger::getInstance().recordedCalls("AnalysisUMData"),
               (std::vector<BridgeCall>{{"AnalysisUMData", {"complete_mission"}}}));
     EXPECT_EQ(tasks().getTaskWeekNum().curNum, 1) << "a daily claim feeds the 10-daily-tasks week";
@@ -170,11 +170,11 @@ TEST_P(LoginDay, SlotsBeforeTodayAreReceivedTodayIsOpenLaterShowAmounts) {
 
     const long long gems = player().getGolds(), coins = player().getBeans();
     ShareKitManger::getInstance().clearRecordedCalls();
-    tapOutlet(*view, "tBtn_" + std::to_string(d));
+    const auto gone = tapLetGo(view, "tBtn_" + std::to_string(d));
+    EXPECT_TRUE(gone.expired());
     const bool paysCoins = d == 1 || d == 3;
     EXPECT_EQ(player().getBeans(), coins + (paysCoins ? amounts[d - 1] : 0));
     EXPECT_EQ(player().getGolds(), gems + (paysCoins ? 0 : amounts[d - 1]));
-    EXPECT_FALSE(stands(*view));
     EXPECT_EQ(ShareKitManger::getInstance().recordedCalls("AnalysisUMData"),
               (std::vector<BridgeCall>{{"AnalysisUMData", {"get_login_reward"}}}));
 
