@@ -1,6 +1,7 @@
 #include "stage/TeachBase.h"
 
-#include "stage/StageText.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
 #include "stage/TeachDataPlayer.h"
 
 TeachBase::TeachBase(Record r)
@@ -12,13 +13,13 @@ const LayoutBindingTable& TeachBase::bindings() const {
 }
 
 void TeachBase::initBase() {
-    registTouch(-9999);
+    registTouch(Constants::TutorialTouchPriority);
     curStep = 1;
     const std::string prefix = "TeachStage_" + std::to_string(stageId) + "_";
     for (std::size_t i = 1; i <= inf.size(); ++i) {
         engine::Node* label = outletNode("lb_teach" + std::to_string(i));
         if (!label) label = outletNode("lb_" + std::to_string(i));
-        if (label) StageText::set(label, StageText::text(prefix + std::to_string(i)));
+        if (label) UI::setLabelKey(label, prefix + std::to_string(i));
     }
 }
 
@@ -43,7 +44,8 @@ bool TeachBase::onTouchBegan(float x, float y) {
 void TeachBase::addCurTeachStep() {
     if (!onScreen()) return;
     if (curStep >= static_cast<int>(inf.size())) {
-        auto keep = removeOwnLayer(*this);
+        auto self = shared_from_this();  // the registry lets go of it below
+        removeOwnLayer();
         if (parObj) parObj->endCurStage();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
+#include "texts/LanguageType.h"
 
 using namespace driving;
 
@@ -71,4 +72,21 @@ TEST_F(TutorialShots, OneStepOfEachKind) {
     auto tap = shoot("tutorial_tap_stage2.png");
     ASSERT_TRUE(tap);
     EXPECT_TRUE(ringAround(*tap, 240, 416, 320, 496)) << "ring around cell 36";
+}
+
+// Long and non-Latin texts stay inside the bubble.
+TEST_F(TutorialShots, StepTextsInOtherLanguages) {
+    for (auto [code, name] : {std::pair{kLanguageGerman, "de"}, {kLanguageRussian, "ru"}, {kLanguageThailand, "th"},
+                              {kLanguageChinese, "zh"}}) {
+        Localizable::select(code);
+        openAndSettle(3);
+        auto r = shoot(std::string("tutorial_stage3_") + name + ".png");
+        ASSERT_TRUE(r);
+        // The bubble's left and right edges are clear of text.
+        EXPECT_TRUE(whitish(at(*r, 72, 330)) || at(*r, 72, 330).r > 200) << name;
+        mainLayer->removeAllChildren(true);
+        G_testStage.reset();
+        app->stepFrames(2);
+    }
+    Localizable::select(0);
 }

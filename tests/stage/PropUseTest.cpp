@@ -84,17 +84,18 @@ TEST_F(PropUseTest, EachPropActsOnTheBoardAndSpendsOneUse) {
         std::function<void(TestStage&)> before;
         std::function<std::set<int>(TestStage&)> removed;  // null: nothing is cleared
         std::function<void(TestStage&)> after;             // checked once the board rests
+        const char* event;
     };
     const Row rows[] = {
         {"shovel takes one piece", 5, 101, kShovel, 20, [](TestStage& s) { setPiece(s, 20, 3); },
-         [](TestStage&) { return std::set<int>{20}; }, nullptr},
+         [](TestStage&) { return std::set<int>{20}; }, nullptr, "use_eradicate"},
         {"cart takes the row's plain and dirty pieces without ice", 12, 203, kCart, 20,
          [](TestStage& s) {
              ice(s, 19);
              setPiece(s, 21, 9);
          },
          // Row 3 holds flowers on 18 and 23; 19 is iced.
-         [](TestStage&) { return std::set<int>{17, 20, 21, 22, 24}; }, nullptr},
+         [](TestStage&) { return std::set<int>{17, 20, 21, 22, 24}; }, nullptr, "use_cart"},
         {"wand takes every piece of the aimed value", 5, 205, kWand, 30,
          [](TestStage& s) {
              setPiece(s, 30, 4);
@@ -108,7 +109,7 @@ TEST_F(PropUseTest, EachPropActsOnTheBoardAndSpendsOneUse) {
                  if (!cellOf(s, i).isIced() && cellOf(s, i).item.cg_value == 4) out.insert(i);
              return out;
          },
-         nullptr},
+         nullptr, "use_magic"},
         {"goal pieces +1", 5, 204, kPlus, 0,
          [](TestStage& s) {
              setPiece(s, 1, 3, 10);
@@ -123,7 +124,7 @@ TEST_F(PropUseTest, EachPropActsOnTheBoardAndSpendsOneUse) {
              EXPECT_EQ(cellOf(s, 2).item.cg_count, 10);
              EXPECT_EQ(cellOf(s, 3).item.cg_count, 2) << "under ice it gains too";
              EXPECT_EQ(cellOf(s, 4).item.cg_count, 1) << "not a goal";
-         }},
+         }, "use_fruitaddition"},
         {"clean washes dirty pieces off dirt and ice", 71, 102, kFifth, 0,
          [](TestStage& s) {
              setPiece(s, 9, 7);
@@ -138,7 +139,7 @@ TEST_F(PropUseTest, EachPropActsOnTheBoardAndSpendsOneUse) {
              EXPECT_EQ(cellOf(s, 10).item.cg_value, 8) << "on dirt";
              EXPECT_EQ(cellOf(s, 11).item.cg_value, 9) << "under ice";
              for (int i : {35, 38}) EXPECT_LE(cellOf(s, i).item.cg_value, 6) << i;
-         }},
+         }, "use_cleanfruit"},
         {"evolve steps first-stage eggs without ice", 27, 206, kFifth, 0,
          [](TestStage& s) {
              setPiece(s, 9, 702);
@@ -151,7 +152,7 @@ TEST_F(PropUseTest, EachPropActsOnTheBoardAndSpendsOneUse) {
              EXPECT_EQ(cellOf(s, 9).item.cg_value, 703);
              EXPECT_EQ(cellOf(s, 10).item.cg_value, 713);
              EXPECT_EQ(cellOf(s, 11).item.cg_value, 702);
-         }},
+         }, "use_evolution"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -172,6 +173,9 @@ TEST_F(PropUseTest, EachPropActsOnTheBoardAndSpendsOneUse) {
         if (row.after) row.after(*s);
         EXPECT_EQ(held(row.prop), before - 1);
         EXPECT_EQ(s->fruitChessBox->cb_remainNumberOfTurns, moves) << "a prop never spends a move";
+        const auto sent = ShareKitManger::getInstance().recordedCalls("AnalysisUMData");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().args.at(0), row.event);
         EXPECT_TRUE(propsEnabled(*s));
         EXPECT_FALSE(s->usePropType);
         mainLayer->removeAllChildren(true);

@@ -219,3 +219,27 @@ TEST_F(TutorialTest, SavedRecordKeepsOnlyWholeStageIds) {
     EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
     EXPECT_TRUE(SaveSlot::read("TeachData", "TeachData").record.isTable());
 }
+
+// The banner statistics send 0 while a tutorial stage is under way: from the
+// ask until the next stage-end test, even across a quit.
+TEST_F(TutorialTest, StageStatisticsFollowTheTutorialFlag) {
+    auto bannerFlag = [] {
+        const auto calls = ShareKitManger::getInstance().recordedCalls("requestStatistics");
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->args.at(0) == "2") return it->args.at(2);
+        return std::string("none");
+    };
+    auto s = openAndSettle(2);
+    EXPECT_EQ(bannerFlag(), "0");
+    s->leaveStage();
+    s.reset();
+    leave();
+    openAndSettle(7);
+    EXPECT_EQ(bannerFlag(), "0") << "quit before the stage ended";
+
+    G_testStage->fruitChessBox->cb_remainNumberOfTurns = 0;
+    G_testStage->boardFlow->checkFinishStage();
+    leave();
+    openAndSettle(7);
+    EXPECT_EQ(bannerFlag(), "1");
+}
