@@ -68,6 +68,21 @@ struct Renderer::Impl {
     std::size_t regionPixels = 0;
     static constexpr std::size_t kMaxRegionPixels = 4u << 20;
     bool sdlQueued = false;
+    bool signing = false;
+    std::uint64_t signature = 0;
+
+    // FNV-1a over the bytes of each value.
+    template <typename... T>
+    void sign(const T&... values) {
+        auto fold = [this](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i) signature = (signature ^ bytes[i]) * 0x100000001B3ull;
+        };
+        (fold(&values, sizeof(values)), ...);
+    }
+    void signRect(const Rect& r) { sign(r.origin.x, r.origin.y, r.size.width, r.size.height); }
+    void signTransform(const AffineTransform& m) { sign(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+    void signColor(Color4B c) { sign(c.r, c.g, c.b, c.a); }
 
     // The frame `src` of `whole` as its own image; `src` moves into it.
     const detail::PremultipliedImage& region(std::uint64_t id, const detail::PremultipliedImage& whole, Rect& src) {
@@ -191,6 +206,11 @@ void Renderer::forgetTexture(std::uint64_t id) {
 }
 
 void Renderer::clear(Color4B color) {
+    if (impl_->signing) {
+        impl_->sign('C');
+        impl_->signColor(color);
+        return;
+    }
     const Rect vp = letterbox_.viewport();
     if (impl_->target) {
         impl_->flushSdl();
@@ -223,6 +243,14 @@ void Renderer::clear(Color4B color) {
 void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& transform,
                            Color4B color, BlendMode blend) {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
+    if (impl_->signing) {
+        impl_->sign('T', texture.getId(), blend);
+        impl_->signRect(src);
+        impl_->signRect(dst);
+        impl_->signTransform(transform);
+        impl_->signColor(color);
+        return;
+    }
     const AffineTransform m = impl_->view * transform;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
@@ -301,6 +329,13 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
 
 void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Color4B color) {
     if (color.a == 0) return;
+    if (impl_->signing) {
+        impl_->sign('F');
+        impl_->signRect(local);
+        impl_->signTransform(transform);
+        impl_->signColor(color);
+        return;
+    }
     ++draws_;
     impl_->sdlQueued = true;
     const AffineTransform m = impl_->view * transform;
@@ -325,6 +360,15 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
 void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, const AffineTransform& transform,
                              BlendMode blend) {
     if (vertices.size() < 3) return;
+    if (impl_->signing) {
+        impl_->sign('V', texture ? texture->getId() : 0, blend, vertices.size());
+        for (const Vertex& v : vertices) {
+            impl_->sign(v.position.x, v.position.y, v.texCoord.x, v.texCoord.y);
+            impl_->signColor(v.color);
+        }
+        impl_->signTransform(transform);
+        return;
+    }
     SDL_Texture* t = nullptr;
     if (texture) {
         t = impl_->deviceTexture(*texture);
@@ -348,6 +392,11 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
 }
 
 void Renderer::pushClip(const Rect& designRect) {
+    if (impl_->signing) {
+        impl_->sign('P');
+        impl_->signRect(designRect);
+        return;
+    }
     Rect r = designRect;
     if (!impl_->clips.empty()) {
         const Rect& outer = impl_->clips.back();
@@ -360,6 +409,10 @@ void Renderer::pushClip(const Rect& designRect) {
 }
 
 void Renderer::popClip() {
+    if (impl_->signing) {
+        impl_->sign('p');
+        return;
+    }
     if (!impl_->clips.empty()) impl_->clips.pop_back();
     applyClip();
 }
@@ -385,6 +438,16 @@ void Renderer::applyClip() {
 }
 
 void Renderer::present() { SDL_RenderPresent(impl_->renderer); }
+
+void Renderer::beginSignature() {
+    impl_->signing = true;
+    impl_->signature = 0xCBF29CE484222325ull;
+}
+
+std::uint64_t Renderer::endSignature() {
+    impl_->signing = false;
+    return impl_->signature;
+}
 
 Color4B Renderer::readPixel(int x, int y) const {
     SDL_Surface* s = impl_->target;

@@ -58,6 +58,14 @@ public:
 
     void present();
 
+    // A frame's picture as one number: between begin and end, draw calls
+    // and clips are folded into the signature instead of drawn. Equal
+    // signatures mean the same picture (texture ids are never reused and a
+    // texture's pixels never change), so a window can skip a frame that
+    // would draw what it already shows.
+    void beginSignature();
+    std::uint64_t endSignature();
+
     // Software targets only: a pixel of the target (pixels, top-left origin)
     // and the whole target as a PNG. False / transparent black otherwise.
     Color4B readPixel(int x, int y) const;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall never turns into one huge step
 constexpr Uint32 kSoftwareFrameMs = 16;
+// Without input for a while, what still moves (a hint, a glow) is drawn at
+// a lower rate: each drawn frame costs a whole present.
+constexpr double kIdleAfterSeconds = 1.5;
+constexpr double kIdleFrameSeconds = 1.0 / 24;
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -133,8 +138,13 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     int exitCode = 0;
 
     bool running = true, background = false;
+    // A frame that would draw what the window already shows is not drawn:
+    // a still screen then costs a step and a walk of the scene, not a
+    // redraw. Set when the window's picture may be spoilt.
+    bool redraw = true, idle = false;
+    std::uint64_t shown = 0;
     unsigned long frames = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 last = SDL_GetPerformanceCounter(), lastInput = last, lastDrawn = last;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     auto setBackground = [&](bool bg) {
         if (bg == background) return;
@@ -142,15 +152,25 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         if (bg) audio().pauseAll();
         else audio().resumeAll();
         last = SDL_GetPerformanceCounter();  // the time away is not played
+        redraw = true;
+    };
+    // An idle loop waits for input until the next frame is due.
+    auto idleWaitMs = [&] {
+        const double since = (SDL_GetPerformanceCounter() - last) * 1000.0 / ticksPerSecond;
+        return static_cast<int>(std::clamp(kSoftwareFrameMs - since, 1.0, double(kSoftwareFrameMs)));
     };
     while (running) {
         SDL_Event e;
-        const bool gotEvent = background ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
+        const bool gotEvent = background ? SDL_WaitEventTimeout(&e, 100)
+                              : idle     ? SDL_WaitEventTimeout(&e, idleWaitMs())
+                                         : SDL_PollEvent(&e);
         for (bool have = gotEvent; have; have = SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
                 case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET: redraw = true; break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                         mouse.cancel(e);
@@ -161,10 +181,16 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
                         SDL_GetRendererOutputSize(session.renderer, &ow, &oh);
                         renderer->setOutputSize(ow, oh);
                         mouse.setScale(session.window, session.renderer);
+                        redraw = true;
+                    } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                        redraw = true;
                     }
                     break;
                 default:
                     if (!background) mouse.handle(e);
+                    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                        e.type == SDL_KEYDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION)
+                        lastInput = SDL_GetPerformanceCounter();
             }
         }
         if (!running || background) continue;
@@ -176,11 +202,22 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             exitCode = stopForFatalError(session.window);
             break;
         }
-        renderer->clear({0, 0, 0, 255});
+        renderer->beginSignature();
         Director::getInstance().drawScene(*renderer);
-        renderer->present();
+        const std::uint64_t picture = renderer->endSignature();
+        const bool quiet = (now - lastInput) / ticksPerSecond > kIdleAfterSeconds &&
+                           (now - lastDrawn) / ticksPerSecond < kIdleFrameSeconds;
+        idle = !redraw && (picture == shown || quiet);
+        if (!idle) {
+            lastDrawn = now;
+            renderer->clear({0, 0, 0, 255});
+            Director::getInstance().drawScene(*renderer);
+            renderer->present();
+            shown = picture;
+            redraw = false;
+        }
         if (options.maxFrames && ++frames >= options.maxFrames) running = false;
-        else if (!vsync) SDL_Delay(kSoftwareFrameMs);
+        else if (!vsync && !idle) SDL_Delay(kSoftwareFrameMs);
     }
     Director::getInstance().end();
     setAudio(nullptr);
