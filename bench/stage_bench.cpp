@@ -16,6 +16,7 @@
 #include "engine/sprite_frame.h"
 #include "frame/Common.h"
 #include "frame/GameInstance.h"
+#include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
 #include "stage/TestStage.h"
 #include "texts/Localizable.h"
@@ -29,6 +30,7 @@ struct StageBench {
     std::unique_ptr<ItemsManager> items;
     StageBench() {
         std::filesystem::create_directories(dir);
+        setLayoutConsoleLines(false);
         app = std::make_unique<engine::HeadlessApp>(3);
         for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);

@@ -20,6 +20,7 @@
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
 #include "engine/sprite_frame.h"
+#include "frame/LayoutLoader.h"
 #include "view/ChessBoxAnimLayer.h"
 #include "view/ParticleAnimationPlayer.h"
 
@@ -43,6 +44,7 @@ struct Dice : FlowRandom {
 class BusyPass {
 public:
     BusyPass() : app_(5), renderer_(engine::Renderer::createSoftware(640, 1136)) {
+        setLayoutConsoleLines(false);
         for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
             ok_ = engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas) || false;
         ok_ = engine::SpriteFrameCache::getInstance().hasSpriteFrame("fruit_type_1.png");

@@ -64,6 +64,9 @@ public:
     // under "layouts/" with and without ".json". Throws LayoutError naming
     // the file (and the node path) on any fault.
     LayoutDocument readFile(const std::string& name);
+    // Files are parsed once and kept; a file changed on disk is parsed again.
+    // Drops every kept document (benchmarks of the first read).
+    static void forgetParsedFiles();
     // `documentName` names the text in errors.
     LayoutDocument readString(const std::string& text, const std::string& documentName);
 

@@ -1,6 +1,8 @@
 #include "engine/layout.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -115,6 +117,54 @@ int easingFrom(const json& v, const std::string& file, const std::string& path) 
 }
 }  // namespace
 
+namespace {
+
+// Parsed layout files by full path. A file is parsed once and its nodes are
+// built from the parsed document each time it is read; one that changed on
+// disk (size or time) is parsed again.
+struct ParsedFile {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const json> doc;
+};
+
+std::unordered_map<std::string, ParsedFile>& parsedFiles() {
+    static std::unordered_map<std::string, ParsedFile> files;
+    return files;
+}
+
+enum class ParseFault { None, Unreadable, NotJson };
+
+std::shared_ptr<const json> parsedFile(const std::string& path, ParseFault& fault) {
+    fault = ParseFault::None;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const bool known = !sizeError && !timeError;
+    auto& files = parsedFiles();
+    if (known) {
+        auto it = files.find(path);
+        if (it != files.end() && it->second.size == size && it->second.time == time) return it->second.doc;
+    }
+    auto text = FileUtils::getInstance().getStringFromFile(path);
+    if (!text) {
+        fault = ParseFault::Unreadable;
+        return nullptr;
+    }
+    auto doc = std::make_shared<json>(json::parse(*text, nullptr, false));
+    if (doc->is_discarded()) {
+        fault = ParseFault::NotJson;
+        files.erase(path);
+        return nullptr;
+    }
+    if (known) files[path] = {size, time, doc};
+    return doc;
+}
+
+}  // namespace
+
+void LayoutReader::forgetParsedFiles() { parsedFiles().clear(); }
+
 std::string LayoutReader::resolve(const std::string& name) const {
     auto& fu = FileUtils::getInstance();
     for (const std::string& candidate : {name, name + ".json", "layouts/" + name, "layouts/" + name + ".json"}) {
@@ -129,13 +179,13 @@ LayoutDocument LayoutReader::readFile(const std::string& name) {
     Context ctx;
     std::string path = resolve(name);
     if (path.empty()) throw LayoutError("layout " + name + ": file not found");
-    auto text = FileUtils::getInstance().getStringFromFile(path);
-    if (!text) throw LayoutError("layout " + name + ": cannot read " + path);
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw LayoutError("layout " + name + ": not valid JSON");
+    ParseFault fault;
+    const std::shared_ptr<const json> doc = parsedFile(path, fault);
+    if (fault == ParseFault::Unreadable) throw LayoutError("layout " + name + ": cannot read " + path);
+    if (!doc) throw LayoutError("layout " + name + ": not valid JSON");
     ctx.openFiles.push_back(path);
     try {
-        ctx.out.root = readDocument(doc, name, ctx);
+        ctx.out.root = readDocument(*doc, name, ctx);
     } catch (const nlohmann::json::exception& e) {
         throw LayoutError("layout " + name + ": " + e.what());
     }
@@ -227,12 +277,12 @@ RefPtr<Node> LayoutReader::readNode(const json& spec, const std::string& path, C
             fail(file, path, "nested layout " + name + " includes itself");
         }
         if (ctx.openFiles.size() >= kMaxNesting) fail(file, path, "layouts nested too deep");
-        auto text = FileUtils::getInstance().getStringFromFile(full);
-        if (!text) fail(file, path, "cannot read nested layout " + name);
-        json doc = json::parse(*text, nullptr, false);
-        if (doc.is_discarded()) fail(name, "", "not valid JSON");
+        ParseFault fault;
+        const std::shared_ptr<const json> doc = parsedFile(full, fault);
+        if (fault == ParseFault::Unreadable) fail(file, path, "cannot read nested layout " + name);
+        if (!doc) fail(name, "", "not valid JSON");
         ctx.openFiles.push_back(full);
-        node = readDocument(doc, name, ctx);
+        node = readDocument(*doc, name, ctx);
         ctx.openFiles.pop_back();
         if (spec.contains("children")) log("layout " + file + " at " + path + ": children of a nested layout are ignored");
     } else {

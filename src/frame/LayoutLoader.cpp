@@ -23,9 +23,17 @@ LayoutControllers& layoutControllers() {
     return registry;
 }
 
-void nocallFunction() { GF_consoleLine("layout: no call-back implemented for this keyframe"); }
-
 namespace {
+
+bool& layoutLinesShown() {
+    static bool shown = true;
+    return shown;
+}
+
+void layoutLine(const std::string& line) {
+    if (layoutLinesShown()) GF_consoleLine(line);
+}
+
 
 engine::Control* controlFor(const engine::LayoutCallback& cb, const std::string& where) {
     auto* control = dynamic_cast<engine::Control*>(cb.node.get());
@@ -46,7 +54,7 @@ auto guardedCall(LayoutOwner* owner, std::string name) {
 void bindOwnerCallbacks(const engine::LayoutDocument& doc, LayoutOwner& owner, const std::string& path) {
     for (const auto& cb : doc.ownerCallbacks) {
         if (!owner.bindings().hasOperation(cb.name)) {
-            GF_consoleLine("layout " + path + ": warning, the owner has no call-back '" + cb.name + "'");
+            layoutLine("layout " + path + ": warning, the owner has no call-back '" + cb.name + "'");
             continue;
         }
         if (cb.controlEvents == 0) continue;
@@ -56,7 +64,7 @@ void bindOwnerCallbacks(const engine::LayoutDocument& doc, LayoutOwner& owner, c
 
 void bindOutlets(const std::vector<engine::LayoutOutlet>& outlets, LayoutOwner& target, const std::string& path) {
     for (const auto& o : outlets) {
-        GF_consoleLine("layout outlet: " + o.name);
+        layoutLine("layout outlet: " + o.name);
         engine::OutletName split = engine::splitOutletName(o.name);
         try {
             target.setOutlet(split.field, o.node.get());
@@ -71,7 +79,7 @@ void bindDocumentCallbacks(const engine::LayoutAnimationManager& manager, Layout
     const std::string& name = manager.getDocumentControllerName();
     for (const auto& cb : manager.getDocumentCallbacks()) {
         if (!controller.bindings().hasOperation(cb.name)) {
-            GF_consoleLine("layout " + path + ": warning, controller '" + name + "' has no call-back '" + cb.name + "'");
+            layoutLine("layout " + path + ": warning, controller '" + name + "' has no call-back '" + cb.name + "'");
             continue;
         }
         if (cb.controlEvents == 0) continue;
@@ -89,7 +97,7 @@ void bindKeyframeCallbacks(engine::LayoutAnimationManager& manager, LayoutOwner*
         LayoutOwner* target = key.type == 1 ? controller : key.type == 2 ? owner : nullptr;
         if (!target) continue;
         if (!target->bindings().hasOperation(key.name)) {
-            GF_consoleLine("layout: keyframe call-back '" + text + "' is not implemented");
+            layoutLine("layout: keyframe call-back '" + text + "' is not implemented");
             manager.setKeyframeCallback(text, nocallFunction);
             continue;
         }
@@ -104,6 +112,10 @@ void bindKeyframeCallbacks(engine::LayoutAnimationManager& manager, LayoutOwner*
 }
 
 }  // namespace
+
+void setLayoutConsoleLines(bool shown) { layoutLinesShown() = shown; }
+
+void nocallFunction() { layoutLine("layout: no call-back implemented for this keyframe"); }
 
 engine::RefPtr<engine::Node> loadLayout(const std::string& layoutPath, engine::LayoutReader* readerProxy,
                                         LayoutOwner* owner) {

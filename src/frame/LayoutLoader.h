@@ -40,6 +40,11 @@ LayoutControllers& layoutControllers();
 engine::RefPtr<engine::Node> loadLayout(const std::string& layoutPath, engine::LayoutReader* readerProxy,
                                         LayoutOwner* owner);
 
+// The loader's console lines: each outlet it binds and each call-back a
+// layout names that its owner lacks. The game prints them; benchmarks and
+// tools may silence them for their runs.
+void setLayoutConsoleLines(bool shown);
+
 // Bound to a keyframe whose call-back has no target: prints that no
 // call-back is implemented.
 void nocallFunction();

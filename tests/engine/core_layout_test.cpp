@@ -123,6 +123,24 @@ TEST_F(LayoutTest, ReadsTreeListsAndNestedDocuments) {
     EXPECT_EQ(top.getDocumentOutlets()[0].name, "btn_close");
 }
 
+// Files are parsed once: every read must still build a tree of its own,
+// and a file that changed on disk must be read afresh, faults included.
+TEST_F(LayoutTest, KeptDocumentsBuildFreshTreesAndFollowTheFile) {
+    write("Kept.json", R"({"root": {"name": "first", "children": [{"name": "leaf", "position": [1, 2]}]}})");
+    LayoutDocument a = LayoutReader().readFile("Kept");
+    LayoutDocument b = LayoutReader().readFile("Kept");
+    ASSERT_TRUE(a.root && b.root);
+    EXPECT_NE(a.root.get(), b.root.get());
+    a.root->getChildByName("leaf")->setPosition(50, 60);
+    EXPECT_EQ(b.root->getChildByName("leaf")->getPosition(), (Vec2{1, 2}));
+    EXPECT_EQ(LayoutReader().readFile("Kept").root->getChildByName("leaf")->getPosition(), (Vec2{1, 2}));
+
+    write("Kept.json", R"({"root": {"name": "second, longer"}})");
+    EXPECT_EQ(LayoutReader().readFile("Kept").root->getName(), "second, longer");
+    write("Kept.json", R"({"root": )");
+    EXPECT_THROW(LayoutReader().readFile("Kept"), LayoutError);
+}
+
 TEST_F(LayoutTest, NameHelpersSplitAtTheRightPlace) {
     const std::tuple<const char*, const char*, const char*> outlets[] = {
         {"lb_count@Label", "lb_count", "Label"}, {"a@b@Sprite", "a@b", "Sprite"}, {"plain", "plain", ""}};

@@ -73,6 +73,27 @@ TEST_F(LayoutTest, OutletsSplitAtTheLastAtSignAndCallbacksReachTheOwner) {
     EXPECT_TRUE(consoleHas("onMissing"));
 }
 
+TEST_F(LayoutTest, SilencedLayoutLinesStillBindAndTheDefaultPrintsThem) {
+    std::string path = layoutFile("quiet", R"({
+      "sequences": [{"name": "go", "duration": 0.1, "callbacks": [{"time": 0, "name": "2:notThere"}]}],
+      "root": {"type": "Layer", "children": [
+        {"type": "Layer", "outlet": "ly_panel@Layer"},
+        {"type": "TestButton", "callback": {"name": "onMissing", "event": "touchUpInside"}}]}})");
+    setLayoutConsoleLines(false);
+    Owner quiet;
+    engine::RefPtr<engine::Node> root = load(path, &quiet);
+    setLayoutConsoleLines(true);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(quiet.ly_panel.get(), root->getChildren()[0].get());
+    EXPECT_FALSE(consoleHas("layout"));
+
+    Owner loud;
+    load(path, &loud);
+    EXPECT_TRUE(consoleHas("ly_panel@Layer"));
+    EXPECT_TRUE(consoleHas("onMissing"));
+    EXPECT_TRUE(consoleHas("2:notThere"));
+}
+
 TEST_F(LayoutTest, NodesThatDoNotFitTheOwnerAreAssetErrors) {
     const char* layouts[] = {
         R"({"root": {"type": "Node", "outlet": "ly_panel@Layer"}})",

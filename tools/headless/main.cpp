@@ -16,6 +16,7 @@
 #include "engine/media_types.h"
 #include "engine/screenshot.h"
 #include "engine/sprite.h"
+#include "frame/LayoutLoader.h"
 #include "frame/StartUp.h"
 #include "../harness_script.h"
 
@@ -26,6 +27,7 @@ const char* kUsage = R"(usage: headless [options and commands, run in order]
   --seed N            seed of the random source (default 1)
   --language N        device language code (default 0, English)
   --dir PATH          writable directory for save files (default: a fresh temporary one)
+  --quiet-layouts     no console line for each layout outlet and missing call-back
   --dt SECONDS        length of one frame for the commands after it (default 1/60)
   --steps N           run N frames
   --seconds S         run frames for S seconds
@@ -70,6 +72,8 @@ Options parse(int argc, char** argv) {
             o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
         } else if (arg == "--language") {
             o.language = static_cast<int>(numbers(value(), 1, "--language")[0]);
+        } else if (arg == "--quiet-layouts") {
+            setLayoutConsoleLines(false);
         } else if (arg == "--dir") {
             o.dir = value();
         } else if (arg == "--dt") {

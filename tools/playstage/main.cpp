@@ -27,6 +27,7 @@
 #include "engine/sprite_frame.h"
 #include "frame/Common.h"
 #include "frame/GameInstance.h"
+#include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
 #include "stage/StageScreens.h"
 #include "stage/TestStage.h"
@@ -46,6 +47,7 @@ const char* kUsage = R"(usage: playstage [options] [commands, headless only, run
   --dir PATH          writable directory for save files, made when missing (default: a fresh
                       temporary one, removed at the end)
   --language N        headless: the device language code (default: the system's, as the game takes it)
+  --quiet-layouts     no console line for each layout outlet and missing call-back
   --seconds S         run frames for S seconds
   --tap X,Y           touch down and up at a design point (640x1136, y up)
   --drag X1,Y1,X2,Y2  drag from one point to another over 10 frames
@@ -160,6 +162,8 @@ Options parse(int argc, char** argv) {
             o.frames = static_cast<unsigned long>(numbers(value(), 1, "--frames")[0]);
         } else if (arg == "--seed") {
             o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
+        } else if (arg == "--quiet-layouts") {
+            setLayoutConsoleLines(false);
         } else if (arg == "--dir") {
             o.dir = value();
         } else if (arg == "--language") {
