@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/SaveSlot.h"
+
 GoodsSprite* BoardLayer::getChildByTag(int tag) const {
     for (const auto& child : children)
         if (child->tag == tag) return child.get();
@@ -15,7 +17,10 @@ void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int
     children.push_back(sprite);
 }
 
-FruitChessBox::~FruitChessBox() { stopAllTimers(); }
+FruitChessBox::~FruitChessBox() {
+    stopAllTimers();
+    if (cb_lock) SaveSlot::writeHeld();
+}
 
 void FruitChessBox::stopAllTimers() {
     timers.cancelAll();
@@ -25,11 +30,15 @@ void FruitChessBox::stopAllTimers() {
 
 void FruitChessBox::onLayerExit() {
     stopAllTimers();
+    SaveSlot::writeHeld();
     if (flowPort) flowPort->onPreExit();
 }
 
 void FruitChessBox::lockScreen(bool locked) {
     cb_lock = locked;
+    // The stores a turn changes are written once, when it settles.
+    if (locked) SaveSlot::holdWrites();
+    else SaveSlot::writeHeld();
     if (!locked) runPendingDeadCheckSoon();
 }
 

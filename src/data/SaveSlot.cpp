@@ -1,7 +1,9 @@
 #include "data/SaveSlot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "frame/Console.h"
 #include "frame/SaveStore.h"
@@ -39,6 +41,28 @@ void clearStaleTemporaries(const std::string& path) {
     }
 }
 
+struct HeldWrite {
+    std::string baseName, tableName;
+    Value record;
+};
+
+struct Held {
+    bool holding = false;
+    std::vector<HeldWrite> writes;  // one per store, in the order they first changed
+};
+
+Held& held() {
+    static Held h;
+    return h;
+}
+
+bool writeNow(std::string_view baseName, std::string_view tableName, const Value& record) {
+    const std::string path = pathFor(baseName);
+    if (GF_saveTableToFile(record, tableName, path)) return true;
+    GF_consoleLine("save file " + path + " could not be written");
+    return false;
+}
+
 }  // namespace
 
 ReadResult read(std::string_view baseName, std::string_view tableName) {
@@ -59,10 +83,28 @@ ReadResult read(std::string_view baseName, std::string_view tableName) {
 }
 
 bool write(std::string_view baseName, std::string_view tableName, const Value& record) {
-    const std::string path = pathFor(baseName);
-    if (GF_saveTableToFile(record, tableName, path)) return true;
-    GF_consoleLine("save file " + path + " could not be written");
-    return false;
+    Held& h = held();
+    if (!h.holding) return writeNow(baseName, tableName, record);
+    auto it = std::find_if(h.writes.begin(), h.writes.end(), [&](const HeldWrite& w) { return w.baseName == baseName; });
+    if (it == h.writes.end())
+        h.writes.push_back({std::string(baseName), std::string(tableName), record});
+    else
+        it->record = record;
+    return true;
+}
+
+void holdWrites() { held().holding = true; }
+
+bool writesHeld() { return held().holding; }
+
+bool writeHeld() {
+    Held& h = held();
+    h.holding = false;
+    std::vector<HeldWrite> writes;
+    writes.swap(h.writes);
+    bool ok = true;
+    for (const HeldWrite& w : writes) ok = writeNow(w.baseName, w.tableName, w.record) && ok;
+    return ok;
 }
 
 }  // namespace SaveSlot

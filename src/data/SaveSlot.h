@@ -28,6 +28,18 @@ struct ReadResult {
 ReadResult read(std::string_view baseName, std::string_view tableName);
 
 // Writes the whole record; false (and a console line) when it could not.
+// While writes are held, it only keeps the record (true) for writeHeld.
 bool write(std::string_view baseName, std::string_view tableName, const Value& record);
+
+// A turn changes a store several times (each clearing pass counts its
+// pieces); each write costs syncs on the game thread. From its swap until it
+// settles the board holds the writes, and writeHeld then writes each store
+// it changed once, with its record as it is then. Leaving the stage and going
+// to the background write them too.
+void holdWrites();
+bool writesHeld();
+// Writes every kept record and stops holding; false when one could not be
+// written (the console says which).
+bool writeHeld();
 
 }  // namespace SaveSlot

@@ -87,7 +87,18 @@ int stopForFatalError(SDL_Window* window) {
     return 1;
 }
 
+std::function<void()>& backgroundHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+void runBackgroundHandler() {
+    if (auto fn = backgroundHandler()) guard("background", fn);
+}
+
 }  // namespace
+
+void setBackgroundHandler(std::function<void()> handler) { backgroundHandler() = std::move(handler); }
 
 bool canOpenWindow() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -149,8 +160,12 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     auto setBackground = [&](bool bg) {
         if (bg == background) return;
         background = bg;
-        if (bg) audio().pauseAll();
-        else audio().resumeAll();
+        if (bg) {
+            audio().pauseAll();
+            runBackgroundHandler();
+        } else {
+            audio().resumeAll();
+        }
         last = SDL_GetPerformanceCounter();  // the time away is not played
         redraw = true;
     };
@@ -166,7 +181,10 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
                                          : SDL_PollEvent(&e);
         for (bool have = gotEvent; have; have = SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
+                case SDL_QUIT:
+                    running = false;
+                    runBackgroundHandler();
+                    break;
                 case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
                 case SDL_RENDER_TARGETS_RESET:

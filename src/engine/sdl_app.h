@@ -18,6 +18,11 @@ struct SdlAppOptions {
 // Whether a window can be opened here (a display and a video driver).
 bool canOpenWindow();
 
+// Runs on the game thread when the window goes to the background (minimised,
+// hidden, the app suspended) and when it is closed: the moment to make what
+// the player has done durable.
+void setBackgroundHandler(std::function<void()> handler);
+
 // Opens the window, installs the real platform services and the mixer audio
 // (recording audio when no sound device opens), registers the media node
 // types, calls `start` once, then runs frames until the window is closed.

@@ -5,6 +5,7 @@
 #include "data/GemsCallback.h"
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
@@ -13,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "engine/sdl_app.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "frame/Common.h"
@@ -77,6 +79,7 @@ void GF_loadCommonModule() {
     if (s.createTopEffectPool) GV_Instance.topEffectPool = s.createTopEffectPool();
     GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
     if (s.initTutorial) s.initTutorial();
+    engine::setBackgroundHandler([] { SaveSlot::writeHeld(); });
 
     GF_setGemsListener([](int gems) {
         if (steps().onGemsAdded) steps().onGemsAdded(gems);

@@ -4,6 +4,7 @@
 
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
@@ -283,6 +284,8 @@ void TestStage::onExit() {
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     // A tutorial left unfinished starts again from its first step next time.
     TeachDataPlayer::instance().stageLeft(stageId);
+    // A turn cut short by leaving still writes what it changed.
+    SaveSlot::writeHeld();
     engine::Director::getInstance().getScheduler().setTimeScale(1);
     CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
 }
