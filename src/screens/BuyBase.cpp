@@ -30,8 +30,8 @@ void BuyBase::close() {
 void BuyBase::contiue() { close(); }
 
 void BuyBase::fitTexts() {
-    ScreenText::fit(sp_titleInfo.get(), 320, 60);
+    ScreenText::fit(sp_titleInfo.get(), 320, 72);
     ScreenText::fit(lb_description.get(), 440, 190);
-    ScreenText::fit(lb_itemCount.get(), 90, 44);
+    ScreenText::fit(lb_itemCount.get(), 180, 44);
     ScreenText::fit(lb_btnDescription.get(), 170, 60);
 }

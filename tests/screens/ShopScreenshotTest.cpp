@@ -8,8 +8,10 @@
 #include "engine/screenshot.h"
 #include "frame/Constants.h"
 #include "screens/FarmInBillingPurchaseLayer.h"
+#include "screens/FarmInBillingPurchaseSuccessLayer.h"
 #include "screens/FarmMessageTipsLayer.h"
 #include "screens/PurchasePropsItemLayer.h"
+#include "screens/PurchasePropsItemSuccessLayer.h"
 #include "screens/TaskDailyView.h"
 #include "screens/TaskLoginView.h"
 #include "texts/LanguageType.h"
@@ -90,6 +92,11 @@ protected:
             {"popup_lives", popup(207, "GoldCurrency")},
             {"popup_eggs", popup(206, "")},
             {"popup_shovel_coins", popup(101, "CoinCurrency")},
+            {"popup_success", [] { return std::shared_ptr<LayoutLayer>(LayoutLayer::create<PurchasePropsItemSuccessLayer>(206, 1)); }},
+            {"coins_success", [] {
+                 return std::shared_ptr<LayoutLayer>(
+                     LayoutLayer::create<FarmInBillingPurchaseSuccessLayer>(std::string(Constants::BillingPurchaseCoin), 50000));
+             }},
             {"coinshop", shop(Constants::BillingPurchaseCoin)},
             {"gemshop", shop(Constants::BillingPurchaseGold)},
             {"tasks", [] { return std::shared_ptr<LayoutLayer>(LayoutLayer::create<TaskDailyView>()); }},
