@@ -1,4 +1,3 @@
-#include "frame/UI.h"
 #include "screens/FarmInBillingPurchaseLayer.h"
 
 #include <array>
@@ -9,6 +8,7 @@
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
 #include "frame/GameInstance.h"
+#include "frame/UI.h"
 #include "screens/FarmInBillingPurchaseSuccessLayer.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
@@ -60,6 +60,7 @@ void FarmInBillingPurchaseLayer::setOfferListener(const std::shared_ptr<LayoutLa
     if (fromWay != Constants::fromGameChess || !offer) return;
     offerHold_ = offer;
     offerLayer_ = offer->layer;
+    offerStage_ = G_testStage;
 }
 
 void FarmInBillingPurchaseLayer::initUI() {
@@ -132,6 +133,7 @@ void FarmInBillingPurchaseLayer::onCloseClick() {
     auto offer = std::move(offerHold_);
     engine::RefPtr<engine::Node> offerLayer = std::move(offerLayer_);
     if (!offer || !offerLayer || !G_testStage || !G_testStage->layer) return;
+    if (offerStage_.lock() != G_testStage) return;
     if (!offerLayer->getParent()) G_testStage->layer->addChild(offerLayer.get());
     if (offer->mAnimationManager) offer->mAnimationManager->runAnimationsForSequenceNamed("daoju_goumai_tanchu");
 }

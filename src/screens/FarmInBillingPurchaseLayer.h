@@ -76,4 +76,6 @@ private:
     // The offer and its layer, held while the shop stands.
     std::shared_ptr<LayoutLayer> offerHold_;
     engine::RefPtr<engine::Node> offerLayer_;
+    // The play screen the offer stood on; the offer goes back only to it.
+    std::weak_ptr<LayoutLayer> offerStage_;
 };

@@ -1,4 +1,3 @@
-#include "frame/UI.h"
 #include "screens/FarmMessageTipsLayer.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include "engine/layout.h"
 #include "frame/Common.h"
 #include "frame/Constants.h"
+#include "frame/UI.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
 

@@ -1,5 +1,7 @@
 #include "screens/PurchasePropsItemLayer.h"
 
+#include <stdexcept>
+
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
 #include "frame/Common.h"

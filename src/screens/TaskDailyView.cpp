@@ -1,4 +1,3 @@
-#include "frame/UI.h"
 #include "screens/TaskDailyView.h"
 
 #include "data/ShareKitManger.h"
@@ -7,6 +6,7 @@
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
 #include "frame/GameInstance.h"
+#include "frame/UI.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenText.h"
 

@@ -196,6 +196,22 @@ TEST_F(GemShop, ClosingTheShopOfAnOfferPutsTheOfferBack) {
     EXPECT_EQ(back->mAnimationManager->getRunningSequenceName(), "daoju_goumai_tanchu");
 }
 
+TEST_F(GemShop, AnOfferOfAStageThatIsGoneIsNotPutOnTheNextOne) {
+    openAndSettle(1);
+    auto offer = LayoutLayer::create<FakeOffer>();
+    G_testStage->layer->addChild(offer->createLayer().get());
+    auto shop = makeShop(Constants::BillingPurchaseGold, Constants::fromGameChess);
+    shop->setCallBackListener(std::shared_ptr<LayoutLayer>(offer));
+    offer->layer->removeFromParent(true);
+    openOnMain(shop);
+    auto next = LayoutLayer::create<TestStage>(2, 0);
+    G_testStage = next;
+    mainLayer->addChild(next->createLayer().get());
+    app->step();
+    tapOutlet(*shop, "btn_close");
+    EXPECT_EQ(offer->layer->getParent(), nullptr);
+}
+
 TEST_F(GemShop, ClosingAShopOpenedElsewhereShowsWhatLayBeneath) {
     for (std::string_view from : {Constants::fromStageProp, Constants::fromMainMap}) {
         auto shop = openOnMain(makeShop(Constants::BillingPurchaseGold, from));
