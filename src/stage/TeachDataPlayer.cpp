@@ -82,8 +82,10 @@ void TeachDataPlayer::endCurStage() {
     saveChange();
 }
 
-void TeachDataPlayer::stageLeft(int stageId) {
-    if (teachObj && teachObj->stageId == stageId) teachObj.reset();
+void TeachDataPlayer::playScreenStarts() { teachObj.reset(); }
+
+void TeachDataPlayer::stageLeft(const TeachBase* overlay) {
+    if (overlay && teachObj.get() == overlay) teachObj.reset();
 }
 
 void TeachDataPlayer::addCurTeachStep() {

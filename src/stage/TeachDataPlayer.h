@@ -28,8 +28,11 @@ public:
     void TeachModelComplete() { isTeachModel = false; }
     // Records `curId` as finished and drops its overlay.
     void endCurStage();
-    // The play screen of `stageId` is gone: its unfinished overlay goes too.
-    void stageLeft(int stageId);
+    // A new play screen starts: it gets an overlay of its own, never one an
+    // earlier screen of the same stage still holds.
+    void playScreenStarts();
+    // A play screen is gone: the unfinished overlay it was given goes too.
+    void stageLeft(const TeachBase* overlay);
     void addCurTeachStep();
     void playKong();
     bool isMove() const;

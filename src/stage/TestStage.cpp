@@ -68,6 +68,8 @@ void TestStage::initUI() {
     // 1. The push names the furthest stage, not the one being played.
     ShareKitManger::getInstance().requestPushApplication(StageStores::stages().getCurentStageId(), 3);
 
+    TeachDataPlayer::instance().playScreenStarts();
+
     // 2. The board, its flow (which holds the elimination logic) and presentation.
     chessBoxAnimObj = createStagePresentation();
     fruitChessBox = std::make_unique<FruitChessBox>();
@@ -238,9 +240,10 @@ void TestStage::registerBoardTouch(engine::Node* boardNode) {
 void TestStage::initMissionStartShowLayer() {
     std::function<void()> func;
     if (TeachDataPlayer::instance().getNewPlayerByStageId(stageId)) {
+        teach_ = TeachDataPlayer::instance().heldOverlay(stageId);
         std::weak_ptr<TestStage> self = std::static_pointer_cast<TestStage>(shared_from_this());
         func = [self] {
-            if (auto s = self.lock()) s->startTeach(TeachDataPlayer::instance().heldOverlay(s->stageId));
+            if (auto s = self.lock()) s->startTeach(s->teach_.lock());
         };
     }
     auto banner = LayoutLayer::create<MissionStartShowLayer>(MissionStartShowLayer::Record{stageId, func});
@@ -283,7 +286,7 @@ void TestStage::onExit() {
     if (fruitChessBox) fruitChessBox->stopAllTimers();
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     // A tutorial left unfinished starts again from its first step next time.
-    TeachDataPlayer::instance().stageLeft(stageId);
+    TeachDataPlayer::instance().stageLeft(teach_.lock().get());
     // A turn cut short by leaving still writes what it changed.
     SaveSlot::writeHeld();
     engine::Director::getInstance().getScheduler().setTimeScale(1);

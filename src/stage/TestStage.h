@@ -31,6 +31,7 @@
 #include "stage/StageRules.h"
 
 class EffectNode;
+class TeachBase;
 class TargetFruitNode;
 class FarmWildBoarNode;
 class WildBoarHitEffect;
@@ -234,6 +235,8 @@ private:
     void spendUnlessTutorial(int prop, const PropParams& params);
     void handOver(const EliminationResult& record);
     int strikeIndex_ = -1;  // the shovel's cell, fixed when it was confirmed
+
+    std::weak_ptr<TeachBase> teach_;  // the tutorial overlay this screen was given
 
     int boardTouchHandle_ = 0;
     bool left_ = false;

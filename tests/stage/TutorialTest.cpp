@@ -243,3 +243,22 @@ TEST_F(TutorialTest, StageStatisticsFollowTheTutorialFlag) {
     openAndSettle(7);
     EXPECT_EQ(bannerFlag(), "1");
 }
+
+// A retry builds the next play screen of the same stage; whenever the old
+// one goes, the new one keeps its own overlay.
+TEST_F(TutorialTest, OldPlayScreenLeavingKeepsTheNewOnesOverlay) {
+    auto first = openAndSettle(2);
+    ASSERT_EQ(stepShown(2), 1);
+    auto second = LayoutLayer::create<TestStage>(2);
+    auto secondLayer = second->createLayer();
+    first->leaveStage();
+    first.reset();
+    G_testStage = second;
+    mainLayer->removeAllChildren(true);
+    mainLayer->addChild(secondLayer.get());
+    app->advance(2.6f);
+    EXPECT_EQ(stepShown(2), 1);
+    app->tap(slotPoint(0));
+    app->advance(0.7f);
+    EXPECT_EQ(stepShown(2), 2);
+}
