@@ -199,6 +199,8 @@ TEST_F(PropUseTest, ShovelActsByTheValueItHits) {
          [](TestStage& s) { EXPECT_FALSE(cellOf(s, 42).isIced()); }},
         {"an egg steps on", 27, 20, [](TestStage& s) { setPiece(s, 20, 702); },
          [](TestStage& s) { EXPECT_EQ(cellOf(s, 20).item.cg_value, 703); }},
+        {"a broken egg hatches a chick that counts", 27, 20, [](TestStage& s) { setPiece(s, 20, 703); },
+         [](TestStage& s) { EXPECT_GE(s.fruitChessBox->cb_HadGetItemTargets[704].amount, 1); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
