@@ -48,3 +48,33 @@ TEST_F(StageTest, ScreenshotsOfStagesAtRestAndThePauseScreen) {
     EXPECT_GT(spread(at(*boss, 548, 858), at(*rest, 548, 858)), 30) << "boar";
     EXPECT_GT(spread(at(*boss, 300, 934), at(*rest, 300, 934)), 30) << "health bar fill against the empty mission bar";
 }
+
+TEST_F(StageTest, APailShowsHowFullItIsAtAGlance) {
+    auto s = openAndSettle(100);
+    ASSERT_EQ(s->fruitChessBox->cb_cgArray[17].item.cg_value, Constants::GOODSTYPE_PAIL);
+    const auto centre = s->fruitChessBox->getXYWithIndex(17);
+    // The drops sit on the top right of the pail: one per hit since it last spilled.
+    auto picture = [&](bool hit) {
+        if (hit) {
+            s->boardFlow->UpdatePailStatus({{17, FlowerHit{17, 1}}});
+            s->boardFlow->FlowerOrPailAnimation();
+        }
+        app->advance(0.6f);
+        return engine::renderRunningScene();
+    };
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y) + 176;
+    auto empty = picture(false);
+    auto once = picture(true);
+    auto twice = picture(true);
+    ASSERT_TRUE(empty && once && twice);
+    EXPECT_TRUE(twice->savePng(artifactPath("stage100_pail_twice.png")));
+    // Pixels that change in a box over the pail's top right corner.
+    auto changed = [&](const engine::Renderer& a, const engine::Renderer& b, int left) {
+        int n = 0;
+        for (int dx = left; dx < left + 14; ++dx)
+            for (int dy = 12; dy < 34; ++dy) n += spread(at(a, x + dx, y + dy), at(b, x + dx, y + dy)) > 60;
+        return n;
+    };
+    EXPECT_GT(changed(*once, *empty, 18), 40) << "one drop after the first hit";
+    EXPECT_GT(changed(*twice, *once, 4), 40) << "a second drop after the second hit";
+}
