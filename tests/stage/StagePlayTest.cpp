@@ -263,6 +263,29 @@ TEST(HeroBanner, ShowsTheMovesItIsGiven) {
     layer->cleanup();
 }
 
+TEST(HeroBanner, TheDescriptionSitsInsideTheRibbonAndThePraiseWordBelowIt) {
+    engine::HeadlessApp app;
+    for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    Localizable::select(0);
+    auto banner = LayoutLayer::create<HeroShowLayer>(HeroShowLayer::Record{{}, 7});
+    auto layer = banner->createLayer();
+    app.scene()->addChild(layer.get());
+    app.advance(0.5f);  // fully open
+    auto worldBox = [](engine::Node* n) {
+        const engine::Rect box = n->getBoundingBox();
+        const engine::Vec2 lo = n->getParent()->convertToWorldSpace(box.origin);
+        const engine::Vec2 hi = n->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        return engine::Rect(lo, {hi.x - lo.x, hi.y - lo.y});
+    };
+    engine::Node* ribbon = banner->lb_descrip->getParent()->getChildren().at(0).get();
+    const engine::Rect band = worldBox(ribbon), text = worldBox(banner->lb_descrip.get());
+    EXPECT_GE(text.getMinY() - band.getMinY(), 24) << "the description keeps off the ribbon's lower edge";
+    // The praise word plays at the board's centre (320, 320 on the board, 176 up the screen), about 90 high.
+    EXPECT_GE(band.getMinY(), 320 + kBoardY + 45) << "the praise word lands clear of the banner";
+    layer->removeFromParent();
+}
+
 TEST_F(StageTest, MeetingTheGoalsWithMovesLeftOpensTheHeroBanner) {
     auto s = openAndSettle(100);
     // Every goal but a little of one is in already.
