@@ -46,9 +46,9 @@ void CheckEliminable::build(const CellArray& cells) {
         const int status = cell.item.cg_move_status;
         if (status == UNABLE_MOVE_STATUS || status == CLEAR_STATUS) continue;
         const int v = cell.item.cg_value;
-        if (v >= 1 && v <= 6) {
+        if (isCleanFruitCode(v)) {
             mapArray.set(r, c, v);
-        } else if (v >= 7 && v <= 12) {
+        } else if (isDirtyFruitCode(v)) {
             mapArray.set(r, c, v - 6);
         } else if (v == Constants::colorfulFruit) {
             mapArray.set(r, c, kBombMark);
@@ -180,6 +180,9 @@ void CheckEliminable::columnScan(std::vector<MoveGroup>* out, bool& any) {
                 }
                 if (mapArray.at(s + 1, c) == x) {
                     const int t = crossColumn(s - 1, c, x);
+                    // Unlike the row scan, a mover left of the pair is listed twice: with the
+                    // whole run and as the bare three. The hint draw picks from this list by
+                    // position, so dropping the second entry would change a seeded game's hints.
                     if (t & 1) {
                         g = set;
                         g.push_back({s - 1, c - 1});

@@ -7,6 +7,7 @@
 
 #include "board/GoodsSprite.h"
 #include "engine/geometry.h"
+#include "frame/Constants.h"
 
 class FlowRandom;
 
@@ -88,4 +89,6 @@ inline bool isCleanFruitCode(int code) { return code >= 1 && code <= 6; }
 inline bool isDirtyFruitCode(int code) { return code >= 7 && code <= 12; }
 // Kind 1..6 of a fruit code (code mod 6, 0 read as 6).
 inline int fruitKind(int code) { int k = code % 6; return k == 0 ? 6 : k; }
-inline bool isEggLineCode(int code) { return (code >= 702 && code <= 704) || (code >= 712 && code <= 715); }
+inline bool isChickenLineCode(int code) { return code >= Constants::chickenEgg && code <= Constants::chicken; }
+inline bool isDinosaurLineCode(int code) { return code >= Constants::dinosaurGrassEgg && code <= Constants::dinosaur; }
+inline bool isEggLineCode(int code) { return isChickenLineCode(code) || isDinosaurLineCode(code); }

@@ -48,10 +48,10 @@ MatchCheckResult FriuteEliminate::check(const CellArray* cells, const std::set<i
         const int v = cell.item.cg_value;
         if (v == Constants::GOODSTYPE_FLOWERS || v == Constants::GOODSTYPE_PAIL) {
             flowers_.push_back(i);
-        } else if (v >= 1 && v <= 6) {
+        } else if (isCleanFruitCode(v)) {
             mapArray_.set(r, c, v);
             firutePosCache_[v].push_back(i);
-        } else if (v >= 7 && v <= 12) {
+        } else if (isDirtyFruitCode(v)) {
             mapArray_.set(r, c, v - 6);
             dirty_[i] = true;
         } else if (v != Constants::colorfulFruit && v > 0) {
@@ -82,7 +82,7 @@ MatchCheckResult FriuteEliminate::check(const CellArray* cells, const std::set<i
             run.cells.reserve(static_cast<std::size_t>(len));
             for (int k = c; k <= e; ++k) run.cells.push_back(getRealIndex(r, k));
             const bool anyDirty = std::any_of(run.cells.begin(), run.cells.end(), [&](int i) { return dirty_[i]; });
-            if (len >= 5 && v < 702 && !anyDirty) {
+            if (len >= 5 && v < Constants::chickenEgg && !anyDirty) {
                 rowFives.push_back({run.cells, v});
             } else if (len >= 3) {
                 rowRuns.push_back(std::move(run));
@@ -105,7 +105,7 @@ MatchCheckResult FriuteEliminate::check(const CellArray* cells, const std::set<i
             run.cells.reserve(static_cast<std::size_t>(len));
             for (int k = r; k <= e; ++k) run.cells.push_back(getRealIndex(k, c));
             const bool anyDirty = std::any_of(run.cells.begin(), run.cells.end(), [&](int i) { return dirty_[i]; });
-            if (len >= 5 && v < 702 && !anyDirty) {
+            if (len >= 5 && v < Constants::chickenEgg && !anyDirty) {
                 columnFives.push_back({run.cells, v});
                 // A column five drops the runs listed below it in its column.
                 columnRuns.resize(columnStart);
@@ -135,7 +135,7 @@ MatchCheckResult FriuteEliminate::check(const CellArray* cells, const std::set<i
     }
 
     auto flagsOf = [&](MatchGroup& g, const Run& run) {
-        g.isEgg = run.code >= 702;
+        g.isEgg = run.code >= Constants::chickenEgg;
         g.isDirty = g.isDirty || std::any_of(run.cells.begin(), run.cells.end(), [&](int i) { return dirty_[i]; });
     };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/CellIndex.h"
 #include "board/ChessCell.h"
 
 struct MatchGroup {
@@ -48,10 +49,11 @@ public:
     // Flower and pail cells of the last check, ascending.
     const std::vector<int>& getFlower() const { return flowers_; }
 
-    static bool isDirty(int code) { return code >= 7 && code <= 12; }
-    static bool isEgg(int code) { return code >= 702; }
-    static int getRealIndex(int r, int c) { return (r >= 9 || c >= 9) ? 0 : (8 - r) * 8 + c; }
-    static std::pair<int, int> get2_DIndex(int i) { return {9 - (i + 7) / 8, i % 8 == 0 ? 8 : i % 8}; }
+    // Rows here count from the bottom.
+    static int getRealIndex(int r, int c) {
+        return (r > CellIndex::kHeight || c > CellIndex::kWidth) ? 0 : CellIndex::cellAt(CellIndex::kHeight + 1 - r, c);
+    }
+    static std::pair<int, int> get2_DIndex(int i) { return {CellIndex::rowFromBottom(i), CellIndex::columnOf(i)}; }
 
     const FinderMatrix& matrix() const { return mapArray_; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/CellIndex.h"
 #include "data/SaveSlot.h"
 
 GoodsSprite* BoardLayer::getChildByTag(int tag) const {
@@ -49,8 +50,8 @@ void FruitChessBox::setChessModeStatus(const std::string& mode) {
 
 engine::Point FruitChessBox::getXYWithIndex(int index) const {
     const double w = cb_GridSize.width, h = cb_GridSize.height;
-    const int c = index % 8 == 0 ? 8 : index % 8;
-    const int r = (index + 7) / 8;
+    const int c = CellIndex::columnOf(index);
+    const int r = CellIndex::rowOf(index);
     return {static_cast<float>(w / 2 + w * (c - 1)), static_cast<float>(8 * h - (h / 2 + h * (r - 1)))};
 }
 

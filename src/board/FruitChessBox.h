@@ -280,6 +280,10 @@ private:
     void runPendingDeadCheckSoon();
     void swapGroundRule(int index);
     void exchangeSpriteTags(int a, int b);
+    // The swap and the swap back: the two pieces trade cells, each heading for the other's position.
+    void swapPieces(int a, int b);
+    // Their sprites trade tags and both move; the one with FocusTypeSelect is the dragged one, drawn on top.
+    void startSwapMoves(const std::string& kind, int first, int firstStatus, int second, int secondStatus);
     int randomInt(int lo, int hi);
     int weightedPick();
     bool isTrackedTouch(int touchId) const { return trackedTouch_ && *trackedTouch_ == touchId; }

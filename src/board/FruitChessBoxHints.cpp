@@ -1,6 +1,7 @@
 // Idle hints and the thief.
 #include <algorithm>
 
+#include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
 
 std::string FruitChessBox::hintTimelineName(int code) {
@@ -44,7 +45,7 @@ void FruitChessBox::UpdateRandomPreTipsFruit() {
         tag += index;
         cb_PreTipsTag.push_back({index, code, tag});
         DelayPreTipsArgs args;
-        args.type = isCleanFruitCode(code) ? 0 : isDirtyFruitCode(code) ? 1 : code < 712 ? 2 : 3;
+        args.type = isCleanFruitCode(code) ? 0 : isDirtyFruitCode(code) ? 1 : code < Constants::dinosaurGrassEgg ? 2 : 3;
         args.index = index;
         args.value = code;
         args.posx = piece.cg_position.x;
@@ -116,10 +117,10 @@ void FruitChessBox::hitStunPig() {
     const int c = cb_pigIndex;
     if (!CellArray::isCell(c) || rabbitIsFlee) return;
     std::vector<int> neighbours;
-    if (c % 8 != 1) neighbours.push_back(c - 1);
-    if (c > 8) neighbours.push_back(c - 8);
-    if (c % 8 != 0) neighbours.push_back(c + 1);
-    if (c <= 56) neighbours.push_back(c + 8);
+    if (!CellIndex::onLeftEdge(c)) neighbours.push_back(c + CellIndex::kLeft);
+    if (!CellIndex::onTopEdge(c)) neighbours.push_back(c + CellIndex::kUp);
+    if (!CellIndex::onRightEdge(c)) neighbours.push_back(c + CellIndex::kRight);
+    if (!CellIndex::onBottomEdge(c)) neighbours.push_back(c + CellIndex::kDown);
     const bool hit = std::any_of(neighbours.begin(), neighbours.end(), [&](int n) {
         return std::find(cb_removelistIndex.begin(), cb_removelistIndex.end(), n) != cb_removelistIndex.end();
     });

@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
 #include "board/SpawnDraw.h"
 
@@ -346,7 +347,7 @@ void FruitChessBox::initRandomFruit(const std::vector<int>& list) {
 }
 
 bool FruitChessBox::isLinkFruitItemForLHorizontal(const CellArray& cells, int index, int value) {
-    for (int i = index; i % 8 != 1;) {
+    for (int i = index; !CellIndex::onLeftEdge(i);) {
         --i;
         if (cells[i].isMissing() || !sameKind(cells[i].item.cg_value, value)) break;
         ++LHorizontalLinkCount;
@@ -366,7 +367,7 @@ bool FruitChessBox::isLinkFruitItemForTVertical(const CellArray& cells, int inde
 }
 
 bool FruitChessBox::isLinkFruitItemForRHorizontal(const CellArray& cells, int index, int value) {
-    for (int i = index; i % 8 != 0;) {
+    for (int i = index; !CellIndex::onRightEdge(i);) {
         ++i;
         if (cells[i].isMissing() || !sameKind(cells[i].item.cg_value, value)) break;
         ++RHorizontalLinkCount;

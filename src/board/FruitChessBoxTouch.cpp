@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
 #include "frame/ATC.h"
 
@@ -156,10 +157,10 @@ void FruitChessBox::onTouchMoved(double x, double y) {
         else if (dy < 0) { if (s >= 57) return; target = s + 8; }
         else return;  // no drag at all
     } else if (dx > 0) {
-        if (s % 8 == 0) return;
+        if (CellIndex::onRightEdge(s)) return;
         target = s + 1;
     } else {
-        if (s % 8 == 1) return;
+        if (CellIndex::onLeftEdge(s)) return;
         target = s - 1;
     }
     destItemIndex = target;
@@ -173,21 +174,30 @@ void FruitChessBox::onTouchMoved(double x, double y) {
     lockScreen(true);
     cb_turnOnceRound = false;
     if (callbackListener) callbackListener->SetPropsController(false);
-    CustomGoodsSprite& a = cb_cgArray[s].item;
-    CustomGoodsSprite& b = cb_cgArray[target].item;
-    std::swap(a.cg_position, b.cg_position);
-    a.addMovePath(a.cg_position);
-    b.addMovePath(b.cg_position);
-    std::swap(cb_cgArray[s].item, cb_cgArray[target].item);
+    swapPieces(s, target);
     swapGroundRule(s);
     swapGroundRule(target);
-    exchangeSpriteTags(s, target);
+    startSwapMoves("normaltype", s, Constants::FocusTypeDest, target, Constants::FocusTypeSelect);
+}
+
+void FruitChessBox::swapPieces(int a, int b) {
+    CustomGoodsSprite& pa = cb_cgArray[a].item;
+    CustomGoodsSprite& pb = cb_cgArray[b].item;
+    std::swap(pa.cg_position, pb.cg_position);
+    pa.addMovePath(pa.cg_position);
+    pb.addMovePath(pb.cg_position);
+    std::swap(cb_cgArray[a].item, cb_cgArray[b].item);
+}
+
+void FruitChessBox::startSwapMoves(const std::string& kind, int first, int firstStatus, int second, int secondStatus) {
+    exchangeSpriteTags(first, second);
     step = 1;
     animAccount = 2;
-    if (GoodsSprite* dragged = cb_layer.getChildByTag(target)) dragged->zOrder = 100;
+    const int dragged = firstStatus == Constants::FocusTypeSelect ? first : second;
+    if (GoodsSprite* sprite = cb_layer.getChildByTag(dragged)) sprite->zOrder = 100;
     if (callbackListener) callbackListener->playEffect("ef_scroll", ATC::EXCHANGE_VOLUME);
-    startGoodsMoveAction(s, "normaltype", Constants::FocusTypeDest);
-    startGoodsMoveAction(target, "normaltype", Constants::FocusTypeSelect);
+    startGoodsMoveAction(first, kind, firstStatus);
+    startGoodsMoveAction(second, kind, secondStatus);
 }
 
 void FruitChessBox::swapGroundRule(int index) {
@@ -284,12 +294,7 @@ void FruitChessBox::exchangeFruitFinish() {
 void FruitChessBox::exchangeFruitMove(const std::string& kind) {
     const int s = cb_currentSelectitemIndex, d = destItemIndex;
     if (!CellArray::isCell(s) || !CellArray::isCell(d)) return;
-    CustomGoodsSprite& a = cb_cgArray[s].item;
-    CustomGoodsSprite& b = cb_cgArray[d].item;
-    std::swap(a.cg_position, b.cg_position);
-    a.addMovePath(a.cg_position);
-    b.addMovePath(b.cg_position);
-    std::swap(cb_cgArray[s].item, cb_cgArray[d].item);
+    swapPieces(s, d);
     for (int index : {s, d}) {
         ChessCell& cell = cb_cgArray[index];
         CustomGoodsSprite& piece = cell.item;
@@ -301,13 +306,7 @@ void FruitChessBox::exchangeFruitMove(const std::string& kind) {
         else if (isDirtyFruitCode(piece.cg_prevalue)) piece.setOnlyValue(kind + 6);
         piece.setFruitUI(piece.cg_value);  // a refused swap keeps no selected look
     }
-    exchangeSpriteTags(s, d);
-    step = 1;
-    animAccount = 2;
-    if (GoodsSprite* dragged = cb_layer.getChildByTag(s)) dragged->zOrder = 100;
-    if (callbackListener) callbackListener->playEffect("ef_scroll", ATC::EXCHANGE_VOLUME);
-    startGoodsMoveAction(s, kind, Constants::FocusTypeSelect);
-    startGoodsMoveAction(d, kind, Constants::FocusTypeDest);
+    startSwapMoves(kind, s, Constants::FocusTypeSelect, d, Constants::FocusTypeDest);
 }
 
 double FruitChessBox::exchangeFruitFinishAnim(int index, bool islastchange) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/CellIndex.h"
 #include "flow/BoardFlow.h"
 #include "frame/ATC.h"
 #include "frame/Constants.h"
@@ -111,14 +112,14 @@ std::pair<bool, int> BoardFlow::JudgeColumnIsCrimp(int index) const {
 int BoardFlow::treeTraversalLeftUpWard(int index) const {
     const Cells k{board};
     const int ul = index - 9;
-    if (index % 8 != 1 && ul >= 1 && !k.blocked(ul) && k.movable(ul)) return ul;
+    if (!CellIndex::onLeftEdge(index) && ul >= 1 && !k.blocked(ul) && k.movable(ul)) return ul;
     return treeTraversalRightUpWard(index);
 }
 
 int BoardFlow::treeTraversalRightUpWard(int index) const {
     const Cells k{board};
     const int ur = index - 7;
-    if (index % 8 != 0 && ur >= 1 && !k.blocked(ur) && k.movable(ur)) return ur;
+    if (!CellIndex::onRightEdge(index) && ur >= 1 && !k.blocked(ur) && k.movable(ur)) return ur;
     return -1;
 }
 
@@ -217,14 +218,14 @@ bool slideTarget(const BoardFlow& f, int to) {
 
 int BoardFlow::treeTraversalLeftDownWard(int index) {
     const int l = index + 7;
-    if (index % 8 == 1 || !slideTarget(*this, l)) return treeTraversalRightDownWard(index);
+    if (CellIndex::onLeftEdge(index) || !slideTarget(*this, l)) return treeTraversalRightDownWard(index);
     board.cb_cgArray[board.cb_currSourceDropIndex].item.addMovePath({board.getXYWithIndex(l).x, board.getXYWithIndex(l).y, true});
     return treeTraversalDownWard(l);
 }
 
 int BoardFlow::treeTraversalRightDownWard(int index) {
     const int r = index + 9;
-    if (index % 8 == 0 || !slideTarget(*this, r)) return index;
+    if (CellIndex::onRightEdge(index) || !slideTarget(*this, r)) return index;
     board.cb_cgArray[board.cb_currSourceDropIndex].item.addMovePath({board.getXYWithIndex(r).x, board.getXYWithIndex(r).y, true});
     return treeTraversalDownWard(r);
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-bool advancesFrom(int code) { return code == 702 || code == 703 || code == 712 || code == 713 || code == 714; }
+// Eggs step on towards their animal; the animal itself is the end of the line.
+bool advancesFrom(int code) { return isEggLineCode(code) && code != Constants::chicken && code != Constants::dinosaur; }
 
 }  // namespace
 

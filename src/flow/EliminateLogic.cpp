@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
 #include "flow/BoardFlow.h"
 #include "flow/FlowRules.h"
@@ -13,9 +14,6 @@
 namespace {
 
 bool isFlowerOrPail(int code) { return code == Constants::GOODSTYPE_FLOWERS || code == Constants::GOODSTYPE_PAIL; }
-
-int columnOf(int cell) { return cell % 8 == 0 ? 8 : cell % 8; }
-int rowOf(int cell) { return (cell + 7) / 8; }
 
 // A time line plays after the refill has moved pieces in the model: its
 // piece is found by sprite, wherever it stands now (null once it is gone).
@@ -72,10 +70,10 @@ void EliminateLogic::addCountToCgArray(int cell, int n) {
 
 std::vector<int> EliminateLogic::neighbours4(int cell) const {
     std::vector<int> out;
-    if (cell - 8 >= 1) out.push_back(cell - 8);
-    if (cell + 8 <= 64) out.push_back(cell + 8);
-    if (cell % 8 != 1) out.push_back(cell - 1);
-    if (cell % 8 != 0) out.push_back(cell + 1);
+    if (!CellIndex::onTopEdge(cell)) out.push_back(cell + CellIndex::kUp);
+    if (!CellIndex::onBottomEdge(cell)) out.push_back(cell + CellIndex::kDown);
+    if (!CellIndex::onLeftEdge(cell)) out.push_back(cell + CellIndex::kLeft);
+    if (!CellIndex::onRightEdge(cell)) out.push_back(cell + CellIndex::kRight);
     return out;
 }
 
@@ -335,7 +333,7 @@ void EliminateLogic::createAnimation() {
             std::vector<int> line;
             for (int i = 1; i <= 64; ++i) {
                 if (i == centre) continue;
-                if (rowOf(i) != rowOf(centre) && columnOf(i) != columnOf(centre)) continue;
+                if (CellIndex::rowOf(i) != CellIndex::rowOf(centre) && CellIndex::columnOf(i) != CellIndex::columnOf(centre)) continue;
                 if (allEliminateFriute.count(i) || cb_cgArray[i].moveStatus == CLEAR_STATUS) continue;
                 if (!getMissionFriutByIndex(i)) continue;
                 line.push_back(i);
@@ -344,7 +342,7 @@ void EliminateLogic::createAnimation() {
             for (int i : line) {
                 addCountToCgArray(i, 3);
                 auto e = effect(EffectEntry::Kind::Flash, "shizishanguang_qiu_" + std::to_string(b.cb_cgArray[i].item.cg_value));
-                const int dist = std::abs(rowOf(i) - rowOf(centre)) + std::abs(columnOf(i) - columnOf(centre));
+                const int dist = std::abs(CellIndex::rowOf(i) - CellIndex::rowOf(centre)) + std::abs(CellIndex::columnOf(i) - CellIndex::columnOf(centre));
                 e.delay = ATC::CROSS_ADD_ANI_TIME * dist;
                 addChildToParent(i, std::move(e), 3);
             }
@@ -458,25 +456,25 @@ void EliminateLogic::appendEggSteps(const LogicGroup& g) {
         const char* still;
         const char* step;
     };
-    static const Line lines[] = {{702, "catepillar_1_3", "catepillar_1_1"},
-                                 {703, "catepillar_1_4", "catepillar_1_2"},
-                                 {712, "catepillar_2_shui", "catepillar_2_3"},
-                                 {713, "catepillar_2_4", "catepillar_2_1"},
-                                 {714, "catepillar_2_5", "catepillar_2_2"}};
+    static const Line lines[] = {{Constants::chickenEgg, "catepillar_1_3", "catepillar_1_1"},
+                                 {Constants::chickenBrokenEgg, "catepillar_1_4", "catepillar_1_2"},
+                                 {Constants::dinosaurGrassEgg, "catepillar_2_shui", "catepillar_2_3"},
+                                 {Constants::dinosaurEgg, "catepillar_2_4", "catepillar_2_1"},
+                                 {Constants::dinosaurBrokenEgg, "catepillar_2_5", "catepillar_2_2"}};
     for (const auto& l : lines) {
         if (l.code != code) continue;
         aManager.waitingStep();
         auto e = effect(EffectEntry::Kind::EggLineNode, l.step, true);
         e.still = l.still;
         e.code = code;
-        e.what = code <= 704 ? "CatepillarLayer" : "CatepillarLayer2";
+        e.what = isChickenLineCode(code) ? "CatepillarLayer" : "CatepillarLayer2";
         addChildToParent(kept, std::move(e), 1);
     }
     auto& last = aManager.waitingStep();
     EffectEntry fn;
     fn.cell = kept;
     fn.reports = true;
-    const bool hatches = !keptIced && (code == 703 || code == 714);
+    const bool hatches = !keptIced && (code == Constants::chickenBrokenEgg || code == Constants::dinosaurBrokenEgg);
     fn.what = hatches ? "hatch" : "showEgg";
     auto token = life_.token();
     fn.action = [this, token, hatches, code, kept, sprite = board().cb_cgArray[kept].item.cg_Sprite] {
@@ -505,7 +503,8 @@ void EliminateLogic::animationPlay() {
 
 std::vector<int> EliminateLogic::getOneFrituAround(int cell) {
     auto& b = board();
-    const bool left = cell % 8 == 1, right = cell % 8 == 0, top = cell <= 8, bottom = cell > 56;
+    const bool left = CellIndex::onLeftEdge(cell), right = CellIndex::onRightEdge(cell);
+    const bool top = CellIndex::onTopEdge(cell), bottom = CellIndex::onBottomEdge(cell);
     std::vector<int> out;
     for (int off : {-9, -8, -7, -1, 1, 7, 8, 9}) {
         if (left && (off == -9 || off == -1 || off == 7)) continue;
@@ -564,7 +563,7 @@ void EliminateLogic::createHeroModeaniAndPlayer(std::function<void()> continuati
             auto& bb = board();
             const int target = candidates[bb.random->uniform(0, static_cast<int>(candidates.size()) - 1)];
             const double w = flow_->view.windowWidth();
-            const double sx = columnOf(target) <= 4 ? w + 80 : 640 - w - 80;
+            const double sx = CellIndex::columnOf(target) <= 4 ? w + 80 : 640 - w - 80;
             const double sy = 80.0 * bb.random->uniform(0, 8);
             const auto to = bb.getXYWithIndex(target);
             const double h = flow_rules::heading(sx, sy, to.x, to.y);

@@ -2,20 +2,22 @@
 
 #include <cmath>
 
+#include "board/CellIndex.h"
+#include "board/CustomGoodsSprite.h"
+#include "frame/Constants.h"
+
 namespace StageRules {
 
 ColumnRow getXYByIndex(int index) {
-    const int column = index % 8 == 0 ? 8 : index % 8;
-    const int row = 9 - (index + 7) / 8;
-    return {column, row};
+    return {CellIndex::columnOf(index), CellIndex::rowFromBottom(index)};
 }
 
 std::vector<int> getUdlr(int index) {
     std::vector<int> out;
-    if (index <= 56) out.push_back(8);
-    if (index >= 9) out.push_back(-8);
-    if (index % 8 != 1) out.push_back(-1);
-    if (index % 8 != 0) out.push_back(1);
+    if (!CellIndex::onBottomEdge(index)) out.push_back(CellIndex::kDown);
+    if (!CellIndex::onTopEdge(index)) out.push_back(CellIndex::kUp);
+    if (!CellIndex::onLeftEdge(index)) out.push_back(CellIndex::kLeft);
+    if (!CellIndex::onRightEdge(index)) out.push_back(CellIndex::kRight);
     return out;
 }
 
@@ -28,10 +30,10 @@ std::vector<int> Border::list() const {
 
 Border getBorder(int index) {
     Border b;
-    if (index < 9) b.sides[0] = -8;
-    if (index > 56) b.sides[1] = 8;
-    if (index % 8 == 0) b.sides[2] = 1;
-    if (index % 8 == 1) b.sides[3] = -1;
+    if (CellIndex::onTopEdge(index)) b.sides[0] = CellIndex::kUp;
+    if (CellIndex::onBottomEdge(index)) b.sides[1] = CellIndex::kDown;
+    if (CellIndex::onRightEdge(index)) b.sides[2] = CellIndex::kRight;
+    if (CellIndex::onLeftEdge(index)) b.sides[3] = CellIndex::kLeft;
     for (const auto& s : b.sides) b.flag = b.flag || s.has_value();
     return b;
 }
@@ -76,13 +78,13 @@ bool isSlotLocked(int unlockStage, int furthestStage, int stageId) {
 }
 
 int chooseLastPropsType(bool boardHasDirt, const std::vector<SpawnableItem>& spawnable) {
-    if (boardHasDirt) return 102;
+    if (boardHasDirt) return Constants::PropsNameCleanFruit;
     bool egg = false;
     for (const auto& item : spawnable) {
-        if (item.type >= 7 && item.type <= 12) return 102;
-        if (item.type == 702 || item.type == 712) egg = true;
+        if (isDirtyFruitCode(item.type)) return Constants::PropsNameCleanFruit;
+        if (item.type == Constants::chickenEgg || item.type == Constants::dinosaurGrassEgg) egg = true;
     }
-    return egg ? 206 : -1;
+    return egg ? Constants::PropsNameEvoluation : -1;
 }
 
 float coolDownPercent(double left, double full) {

@@ -1,5 +1,7 @@
 #include "stage/TargetFruitNode.h"
 
+#include "frame/Constants.h"
+
 std::string TargetFruitNode::idleTimeline(int type) {
     switch (type) {
         case 1: return "apple";
@@ -8,9 +10,9 @@ std::string TargetFruitNode::idleTimeline(int type) {
         case 4: return "strawberry";
         case 5: return "lemon";
         case 6: return "blueberry";
-        case 704: return "hudie";
-        case 715: return "caidie";
-        case 701: return "hua";
+        case Constants::chicken: return "hudie";
+        case Constants::dinosaur: return "caidie";
+        case Constants::GOODSTYPE_FLOWERS: return "hua";
         default: return "";
     }
 }

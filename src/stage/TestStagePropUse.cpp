@@ -300,7 +300,7 @@ bool TestStage::CheckIsEnableOther(int prop) const {
         const int v = cell.item.cg_value;
         if (prop == Constants::PropsNameEvoluation && (v == Constants::chickenEgg || v == Constants::dinosaurGrassEgg))
             return true;
-        if (prop == Constants::PropsNameCleanFruit && cell.ground() != Constants::TERRAIN_DIRT && v >= 7 && v <= 12)
+        if (prop == Constants::PropsNameCleanFruit && cell.ground() != Constants::TERRAIN_DIRT && isDirtyFruitCode(v))
             return true;
     }
     return false;

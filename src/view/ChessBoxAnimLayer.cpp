@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -9,9 +10,9 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
+#include "flow/BoardFlow.h"
 #include "frame/ATC.h"
 #include "frame/CommonUtils.h"
-#include "flow/BoardFlow.h"
 #include "frame/Constants.h"
 #include "view/CatepillarLayer.h"
 #include "view/ClearingEffects.h"
@@ -29,8 +30,6 @@ constexpr int kFlyDepth = 3;
 
 engine::Point pt(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-bool isClean(int v) { return v >= 1 && v <= 6; }
-bool isDirty(int v) { return v >= 7 && v <= 12; }
 
 }  // namespace
 
@@ -198,7 +197,7 @@ void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e,
         CatepillarArgs args;
         args.aManager = reports ? &am : nullptr;
         RefPtr<CatepillarBase> egg;
-        if (e.what == "CatepillarLayer" || (e.code >= 702 && e.code <= 704))
+        if (e.what == "CatepillarLayer" || isChickenLineCode(e.code))
             egg = engine::makeRef<CatepillarLayer>(args);
         else
             egg = engine::makeRef<CatepillarLayer2>(args);
@@ -249,23 +248,23 @@ void ChessBoxAnimLayer::AddGainFruitSp(int value, double x, double y, int count,
     if (!layer) return;
     CollectedEntry entry;
     entry.value = value;
-    if (value == 701) return;  // a bloomed flower's overlay flies instead
-    if (value == 999 || value == 704 || value == 715) {
+    if (value == Constants::GOODSTYPE_FLOWERS) return;  // a bloomed flower's overlay flies instead
+    if (value == Constants::colorfulFruit || value == Constants::chicken || value == Constants::dinosaur) {
         auto sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(value) + ".png");
         sprite->setPosition(pt(x, y));
         layer->addChild(sprite.get(), 0);
         entry.itemSprite = sprite.get();
-        if (value != 999) entry.count = count;
+        if (value != Constants::colorfulFruit) entry.count = count;
         tabFruitList.push_back(std::move(entry));
         return;
     }
-    if (value < 1 || value > 12) {
+    if (!isFruitCode(value)) {
         engine::log("animation layer: no collected piece for value " + std::to_string(value));
         return;
     }
     auto [node, copy] = FruitFactoryPlayer::instance().getNewBoxFruit(pieceKind(value));
     if (!node) return;
-    copy->DefaultPlay(isClean(value) ? "face" : "dirty_1");
+    copy->DefaultPlay(isCleanFruitCode(value) ? "face" : "dirty_1");
     node->setScale(1);
     node->setPosition(pt(x, y));
     addOnce(layer.get(), node, kFlyDepth);
@@ -277,7 +276,7 @@ void ChessBoxAnimLayer::AddGainFruitSp(int value, double x, double y, int count,
 }
 
 void ChessBoxAnimLayer::AddEggAnimal(int type, double x, double y) {
-    if (!layer || (type != 704 && type != 715)) return;
+    if (!layer || (type != Constants::chicken && type != Constants::dinosaur)) return;
     auto sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(type) + ".png");
     sprite->setPosition(pt(x, y));
     layer->addChild(sprite.get(), 0);
@@ -301,7 +300,7 @@ void ChessBoxAnimLayer::GainFruitAnimation(std::function<void()> onDone) {
             if (callbackListener && e.itemSprite) {
                 const auto p = e.itemSprite->getPosition();
                 const int index = callbackListener->getIndexWithXY(p.x, p.y);
-                column = index % 8 == 0 ? 8 : index % 8;
+                column = CellIndex::columnOf(index);
             }
             later(column * perColumn, [this, e] {
                 if (destTargetPosList.count(e.value)) FruitAnimation(e);
@@ -327,7 +326,7 @@ void ChessBoxAnimLayer::GainFruitAnimation(std::function<void()> onDone) {
 
 void ChessBoxAnimLayer::poseForFlight(const CollectedEntry& e) {
     if (!e.itemObj) return;
-    e.itemObj->DefaultPlay(isClean(e.value) ? "face_2" : "face_3");
+    e.itemObj->DefaultPlay(isCleanFruitCode(e.value) ? "face_2" : "face_3");
 }
 
 void ChessBoxAnimLayer::playKindSound(const CollectedEntry& e) {
@@ -347,7 +346,7 @@ void ChessBoxAnimLayer::FruitAnimation(CollectedEntry e) {
     if (!e.itemSprite) return;
     engine::Point end{320, 600};
     if (isBoss()) {
-        auto it = destTargetPosList.find(801);
+        auto it = destTargetPosList.find(Constants::WildBoar);
         if (it != destTargetPosList.end()) end = {it->second.x, it->second.y + 50};
     } else if (auto it = destTargetPosList.find(e.value); it != destTargetPosList.end()) {
         end = it->second;
@@ -376,9 +375,9 @@ void ChessBoxAnimLayer::arrive(const CollectedEntry& e, bool flown) {
     RefPtr<engine::Node> keep = e.itemSprite;
     keep->setScale(1);
     if (keep->getParent()) keep->removeFromParent();
-    if (e.value >= 1 && e.value <= 12 && e.itemObj)
+    if (isFruitCode(e.value) && e.itemObj)
         FruitFactoryPlayer::instance().freeBoxFruit(keep.get(), pieceKind(e.value), e.itemObj.get());
-    if (e.value == 701 && e.tag) tabFlowerList.erase(*e.tag);
+    if (e.value == Constants::GOODSTYPE_FLOWERS && e.tag) tabFlowerList.erase(*e.tag);
     if (!flown || !destTargetPosList.count(e.value) || !StagePropertyController) return;
     const int count = e.count.value_or(1);
     if (!isBoss()) {
@@ -419,10 +418,10 @@ void ChessBoxAnimLayer::FruitAnimationForSelf(int cell, int value, double x, dou
     auto [node, copy] = FruitFactoryPlayer::instance().getNewBoxFruit(pieceKind(value));
     node->removeChildByTag(kCountBadgeTag);
     node->setScale(1);
-    if (isClean(value)) {
+    if (isCleanFruitCode(value)) {
         if (callbackListener && CellArray::isCell(cell)) {
             const auto& piece = callbackListener->cb_cgArray[cell].item;
-            if (piece.cg_count - 1 > 0 && !isDirty(piece.cg_value))
+            if (piece.cg_count - 1 > 0 && !isDirtyFruitCode(piece.cg_value))
                 if (auto badge = makeCountBadge(piece.cg_value, piece.cg_count, kCountBadgeTag)) {
                     badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
                     node->addChild(badge.get(), 5, kCountBadgeTag);
@@ -505,13 +504,13 @@ void ChessBoxAnimLayer::FlowerAnimation() {
     for (auto& [tag, rec] : tabFlowerList) {
         if (!rec.isUpdate) continue;
         rec.isUpdate = false;
-        if (rec.curr != 1234) {
-            if (rec.pre == 7011 && rec.obj) rec.obj->play("flower_1");
-            else if (rec.pre == 7012 && rec.obj) rec.obj->play("flower_2");
+        if (rec.curr != DEFAULT_FRUIT_ANIM_STATUS) {
+            if (rec.pre == BUD_STATUS && rec.obj) rec.obj->play("flower_1");
+            else if (rec.pre == SEMI_BUD_STATUS && rec.obj) rec.obj->play("flower_2");
             continue;
         }
         CollectedEntry e;
-        e.value = 701;
+        e.value = Constants::GOODSTYPE_FLOWERS;
         e.itemSprite = rec.obj ? rec.obj->layer.get() : layer->getChildByTag(tag);
         e.tag = tag;
         e.count = 1;
@@ -541,9 +540,9 @@ void ChessBoxAnimLayer::PailAnimation() {
     for (auto& [tag, rec] : tabPailList) {
         if (!rec.isUpdate) continue;
         rec.isUpdate = false;
-        if (rec.pre != 7102) {
-            if (rec.pre == 7100 && rec.obj) rec.obj->play("box_1");
-            else if (rec.pre == 7101 && rec.obj) rec.obj->play("box_2");
+        if (rec.pre != HIGHWATER_STATUS) {
+            if (rec.pre == EMPTY_STATUS && rec.obj) rec.obj->play("box_1");
+            else if (rec.pre == MIDDLEWATER_STATUS && rec.obj) rec.obj->play("box_2");
             continue;
         }
         if (rec.obj) rec.obj->play("box_3");
@@ -657,7 +656,7 @@ void ChessBoxAnimLayer::GoodsSpriteTipsAnim(int cell, int value, double x, doubl
         tip->createLayer();
     }
     tip->layer->removeChildByTag(kCountBadgeTag);
-    if (isClean(value) && callbackListener && CellArray::isCell(cell)) {
+    if (isCleanFruitCode(value) && callbackListener && CellArray::isCell(cell)) {
         const auto& piece = callbackListener->cb_cgArray[cell].item;
         if (auto badge = makeCountBadge(piece.cg_value, piece.cg_count, kCountBadgeTag)) {
             badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
@@ -789,9 +788,9 @@ void ChessBoxAnimLayer::EggBrokenAnimForSelf(int cell, int value, double x, doub
     args.value = value;
     args.isjudge = isjudge;
     RefPtr<CatepillarBase> egg;
-    if (value >= 702 && value <= 704)
+    if (isChickenLineCode(value))
         egg = engine::makeRef<CatepillarLayer>(args);
-    else if (value >= 712 && value <= 715)
+    else if (isDinosaurLineCode(value))
         egg = engine::makeRef<CatepillarLayer2>(args);
     else {
         engine::log("animation layer: no egg-line node for value " + std::to_string(value));
