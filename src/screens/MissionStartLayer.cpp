@@ -178,6 +178,7 @@ void MissionStartLayer::onPlayClick() {
     auto bonus = LayoutLayer::create<BossBeans>(self, [weak](int b) {
         if (auto s = weak.lock()) s->CreateTestStage(b);
     }, stageId);
+    bossBeans = bonus;
     auto built = bonus->createLayer();
     if (parent) parent->addChild(built.get(), 2);
     CommonUtils::playEffect(CommonUtils::ef_button);

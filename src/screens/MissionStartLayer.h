@@ -13,6 +13,8 @@
 #include "engine/sprite.h"
 #include "frame/LayoutLayer.h"
 
+class BossBeans;
+
 class MissionStartLayer : public LayoutLayer {
 public:
     // `func` runs when the dialog is closed (the retry's way back to the map).
@@ -49,6 +51,8 @@ public:
     int stageId;
     std::string gameMode;
     std::function<void()> func;
+    // The boss bonus dialog that Play opened, while it stands.
+    std::weak_ptr<BossBeans> bossBeans;
 
     std::vector<engine::ControlButton*> itemBtnArray;
     std::vector<engine::Node*> itemSpArray;

@@ -5,6 +5,8 @@
 #include "stage/StageFixture.h"
 
 #include "engine/control_button.h"
+#include "frame/CommonUtils.h"
+#include "frame/Constants.h"
 #include "frame/LayoutLayer.h"
 #include "screens/GameStageScreens.h"
 
@@ -31,4 +33,11 @@ protected:
         app->step();
     }
     void tapOutlet(const LayoutLayer& owner, std::string_view field) { tap(owner.outletNode(field)); }
+    // How often an effect has been played so far.
+    int effectsPlayed(std::string_view file) {
+        int n = 0;
+        for (const auto& e : audio().events())
+            if (e.kind == engine::RecordingAudio::Kind::PlayEffect && e.name.find(file) != std::string::npos) ++n;
+        return n;
+    }
 };

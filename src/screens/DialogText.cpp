@@ -1,0 +1,19 @@
+#include "screens/DialogText.h"
+
+#include <algorithm>
+
+#include "stage/StageText.h"
+
+namespace DialogText {
+
+void fit(engine::Node* label, const std::string& text, float maxWidth, float maxHeight) {
+    if (!label) return;
+    StageText::set(label, text);
+    const auto size = label->getContentSize();
+    float scale = 1;
+    if (size.width > maxWidth && size.width > 0) scale = maxWidth / size.width;
+    if (maxHeight > 0 && size.height * scale > maxHeight) scale = maxHeight / size.height;
+    label->setScale(std::min(1.0f, scale));
+}
+
+}  // namespace DialogText

@@ -1,0 +1,65 @@
+#include "screens/GiveUpOffer.h"
+
+#include "data/PlayerData.h"
+#include "data/ShareKitManger.h"
+#include "frame/Common.h"
+#include "frame/CommonUtils.h"
+#include "screens/DialogText.h"
+#include "screens/ScreenLinks.h"
+#include "screens/UIControl.h"
+#include "stage/StageText.h"
+
+void GiveUpOffer::initData(const StageResultArgs& args) {
+    stageInfoData = args.stageInfoData;
+    gg_HadGetItemTargets = args.HadGetItemTargets;
+}
+
+void GiveUpOffer::initCommon(engine::ControlButton* giveUpButton) {
+    DialogText::fit(lb_giveupTitle.get(), StageText::text("LabelNoMoves"), 400);
+    DialogText::fit(lb_giveup.get(), StageText::text("LabelGiveUp"), 190);
+    DialogText::fit(lb_retry.get(), StageText::text("LabelRetry"), 190);
+    consumeGolds = CommonUtils::ConsumeGoldsCount(callbackObj.getRevivalCount()).value_or(0);
+    StageText::set(lb_beans.get(), std::to_string(consumeGolds));
+    registTouch(-10);
+    for (engine::ControlButton* b : {giveUpButton, btn_continue.get(), btn_retry.get()})
+        if (b) raiseControl(b, -11);
+}
+
+void GiveUpOffer::OnContinueClick() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    if (left_ || !layer) return;
+    auto self = shared_from_this();
+    // The charge itself decides: a refused one revives nothing.
+    if (PlayerData::getInstance().subGolds(consumeGolds)) {
+        left_ = true;
+        ShareKitManger::getInstance().AnalysisUMData("continue_stage_gems");
+        auto keep = removeOwnLayer(*this);
+        callbackObj.revivalGameStage();
+        ScreenLinks::refreshMapCounters();
+        return;
+    }
+    // The shop holds this offer and its layer until it puts them back.
+    auto shop = ScreenLinks::createGemShopFor(self);
+    if (!shop) return;
+    auto keep = removeOwnLayer(*this);
+    if (mainLayer) mainLayer->addChild(shop.get(), 2);
+}
+
+void GiveUpOffer::onRetryClick() {
+    if (left_ || !layer) return;
+    left_ = true;
+    auto self = shared_from_this();
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    callbackObj.ExitChessBoxUnRegister();
+    UIControl::retry(layer, stageInfoData.id);
+}
+
+void GiveUpOffer::giveUpToMap() {
+    if (left_) return;
+    left_ = true;
+    auto self = shared_from_this();
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    ShareKitManger::getInstance().AnalysisUMData("giveup_stage");
+    callbackObj.ExitChessBoxUnRegister();
+    UIControl::giveup();
+}
