@@ -14,7 +14,7 @@ const LayoutBindingTable& FarmGameFinishTipsLayer::bindings() const {
 
 void FarmGameFinishTipsLayer::initUI() {
     registTouch(-10);
-    DialogText::fit(lb_title.get(), StageText::text("LabelLevel"), 400);
+    DialogText::fit(lb_title.get(), StageText::text("LabelLevel"), 440);
     DialogText::fit(lb_levelDone.get(), StageText::text("FarmGameFinishTips"), 540);
 }
 

@@ -70,7 +70,7 @@ void FruitGameGotLayer::initUI() {
     if (starLevel > 0)
         for (int i = 0; i < 3; ++i)
             if (stars[i]) stars[i]->setVisible(i < starLevel);
-    DialogText::fit(lb_stageTitle.get(), StageText::text("LabelLevel") + " " + std::to_string(stageInfoData.id), 400);
+    DialogText::fit(lb_stageTitle.get(), StageText::text("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
     PlayerData::getInstance().addBeans(reward);
     DialogText::fit(lb_rewardtitle.get(), StageText::text("RewardTitle"), 230);
     DialogText::fit(lb_scoretitle.get(), StageText::text("ScoreTitle"), 230);

@@ -15,9 +15,9 @@ void GiveUpOffer::initData(const StageResultArgs& args) {
 }
 
 void GiveUpOffer::initCommon(engine::ControlButton* giveUpButton) {
-    DialogText::fit(lb_giveupTitle.get(), StageText::text("LabelNoMoves"), 400);
-    DialogText::fit(lb_giveup.get(), StageText::text("LabelGiveUp"), 190);
-    DialogText::fit(lb_retry.get(), StageText::text("LabelRetry"), 190);
+    DialogText::fit(lb_giveupTitle.get(), StageText::text("LabelNoMoves"), 340);
+    DialogText::fit(lb_giveup.get(), StageText::text("LabelGiveUp"), 180);
+    DialogText::fit(lb_retry.get(), StageText::text("LabelRetry"), 180);
     consumeGolds = CommonUtils::ConsumeGoldsCount(callbackObj.getRevivalCount()).value_or(0);
     StageText::set(lb_beans.get(), std::to_string(consumeGolds));
     registTouch(-10);

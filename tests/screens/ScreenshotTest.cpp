@@ -1,0 +1,107 @@
+// The level start (classic and boss), the boss bonus, the win screen and
+// both offers drawn in English, a long language and two scripts of their
+// own; each is kept as a PNG of the run, and every text must stay on its panel.
+
+#include "ScreensFixture.h"
+
+#include "engine/label.h"
+#include "engine/renderer.h"
+#include "engine/screenshot.h"
+#include "screens/BossBeans.h"
+#include "screens/FarmBossGiveUpLayer.h"
+#include "screens/FarmGameGiveUpLayer.h"
+#include "screens/FruitGameGotLayer.h"
+#include "screens/MissionStartLayer.h"
+#include "texts/LanguageType.h"
+
+namespace {
+
+// Labels whose drawn box leaves the 580-unit-wide panel column of the dialogs.
+std::vector<std::string> labelsOffPanel(const engine::Node* node) {
+    std::vector<std::string> out;
+    for (const auto& child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (auto* l = dynamic_cast<const engine::Label*>(child.get()); l && !l->getString().empty()) {
+            const auto size = l->getContentSize();
+            const auto a = l->convertToWorldSpace({0, 0});
+            const auto b = l->convertToWorldSpace({size.width, size.height});
+            if (std::min(a.x, b.x) < 30 || std::max(a.x, b.x) > 610) out.push_back(l->getString());
+        }
+        for (auto& s : labelsOffPanel(child.get())) out.push_back(s);
+    }
+    return out;
+}
+
+struct Language {
+    int code;
+    const char* tag;
+};
+constexpr Language kLanguages[] = {{kLanguageEnglish, "en"},     {kLanguageFrench, "fr"},   {kLanguagePhilippines, "ph"},
+                                   {kLanguageChinese, "ch"},     {kLanguageJapanese, "jp"}, {kLanguageThailand, "th"}};
+
+}  // namespace
+
+class ScreenshotTest : public ScreensTest {
+protected:
+    void shoot(const std::string& name, const engine::Node* screen) {
+        app->stepFrames(2);
+        auto picture = engine::renderRunningScene();
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->savePng(artifactPath(name + ".png")));
+        EXPECT_EQ(labelsOffPanel(screen), std::vector<std::string>{}) << name;
+    }
+    void clear() {
+        mainLayer->removeAllChildren(true);
+        G_testStage.reset();
+        app->step();
+    }
+    template <class T>
+    std::shared_ptr<T> result(int id, const StageResultArgs& args) {
+        auto screen = LayoutLayer::create<T>();
+        screen->setCallbackListener(FinishedStage(G_testStage));
+        screen->initData(args);
+        G_testStage->layer->addChild(screen->createLayer().get());
+        return screen;
+    }
+};
+
+TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInSeveralLanguages) {
+    reachStage(8);
+    for (const auto& lang : kLanguages) {
+        SCOPED_TRACE(lang.tag);
+        Localizable::select(lang.code);
+        const std::string tag = lang.tag;
+
+        auto classic = MissionStartLayer::open(mainLayer, 7);
+        shoot("levelstart_classic_" + tag, classic->layer);
+        clear();
+        auto boss = MissionStartLayer::open(mainLayer, 10);
+        shoot("levelstart_boss_" + tag, boss->layer);
+        boss->onPlayClick();
+        auto bonus = boss->bossBeans.lock();
+        ASSERT_TRUE(bonus);
+        shoot("bossbonus_" + tag, bonus->layer);
+        clear();
+
+        for (int id : {7, 10}) {
+            auto s = openAndSettle(id);
+            const Stage record = s->stageInfoData;
+            std::map<int, ItemTargetCount> got;
+            for (const auto& t : record.level.goals()) got[t.type] = {t.amount, t.type};
+            auto win = result<FruitGameGotLayer>(id, {record, got, 2});
+            app->advance(1.5f);
+            shoot((id == 10 ? "win_boss_" : "win_classic_") + tag, win->layer);
+            clear();
+
+            s = openAndSettle(id);
+            for (auto& [type, g] : got) g.amount /= 2;
+            std::shared_ptr<GiveUpOffer> offer;
+            if (id == 10)
+                offer = result<FarmBossGiveUpLayer>(id, {record, got, 0});
+            else
+                offer = result<FarmGameGiveUpLayer>(id, {record, got, 0});
+            shoot((id == 10 ? "offer_boss_" : "offer_classic_") + tag, offer->layer);
+            clear();
+        }
+    }
+}
