@@ -2,6 +2,10 @@
 
 #include "engine/log.h"
 #include "frame/Common.h"
+#include "frame/Constants.h"
+#include "screens/FarmInBillingPurchaseLayer.h"
+#include "screens/MissionStartLayer.h"
+#include "screens/PurchasePropsItemLayer.h"
 
 namespace ScreenLinks {
 
@@ -16,19 +20,24 @@ void playMapAppear() {}
 
 void addFingerForBeginners(engine::Node*, engine::Point) {}
 
-engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view, const std::shared_ptr<MissionStartLayer>&) {
-    engine::log("no purchase pop-up yet for prop " + std::to_string(prop));
-    return nullptr;
+engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,
+                                                const std::shared_ptr<MissionStartLayer>& listener) {
+    auto popup = LayoutLayer::create<PurchasePropsItemLayer>(PurchasePropsItemArgs{prop, std::string(buyType), ""});
+    popup->setCallBackListener(listener);
+    return popup->createLayer();
 }
 
 engine::RefPtr<engine::Node> createLivesPurchase() {
-    engine::log("no lives purchase yet");
-    return nullptr;
+    auto popup = LayoutLayer::create<PurchasePropsItemLayer>(
+        PurchasePropsItemArgs{Constants::PropsNameHearts, std::string(Constants::CurrencyTypeGold), ""});
+    return popup->createLayer();
 }
 
-engine::RefPtr<engine::Node> createGemShopFor(const std::shared_ptr<LayoutLayer>&) {
-    engine::log("no gem shop yet");
-    return nullptr;
+engine::RefPtr<engine::Node> createGemShopFor(const std::shared_ptr<LayoutLayer>& offer) {
+    auto shop = LayoutLayer::create<FarmInBillingPurchaseLayer>(FarmInBillingArgs{std::string(Constants::fromGameChess)});
+    shop->initData(Constants::BillingPurchaseGold);
+    shop->setCallBackListener(offer);
+    return shop->createLayer();
 }
 
 }  // namespace ScreenLinks
