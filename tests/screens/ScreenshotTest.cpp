@@ -56,7 +56,7 @@ protected:
         app->step();
     }
     template <class T>
-    std::shared_ptr<T> result(int id, const StageResultArgs& args) {
+    std::shared_ptr<T> result(const StageResultArgs& args) {
         auto screen = LayoutLayer::create<T>();
         screen->setCallbackListener(FinishedStage(G_testStage));
         screen->initData(args);
@@ -88,7 +88,7 @@ TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInSeveralLanguages) {
             const Stage record = s->stageInfoData;
             std::map<int, ItemTargetCount> got;
             for (const auto& t : record.level.goals()) got[t.type] = {t.amount, t.type};
-            auto win = result<FruitGameGotLayer>(id, {record, got, 2});
+            auto win = result<FruitGameGotLayer>({record, got, 2});
             app->advance(1.5f);
             shoot((id == 10 ? "win_boss_" : "win_classic_") + tag, win->layer);
             clear();
@@ -97,9 +97,9 @@ TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInSeveralLanguages) {
             for (auto& [type, g] : got) g.amount /= 2;
             std::shared_ptr<GiveUpOffer> offer;
             if (id == 10)
-                offer = result<FarmBossGiveUpLayer>(id, {record, got, 0});
+                offer = result<FarmBossGiveUpLayer>({record, got, 0});
             else
-                offer = result<FarmGameGiveUpLayer>(id, {record, got, 0});
+                offer = result<FarmGameGiveUpLayer>({record, got, 0});
             shoot((id == 10 ? "offer_boss_" : "offer_classic_") + tag, offer->layer);
             clear();
         }
