@@ -2,12 +2,13 @@
 
 #include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
+#include "frame/Constants.h"
 #include "frame/CommonUtils.h"
 #include "screens/DialogText.h"
 #include "screens/MissionStartLayer.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 BossBeans::BossBeans(std::shared_ptr<MissionStartLayer> parObj, StartFunction func, int stageId)
     : LayoutLayer("BossBeans"), parObj(std::move(parObj)), func(std::move(func)), stageId(stageId) {}
@@ -31,25 +32,25 @@ const LayoutBindingTable& BossBeans::bindings() const {
 bool BossBeans::hasPrices() const { return stageInfoData.level.gameModeConfiguration.levelSoftCurrencyInfos.size() >= 3; }
 
 void BossBeans::initUI() {
-    DialogText::fit(lb_stageTitle.get(), StageText::text("LabelLevel") + " " + std::to_string(stageId), 340);
-    DialogText::fit(lb_info.get(), StageText::text("LabelBossInfo"), 520, 84);
-    DialogText::fit(lb_free.get(), StageText::text("LabelFree"), 360);
+    DialogText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId), 340);
+    DialogText::fit(lb_info.get(), UI::localizedText("LabelBossInfo"), 520, 84);
+    DialogText::fit(lb_free.get(), UI::localizedText("LabelFree"), 360);
     if (auto record = StageStores::stages().stageInfoForId(stageId)) stageInfoData = *record;
     if (hasPrices()) {
         const auto& tiers = stageInfoData.level.gameModeConfiguration.levelSoftCurrencyInfos;
         spend1 = tiers[1].input;
         spend2 = tiers[2].input;
-        StageText::set(lb_spend1.get(), std::to_string(spend1));
-        StageText::set(lb_spend2.get(), std::to_string(spend2));
+        UI::setLabelText(lb_spend1.get(), std::to_string(spend1));
+        UI::setLabelText(lb_spend2.get(), std::to_string(spend2));
     }
     // Without prices the paid bonuses are not on offer rather than free.
     const long long beans = PlayerData::getInstance().getBeans();
     if (tBtn_x1) tBtn_x1->setEnabled(hasPrices() && beans >= spend1);
     if (tBtn_x2) tBtn_x2->setEnabled(hasPrices() && beans >= spend2);
-    registTouch(-10);
-    raiseOutletsNamed("tBtn_", -11);
+    registTouch(Constants::DialogTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
     for (const auto& [field, node] : outletNodes())
-        if (field.find("lb_bonus") != std::string::npos) DialogText::fit(node.get(), StageText::text("LabelBonus"), 150);
+        if (field.find("lb_bonus") != std::string::npos) DialogText::fit(node.get(), UI::localizedText("LabelBonus"), 150);
 }
 
 void BossBeans::buyBonus(int bonus) {
@@ -63,7 +64,7 @@ void BossBeans::start(int bonus) {
     if (done_) return;
     done_ = true;
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (func) func(bonus);
 }
 
@@ -71,7 +72,7 @@ void BossBeans::onCloseClick() {
     if (done_) return;
     done_ = true;
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     ScreenLinks::playMapAppear();
     if (parObj) parObj->close();
 }

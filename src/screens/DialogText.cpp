@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "stage/StageText.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
 
 namespace DialogText {
 
 void fit(engine::Node* label, const std::string& text, float maxWidth, float maxHeight) {
     if (!label) return;
-    StageText::set(label, text);
+    UI::setLabelText(label, text);
     const auto size = label->getContentSize();
     float scale = 1;
     if (size.width > maxWidth && size.width > 0) scale = maxWidth / size.width;

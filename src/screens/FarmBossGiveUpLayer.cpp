@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "frame/Constants.h"
 #include "frame/CommonUtils.h"
 #include "screens/DialogText.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 const LayoutBindingTable& FarmBossGiveUpLayer::bindings() const {
     using B = FarmBossGiveUpLayer;
@@ -33,7 +34,7 @@ int FarmBossGiveUpLayer::bossLifeLeft() const {
 }
 
 void FarmBossGiveUpLayer::initUI() {
-    DialogText::fit(lb_life.get(), StageText::text("LabelLife"), 200);
-    StageText::set(lb_bosslifes.get(), std::to_string(bossLifeLeft()) + "%");
+    DialogText::fit(lb_life.get(), UI::localizedText("LabelLife"), 200);
+    UI::setLabelText(lb_bosslifes.get(), std::to_string(bossLifeLeft()) + "%");
     initCommon(btn_close.get());
 }

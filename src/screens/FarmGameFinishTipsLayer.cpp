@@ -1,7 +1,8 @@
 #include "screens/FarmGameFinishTipsLayer.h"
 
 #include "screens/DialogText.h"
-#include "stage/StageText.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
 
 const LayoutBindingTable& FarmGameFinishTipsLayer::bindings() const {
     using F = FarmGameFinishTipsLayer;
@@ -13,14 +14,14 @@ const LayoutBindingTable& FarmGameFinishTipsLayer::bindings() const {
 }
 
 void FarmGameFinishTipsLayer::initUI() {
-    registTouch(-10);
-    DialogText::fit(lb_title.get(), StageText::text("LabelLevel"), 440);
-    DialogText::fit(lb_levelDone.get(), StageText::text("FarmGameFinishTips"), 540);
+    registTouch(Constants::DialogTouch.shield);
+    DialogText::fit(lb_title.get(), UI::localizedText("LabelLevel"), 440);
+    DialogText::fit(lb_levelDone.get(), UI::localizedText("FarmGameFinishTips"), 540);
 }
 
 void FarmGameFinishTipsLayer::FinishTipsCallback() {
     auto gameWin = std::move(callbackObj);
     callbackObj = nullptr;
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (gameWin) gameWin();
 }

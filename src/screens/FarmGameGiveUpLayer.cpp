@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "frame/Constants.h"
 #include "frame/UI.h"
 #include "screens/ScreenLinks.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 const LayoutBindingTable& FarmGameGiveUpLayer::bindings() const {
     using G = FarmGameGiveUpLayer;
@@ -50,7 +51,7 @@ void FarmGameGiveUpLayer::initUI() {
         }
         if (itemLabels[row]) {
             itemLabels[row]->setVisible(true);
-            StageText::set(itemLabels[row], std::to_string(collected) + "/" + std::to_string(goal.amount));
+            UI::setLabelText(itemLabels[row], std::to_string(collected) + "/" + std::to_string(goal.amount));
             itemLabels[row]->setColor(short_ ? engine::Color3B{255, 0, 0} : engine::Color3B{0, 255, 0});
         }
         if (statusSprites[row]) {

@@ -10,7 +10,7 @@
 #include "screens/ScreenLinks.h"
 #include "screens/UIControl.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 #include "view/ParticleAnimationPlayer.h"
 
 const LayoutBindingTable& FruitGameGotLayer::bindings() const {
@@ -70,20 +70,20 @@ void FruitGameGotLayer::initUI() {
     if (starLevel > 0)
         for (int i = 0; i < 3; ++i)
             if (stars[i]) stars[i]->setVisible(i < starLevel);
-    DialogText::fit(lb_stageTitle.get(), StageText::text("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
+    DialogText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
     PlayerData::getInstance().addBeans(reward);
-    DialogText::fit(lb_rewardtitle.get(), StageText::text("RewardTitle"), 230);
-    DialogText::fit(lb_scoretitle.get(), StageText::text("ScoreTitle"), 230);
-    StageText::set(lb_reward.get(), std::to_string(reward));
-    StageText::set(lb_score.get(), std::to_string(grade.score));
-    StageText::set(lb_proportion.get(), "0");
+    DialogText::fit(lb_rewardtitle.get(), UI::localizedText("RewardTitle"), 230);
+    DialogText::fit(lb_scoretitle.get(), UI::localizedText("ScoreTitle"), 230);
+    UI::setLabelText(lb_reward.get(), std::to_string(reward));
+    UI::setLabelText(lb_score.get(), std::to_string(grade.score));
+    UI::setLabelText(lb_proportion.get(), "0");
     if (lb_proportion)
         lb_proportion->runAction(engine::LabelCountTo::create(0.005f * static_cast<float>(grade.percent), grade.percent));
-    DialogText::fit(lb_retry.get(), StageText::text("LabelRetry"), 200);
-    DialogText::fit(lb_nextstage.get(), StageText::text("LabelNext"), 200);
-    registTouch(-10);
+    DialogText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 200);
+    DialogText::fit(lb_nextstage.get(), UI::localizedText("LabelNext"), 200);
+    registTouch(Constants::DialogTouch.shield);
     for (engine::ControlButton* b : {btn_try.get(), btn_next.get(), btn_close.get()})
-        if (b) raiseControl(b, -11);
+        if (b) raiseControl(b, Constants::DialogTouch.buttons);
     if (btn_next && btn_next->getParent()) {
         const engine::Point at = btn_next->getParent()->getPosition();
         ScreenLinks::addFingerForBeginners(layer, {at.x + 30, at.y - 30});

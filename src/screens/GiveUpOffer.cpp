@@ -2,12 +2,13 @@
 
 #include "data/PlayerData.h"
 #include "data/ShareKitManger.h"
+#include "frame/Constants.h"
 #include "frame/Common.h"
 #include "frame/CommonUtils.h"
 #include "screens/DialogText.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIControl.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 
 void GiveUpOffer::initData(const StageResultArgs& args) {
     stageInfoData = args.stageInfoData;
@@ -15,14 +16,14 @@ void GiveUpOffer::initData(const StageResultArgs& args) {
 }
 
 void GiveUpOffer::initCommon(engine::ControlButton* giveUpButton) {
-    DialogText::fit(lb_giveupTitle.get(), StageText::text("LabelNoMoves"), 340);
-    DialogText::fit(lb_giveup.get(), StageText::text("LabelGiveUp"), 180);
-    DialogText::fit(lb_retry.get(), StageText::text("LabelRetry"), 180);
+    DialogText::fit(lb_giveupTitle.get(), UI::localizedText("LabelNoMoves"), 340);
+    DialogText::fit(lb_giveup.get(), UI::localizedText("LabelGiveUp"), 180);
+    DialogText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 180);
     consumeGolds = CommonUtils::ConsumeGoldsCount(callbackObj.getRevivalCount()).value_or(0);
-    StageText::set(lb_beans.get(), std::to_string(consumeGolds));
-    registTouch(-10);
+    UI::setLabelText(lb_beans.get(), std::to_string(consumeGolds));
+    registTouch(Constants::DialogTouch.shield);
     for (engine::ControlButton* b : {giveUpButton, btn_continue.get(), btn_retry.get()})
-        if (b) raiseControl(b, -11);
+        if (b) raiseControl(b, Constants::DialogTouch.buttons);
 }
 
 void GiveUpOffer::OnContinueClick() {
@@ -33,7 +34,7 @@ void GiveUpOffer::OnContinueClick() {
     if (PlayerData::getInstance().subGolds(consumeGolds)) {
         left_ = true;
         ShareKitManger::getInstance().AnalysisUMData("continue_stage_gems");
-        auto keep = removeOwnLayer(*this);
+        removeOwnLayer();
         callbackObj.revivalGameStage();
         ScreenLinks::refreshMapCounters();
         return;
@@ -41,7 +42,7 @@ void GiveUpOffer::OnContinueClick() {
     // The shop holds this offer and its layer until it puts them back.
     auto shop = ScreenLinks::createGemShopFor(self);
     if (!shop) return;
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     if (mainLayer) mainLayer->addChild(shop.get(), 2);
 }
 

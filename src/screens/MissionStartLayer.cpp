@@ -13,7 +13,7 @@
 #include "screens/DialogText.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
-#include "stage/StageText.h"
+#include "frame/UI.h"
 #include "stage/TestStage.h"
 
 namespace {
@@ -91,8 +91,8 @@ const LayoutBindingTable& MissionStartLayer::bindings() const {
 
 void MissionStartLayer::initUI() {
     auto& stages = StageStores::stages();
-    DialogText::fit(sp_title.get(), StageText::text("LabelLevel") + " " + std::to_string(stageId), 340);
-    DialogText::fit(lb_start.get(), StageText::text("LabelStart"), 260);
+    DialogText::fit(sp_title.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId), 340);
+    DialogText::fit(lb_start.get(), UI::localizedText("LabelStart"), 260);
     if (_tBtn_play && _tBtn_play->getParent()) {
         const engine::Point at = _tBtn_play->getParent()->getPosition();
         ScreenLinks::addFingerForBeginners(layer, {at.x + 30, at.y - 50});
@@ -101,8 +101,8 @@ void MissionStartLayer::initUI() {
     engine::Sprite* starSprites[] = {sp_gainStar1.get(), sp_gainStar2.get(), sp_gainStar3.get()};
     for (int i = 0; i < stars && i < 3; ++i)
         if (starSprites[i]) starSprites[i]->setVisible(true);
-    registTouch(-10);
-    raiseOutletsNamed("tBtn_", -11);
+    registTouch(Constants::DialogTouch.shield);
+    raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
     if (gameMode != Constants::FarmBossMode) placeGoalIcons();
 
     itemBtnArray = {tBtn_item1.get(), tBtn_item2.get(), tBtn_item3.get()};
@@ -133,7 +133,7 @@ void MissionStartLayer::setItemCount(int n) {
         if (open) {
             const int count = StageStores::items().getItemByType(kSlots[i].prop).getCount().count;
             if (count != 0) buttonFlag[i] = true;
-            StageText::set(label, count == 0 ? "+" : std::to_string(count));
+            UI::setLabelText(label, count == 0 ? "+" : std::to_string(count));
         }
         if (button) button->setEnabled(open);
         if (lock) lock->setVisible(!open);
@@ -163,7 +163,7 @@ void MissionStartLayer::onCloseClick(engine::Node*, int) { closeDialog(true); }
 void MissionStartLayer::closeDialog(bool withAppear) {
     CommonUtils::playEffect(CommonUtils::ef_button);
     if (withAppear) ScreenLinks::playMapAppear();
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
     close();
 }
 
@@ -184,7 +184,7 @@ void MissionStartLayer::onPlayClick() {
     auto built = bonus->createLayer();
     if (parent) parent->addChild(built.get(), 2);
     CommonUtils::playEffect(CommonUtils::ef_button);
-    auto keep = removeOwnLayer(*this);
+    removeOwnLayer();
 }
 
 void MissionStartLayer::CreateTestStage(int bonus) {

@@ -4,6 +4,8 @@
 
 #include "screens/BossBeans.h"
 #include "screens/MissionStartLayer.h"
+#include "screens/PurchasePropsItemLayer.h"
+#include "frame/UI.h"
 #include "stage/StageText.h"
 
 class LevelStartTest : public ScreensTest {
@@ -200,4 +202,34 @@ TEST_F(LevelStartTest, ABossRecordWithoutPricesOffersNoPaidBonus) {
     bonus->onAdd1Click();
     EXPECT_FALSE(G_testStage);
     EXPECT_EQ(PlayerData::getInstance().getBeans(), coins);
+}
+
+TEST_F(LevelStartTest, AnEmptySlotSellsItsPropAndABuyOpensEverySlot) {
+    reachStage(4);
+    auto dialog = openLevelStart(4);
+    PlayerData::getInstance().addGolds(50);
+    tapOutlet(*dialog, "tBtn_item1");
+    auto popup = find<PurchasePropsItemLayer>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->PropsType, Constants::PropsNameFiveSteps);
+    EXPECT_EQ(popup->buyType, "");
+    EXPECT_EQ(popup->layer->getParent(), mainLayer);
+    EXPECT_EQ(popup->layer->getLocalZOrder(), 2);
+    tapOutlet(*popup, "tBtn_buy");
+    EXPECT_EQ(items->getItemByType(Constants::PropsNameFiveSteps).getCount().count, 1);
+    EXPECT_TRUE(dialog->itemBtnArray[2]->isEnabled()) << "the slot locked by progress opens after a purchase";
+    EXPECT_EQ(UI::labelText(dialog->lb_count1.get()), "1");
+    EXPECT_TRUE(dialog->buttonFlag[0]);
+}
+
+TEST_F(LevelStartTest, TheShovelSlotSellsForCoins) {
+    reachStage(4);
+    items->getItemByType(Constants::PropsNameEradicate).subCount(3);
+    auto dialog = openLevelStart(4);
+    EXPECT_EQ(UI::labelText(dialog->lb_count2.get()), "+");
+    tapOutlet(*dialog, "tBtn_item2");
+    auto popup = find<PurchasePropsItemLayer>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->PropsType, Constants::PropsNameEradicate);
+    EXPECT_EQ(popup->buyType, Constants::CurrencyTypeCoin);
 }

@@ -8,6 +8,7 @@
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
 #include "frame/LayoutLayer.h"
+#include "frame/ScreenProbe.h"
 #include "screens/GameStageScreens.h"
 
 class ScreensTest : public StageTest {
@@ -33,6 +34,20 @@ protected:
         app->step();
     }
     void tapOutlet(const LayoutLayer& owner, std::string_view field) { tap(owner.outletNode(field)); }
+    // The first visible screen or dialog of type T, wherever it stands.
+    template <class T>
+    std::shared_ptr<T> find() {
+        for (const auto& l : ScreenProbe::layoutLayers())
+            if (auto t = std::dynamic_pointer_cast<T>(l)) return t;
+        return nullptr;
+    }
+    // Only the map stands on mainLayer (dialogs over it aside).
+    bool onTheMap() {
+        // TODO(around): the map's own screen once it is on main.
+        for (const auto& name : ScreenProbe::screens())
+            if (name == "TestStage") return false;
+        return true;
+    }
     // How often an effect has been played so far.
     int effectsPlayed(std::string_view file) {
         int n = 0;
