@@ -4,6 +4,7 @@
 
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
+#include "engine/sprite.h"
 
 namespace {
 
@@ -46,4 +47,29 @@ TEST_F(ViewTest, MidEffectFrameDrawsPiecesOverlaysAndEffects) {
     EXPECT_TRUE(differs(*empty, *busy, focus, 40)) << "focus frame";
     EXPECT_TRUE(differs(*empty, *busy, burst, 40)) << "combo burst";
     EXPECT_FALSE(differs(*empty, *busy, centre(57), 20)) << "an untouched cell";
+}
+
+// A dirty piece keeps its kind's colour at its rim: a dirty cat must not read
+// as the purple dog, nor a dirty dog as the cat.
+TEST(PieceArt, DirtyPiecesKeepTheRimColourOfTheirKind) {
+    engine::HeadlessApp app;
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("fruit.json");
+    const int cat = 4, dog = 3;
+    const int codes[] = {cat, cat + 6, dog, dog + 6};
+    for (int k = 0; k < 4; ++k) {
+        auto sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(codes[k]) + ".png");
+        ASSERT_TRUE(sprite);
+        sprite->setPosition(100.0f + 120 * k, 500);
+        app.scene()->addChild(sprite.get());
+    }
+    app.step();
+    const auto shot = engine::renderRunningScene();
+    ASSERT_TRUE(shot);
+    // Left edge of the disc, a few pixels in from its outline.
+    auto rim = [&](int k) { return shot->readPixel(100 + 120 * k - 31, 1136 - 499); };
+    auto spread = [](engine::Color4B a, engine::Color4B b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    EXPECT_LT(spread(rim(1), rim(0)), spread(rim(1), rim(2))) << "the dirty cat's rim reads as the cat";
+    EXPECT_LT(spread(rim(3), rim(2)), spread(rim(3), rim(0))) << "the dirty dog's rim reads as the dog";
 }
