@@ -284,114 +284,15 @@ void EliminateLogic::createAnimation() {
     dirtyTurned_.clear();
     for (const auto& g : eliminateFriute) {
         const auto cells = groupCells(g);
-        if (g.isDirty) {
-            for (int c : cells) {
-                auto& piece = b.cb_cgArray[c].item;
-                if (!isCleanFruitCode(piece.cg_value)) continue;
-                dirtyTurned_.push_back({c, piece.cg_value, b.cb_cgArray[c].isIced()});
-                piece.cg_value += 6;
-            }
-        }
-        const int origin = g.moveTag;
-        if (g.ftype == MatchGroup::kFive) {
-            std::set<int> gained;
-            for (int c : g.fiveCombo)
-                for (int n : goalNeighbours(c)) gained.insert(n);
-            auto& s1 = aManager.advancing();
-            for (int n : gained) {
-                addCountToCgArray(n, 1);
-                badgeEntry(s1, n, b.cb_cgArray[n].item.cg_count);
-            }
-            aManager.waitingStep();
-            addChildToParent(origin, effect(EffectEntry::Kind::Combo, "shizixiaochu4", true), 2);
-            for (int c : g.fiveCombo) addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
-            std::vector<int> off;
-            for (int c : g.array)
-                if (std::find(g.fiveCombo.begin(), g.fiveCombo.end(), c) == g.fiveCombo.end()) off.push_back(c);
-            if (!off.empty()) {
-                aManager.waitingStep();
-                bool firstLeaf = true;
-                for (int c : off) {
-                    auto e = effect(EffectEntry::Kind::Leaf, {}, firstLeaf);
-                    e.target = c;
-                    firstLeaf = false;
-                    addChildToParent(origin, std::move(e), 3);
-                }
-                aManager.waitingStep();
-                bool firstFlash = true;
-                for (int c : off) {
-                    addChildToParent(c, effect(EffectEntry::Kind::Flash, "shizishanguang", firstFlash), 2);
-                    firstFlash = false;
-                }
-            }
-        } else if (g.ftype == MatchGroup::kCross) {
-            std::set<int> gained;
-            for (int c : cells)
-                for (int n : goalNeighbours(c)) gained.insert(n);
-            for (int n : gained) addCountToCgArray(n, 1);
-            const int centre = g.centre;
-            std::vector<int> line;
-            for (int i = 1; i <= 64; ++i) {
-                if (i == centre) continue;
-                if (CellIndex::rowOf(i) != CellIndex::rowOf(centre) && CellIndex::columnOf(i) != CellIndex::columnOf(centre)) continue;
-                if (allEliminateFriute.count(i) || cb_cgArray[i].moveStatus == CLEAR_STATUS) continue;
-                if (!getMissionFriutByIndex(i)) continue;
-                line.push_back(i);
-            }
-            aManager.advancing();
-            for (int i : line) {
-                addCountToCgArray(i, 3);
-                auto e = effect(EffectEntry::Kind::Flash, "shizishanguang_qiu_" + std::to_string(b.cb_cgArray[i].item.cg_value));
-                const int dist = std::abs(CellIndex::rowOf(i) - CellIndex::rowOf(centre)) + std::abs(CellIndex::columnOf(i) - CellIndex::columnOf(centre));
-                e.delay = ATC::CROSS_ADD_ANI_TIME * dist;
-                addChildToParent(i, std::move(e), 3);
-            }
-            auto& s2 = aManager.advancing();
-            for (int i : line) badgeEntry(s2, i, b.cb_cgArray[i].item.cg_count);
-            aManager.waitingStep();
-            addChildToParent(centre, effect(EffectEntry::Kind::Combo, "shizixiaochu", true), 2);
-            for (int c : std::set<int>(cells.begin(), cells.end()))
-                addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
-        } else if (g.ftype == MatchGroup::kFourOrMore) {
-            std::vector<int> gains;  // one per (cell, neighbour) pair
-            for (int c : cells)
-                for (int n : goalNeighbours(c)) gains.push_back(n);
-            aManager.waitingStep();
-            addChildToParent(origin, effect(EffectEntry::Kind::Combo, "shizixiaochu4", true), 2);
-            for (int c : cells) addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
-            if (!gains.empty()) {
-                aManager.waitingStep();
-                bool firstLeaf = true;
-                for (int n : gains) {
-                    auto e = effect(EffectEntry::Kind::Leaf, {}, firstLeaf);
-                    e.target = n;
-                    firstLeaf = false;
-                    addChildToParent(origin, std::move(e), 3);
-                }
-                auto& s3 = aManager.waitingStep();
-                bool firstFlash = true;
-                for (int n : gains) {
-                    addCountToCgArray(n, 2);
-                    badgeEntry(s3, n, b.cb_cgArray[n].item.cg_count);
-                    EffectEntry squash;
-                    squash.what = "squash";
-                    squash.cell = n;
-                    squash.delay = ATC::SHAKE_DELAY_TIME;
-                    s3.entries.push_back(std::move(squash));
-                    addChildToParent(n, effect(EffectEntry::Kind::Flash, "shizishanguang", firstFlash), 2);
-                    firstFlash = false;
-                }
-            }
-        } else {
-            std::set<int> gained;
-            for (int c : cells)
-                for (int n : goalNeighbours(c)) gained.insert(n);
-            auto& s1 = aManager.advancing();
-            for (int n : gained) {
-                addCountToCgArray(n, 1);
-                badgeEntry(s1, n, b.cb_cgArray[n].item.cg_count);
-            }
-        }
+        if (g.isDirty) turnDirty(cells);
+        if (g.ftype == MatchGroup::kFive)
+            buildFiveSteps(g);
+        else if (g.ftype == MatchGroup::kCross)
+            buildCrossSteps(g, cells);
+        else if (g.ftype == MatchGroup::kFourOrMore)
+            buildFourSteps(g, cells);
+        else
+            buildThreeSteps(cells);
         if (g.isEgg)
             appendEggSteps(g);
         else
@@ -408,6 +309,131 @@ void EliminateLogic::createAnimation() {
             CustomGoodsSprite* now = pieceWithSprite(board().cb_cgArray, sprite);
             if (now && now->cg_value == dirtyCode && now->cg_move_status != CLEAR_STATUS) now->setCustomGoodsVisible(true);
         });
+    }
+}
+
+// A dirty group turns its clean pieces dirty before anything plays.
+void EliminateLogic::turnDirty(const std::vector<int>& cells) {
+    auto& b = board();
+    for (int c : cells) {
+        auto& piece = b.cb_cgArray[c].item;
+        if (!isCleanFruitCode(piece.cg_value)) continue;
+        dirtyTurned_.push_back({c, piece.cg_value, b.cb_cgArray[c].isIced()});
+        piece.cg_value += 6;
+    }
+}
+
+void EliminateLogic::buildFiveSteps(const LogicGroup& g) {
+    auto& b = board();
+    const int origin = g.moveTag;
+    std::set<int> gained;
+    for (int c : g.fiveCombo)
+        for (int n : goalNeighbours(c)) gained.insert(n);
+    auto& s1 = aManager.advancing();
+    for (int n : gained) {
+        addCountToCgArray(n, 1);
+        badgeEntry(s1, n, b.cb_cgArray[n].item.cg_count);
+    }
+    aManager.waitingStep();
+    addChildToParent(origin, effect(EffectEntry::Kind::Combo, "shizixiaochu4", true), 2);
+    for (int c : g.fiveCombo) addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
+    std::vector<int> off;
+    for (int c : g.array)
+        if (std::find(g.fiveCombo.begin(), g.fiveCombo.end(), c) == g.fiveCombo.end()) off.push_back(c);
+    if (!off.empty()) {
+        aManager.waitingStep();
+        bool firstLeaf = true;
+        for (int c : off) {
+            auto e = effect(EffectEntry::Kind::Leaf, {}, firstLeaf);
+            e.target = c;
+            firstLeaf = false;
+            addChildToParent(origin, std::move(e), 3);
+        }
+        aManager.waitingStep();
+        bool firstFlash = true;
+        for (int c : off) {
+            addChildToParent(c, effect(EffectEntry::Kind::Flash, "shizishanguang", firstFlash), 2);
+            firstFlash = false;
+        }
+    }
+}
+
+void EliminateLogic::buildCrossSteps(const LogicGroup& g, const std::vector<int>& cells) {
+    auto& b = board();
+    std::set<int> gained;
+    for (int c : cells)
+        for (int n : goalNeighbours(c)) gained.insert(n);
+    for (int n : gained) addCountToCgArray(n, 1);
+    const int centre = g.centre;
+    std::vector<int> line;
+    for (int i = 1; i <= 64; ++i) {
+        if (i == centre) continue;
+        const bool inLine = CellIndex::rowOf(i) == CellIndex::rowOf(centre) || CellIndex::columnOf(i) == CellIndex::columnOf(centre);
+        if (!inLine) continue;
+        if (allEliminateFriute.count(i) || cb_cgArray[i].moveStatus == CLEAR_STATUS) continue;
+        if (!getMissionFriutByIndex(i)) continue;
+        line.push_back(i);
+    }
+    aManager.advancing();
+    for (int i : line) {
+        addCountToCgArray(i, 3);
+        auto e = effect(EffectEntry::Kind::Flash, "shizishanguang_qiu_" + std::to_string(b.cb_cgArray[i].item.cg_value));
+        const int dist = std::abs(CellIndex::rowOf(i) - CellIndex::rowOf(centre)) +
+                         std::abs(CellIndex::columnOf(i) - CellIndex::columnOf(centre));
+        e.delay = ATC::CROSS_ADD_ANI_TIME * dist;
+        addChildToParent(i, std::move(e), 3);
+    }
+    auto& s2 = aManager.advancing();
+    for (int i : line) badgeEntry(s2, i, b.cb_cgArray[i].item.cg_count);
+    aManager.waitingStep();
+    addChildToParent(centre, effect(EffectEntry::Kind::Combo, "shizixiaochu", true), 2);
+    for (int c : std::set<int>(cells.begin(), cells.end()))
+        addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
+}
+
+void EliminateLogic::buildFourSteps(const LogicGroup& g, const std::vector<int>& cells) {
+    auto& b = board();
+    const int origin = g.moveTag;
+    std::vector<int> gains;  // one per (cell, neighbour) pair
+    for (int c : cells)
+        for (int n : goalNeighbours(c)) gains.push_back(n);
+    aManager.waitingStep();
+    addChildToParent(origin, effect(EffectEntry::Kind::Combo, "shizixiaochu4", true), 2);
+    for (int c : cells) addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
+    if (!gains.empty()) {
+        aManager.waitingStep();
+        bool firstLeaf = true;
+        for (int n : gains) {
+            auto e = effect(EffectEntry::Kind::Leaf, {}, firstLeaf);
+            e.target = n;
+            firstLeaf = false;
+            addChildToParent(origin, std::move(e), 3);
+        }
+        auto& s3 = aManager.waitingStep();
+        bool firstFlash = true;
+        for (int n : gains) {
+            addCountToCgArray(n, 2);
+            badgeEntry(s3, n, b.cb_cgArray[n].item.cg_count);
+            EffectEntry squash;
+            squash.what = "squash";
+            squash.cell = n;
+            squash.delay = ATC::SHAKE_DELAY_TIME;
+            s3.entries.push_back(std::move(squash));
+            addChildToParent(n, effect(EffectEntry::Kind::Flash, "shizishanguang", firstFlash), 2);
+            firstFlash = false;
+        }
+    }
+}
+
+void EliminateLogic::buildThreeSteps(const std::vector<int>& cells) {
+    auto& b = board();
+    std::set<int> gained;
+    for (int c : cells)
+        for (int n : goalNeighbours(c)) gained.insert(n);
+    auto& s1 = aManager.advancing();
+    for (int n : gained) {
+        addCountToCgArray(n, 1);
+        badgeEntry(s1, n, b.cb_cgArray[n].item.cg_count);
     }
 }
 

@@ -79,6 +79,12 @@ private:
     std::vector<int> neighbours4(int cell) const;
     int chooseMoved(const std::vector<int>& cells, const std::set<int>& moved) const;
     void eliminateFriuteIndexArray(bool first);
+    // createAnimation's steps, one builder per group type.
+    void turnDirty(const std::vector<int>& cells);
+    void buildFiveSteps(const LogicGroup& g);
+    void buildCrossSteps(const LogicGroup& g, const std::vector<int>& cells);
+    void buildFourSteps(const LogicGroup& g, const std::vector<int>& cells);
+    void buildThreeSteps(const std::vector<int>& cells);
     void appendCountLabel(const LogicGroup& g);
     void appendEggSteps(const LogicGroup& g);
     void badgeEntry(EffectStep& step, int cell, int count);

@@ -2,8 +2,14 @@
 // The animation layer of one stage: everything that moves over the board
 // without being a piece of the model (flights to the goals, landing copies,
 // overlays, hints, focus, praise, props, the thief), and the mirror of the
-// board's own piece sprites. It decides no rule; it is driven by the board,
-// the flow and the play screen and calls back a fixed few things.
+// board's own piece sprites. It is driven by the board, the flow and the
+// play screen and calls back a fixed few things. It decides one rule of its
+// own: a water jet that lands writes its piece, which turns into a water
+// piece (dirty on dirt) and, on lawn, gains the lawn's +2 count.
+//
+// Its parts: set-up (ChessBoxAnimLayer.cpp), the time line, flights and
+// copies, overlays and water jets, hints/props/bomb/hero effects, the thief
+// and the bonus game (ChessBoxAnim*.cpp).
 
 #include <functional>
 #include <map>
@@ -181,6 +187,13 @@ private:
     void WaterMoveAnim(engine::Node* node, FriutBase* copy, const WaterTarget& target, engine::Point from);
     void jetLanded(FriutBase* copy, int cell, const std::shared_ptr<GoodsSprite>& aimed, int aimedValue);
     void addTimeEntry(const TimeNode& node, const EffectEntry& e, bool waiting);
+    // One builder per kind of entry; `reports` when the entry releases a waiting step.
+    void addComboEntry(const TimeNode& node, const EffectEntry& e, bool reports);
+    void addFlashEntry(const TimeNode& node, const EffectEntry& e, bool reports);
+    void addSlidingSpriteEntry(const TimeNode& node, const EffectEntry& e, bool reports);
+    void addEggLineEntry(const TimeNode& node, const EffectEntry& e, bool reports);
+    void addCountLabelEntry(const TimeNode& node, const EffectEntry& e);
+    void addFunctionEntry(const TimeNode& node, const EffectEntry& e, bool reports);
     void later(double seconds, std::function<void()> fn);
     void addOnce(engine::Node* parent, engine::Node* child, int z, int tag = -1);
     engine::RefPtr<EffectNode> replaceStrikeNode(int tag);
