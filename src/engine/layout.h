@@ -67,6 +67,10 @@ public:
     // Files are parsed once and kept; a file changed on disk is parsed again.
     // Drops every kept document (benchmarks of the first read).
     static void forgetParsedFiles();
+    // Parses and keeps every ".json" file of `folder` (looked up on the
+    // search paths) that is not kept yet, so a first read builds at once.
+    // Files that do not parse are left for their read to report.
+    static void prepareFolder(const std::string& folder);
     // `documentName` names the text in errors.
     LayoutDocument readString(const std::string& text, const std::string& documentName);
 

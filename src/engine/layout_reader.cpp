@@ -165,6 +165,21 @@ std::shared_ptr<const json> parsedFile(const std::string& path, ParseFault& faul
 
 void LayoutReader::forgetParsedFiles() { parsedFiles().clear(); }
 
+void LayoutReader::prepareFolder(const std::string& folder) {
+    auto& fu = FileUtils::getInstance();
+    for (const std::string& base : fu.getSearchPaths()) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(std::filesystem::path(base) / folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            // The same full path a read resolves to, so the read finds it kept.
+            const std::string full = fu.fullPathForFilename(folder + "/" + it->path().filename().string());
+            ParseFault fault;
+            if (!full.empty()) parsedFile(full, fault);
+        }
+    }
+}
+
 std::string LayoutReader::resolve(const std::string& name) const {
     auto& fu = FileUtils::getInstance();
     for (const std::string& candidate : {name, name + ".json", "layouts/" + name, "layouts/" + name + ".json"}) {

@@ -145,6 +145,15 @@ void detail::forgetTextureInAllRenderers(std::uint64_t id) {
     for (Renderer* r : liveRenderers()) r->forgetTexture(id);
 }
 
+void detail::prepareTextureInAllRenderers(Texture& texture) {
+    for (Renderer* r : liveRenderers()) r->prepare(texture);
+}
+
+void Renderer::prepare(Texture& texture) {
+    if (impl_->target) impl_->image(texture);
+    else impl_->deviceTexture(texture);
+}
+
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
     liveRenderers().push_back(this);
 }

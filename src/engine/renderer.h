@@ -73,6 +73,9 @@ public:
 
     std::uint64_t getDrawCount() const { return draws_; }
 
+    // Makes the copy a draw of the texture needs now rather than at its first draw.
+    void prepare(Texture& texture);
+
     // Called when a texture dies, so device copies are released.
     void forgetTexture(std::uint64_t id);
 
@@ -87,6 +90,7 @@ private:
 
 namespace detail {
 void forgetTextureInAllRenderers(std::uint64_t id);
+void prepareTextureInAllRenderers(Texture& texture);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/sprite_frame.h"
 
+#include <unordered_set>
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -21,6 +23,14 @@ RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, const Rect& rec
 SpriteFrameCache& SpriteFrameCache::getInstance() {
     static SpriteFrameCache cache;
     return cache;
+}
+
+void SpriteFrameCache::prepareTextures() {
+    std::unordered_set<Texture*> done;
+    for (const auto& [name, frame] : frames_) {
+        Texture* t = frame ? frame->getTexture() : nullptr;
+        if (t && done.insert(t).second) prepareForDrawing(*t);
+    }
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listName) {

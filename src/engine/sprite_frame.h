@@ -52,6 +52,9 @@ public:
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
     std::size_t size() const { return frames_.size(); }
     void removeSpriteFrames();
+    // Decodes every atlas image and makes it ready in every renderer, so no
+    // frame of play does it at first use.
+    void prepareTextures();
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;

@@ -126,6 +126,15 @@ SDL_Surface* Texture::getSurface() {
     return surface_;
 }
 
+void prepareForDrawing(Texture& texture) {
+    if (texture.getSurface()) detail::prepareTextureInAllRenderers(texture);
+}
+
+void TextureCache::prepareTextures() {
+    for (const auto& [name, texture] : textures_)
+        if (texture) prepareForDrawing(*texture);
+}
+
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
     return cache;

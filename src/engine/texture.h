@@ -45,6 +45,11 @@ private:
     std::uint64_t id_;
 };
 
+// Decodes the texture and makes it ready in every live renderer (its device
+// copy, or its premultiplied copy on memory targets): the work of its first
+// draw, done ahead.
+void prepareForDrawing(Texture& texture);
+
 // Size of a PNG or JPEG image from its header; false when unreadable.
 bool readImageSize(const std::string& path, int& width, int& height);
 
@@ -56,6 +61,8 @@ public:
     RefPtr<Texture> addImage(const std::string& name);
     RefPtr<Texture> getTextureForKey(const std::string& name) const;
     void removeAllTextures();
+    // prepareForDrawing for every cached texture.
+    void prepareTextures();
 
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;

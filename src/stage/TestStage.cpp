@@ -9,7 +9,10 @@
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/director.h"
+#include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
 #include "engine/touch.h"
 #include "frame/ATC.h"
 #include "frame/Common.h"
@@ -106,6 +109,12 @@ void TestStage::initUI() {
     registerBoardTouch(chessBoxAnimObj->boardLayer());
     baseanimLayer->addChild(chessBoxAnimObj->createLayer(), 2);
     chessBoxAnimObj->setTargetItemPos();
+
+    // What the first frames and the first clears would decode, upload and
+    // parse, done while the stage opens.
+    engine::SpriteFrameCache::getInstance().prepareTextures();
+    engine::TextureCache::getInstance().prepareTextures();
+    engine::LayoutReader::prepareFolder("layouts");
 
     JudgeLastPropsType();
     fruitChessBox->CheckChessBoxDied();

@@ -141,6 +141,17 @@ TEST_F(LayoutTest, KeptDocumentsBuildFreshTreesAndFollowTheFile) {
     EXPECT_THROW(LayoutReader().readFile("Kept"), LayoutError);
 }
 
+TEST_F(LayoutTest, APreparedFolderLeavesBrokenFilesToTheirRead) {
+    fs::create_directories(dir / "prepared");
+    std::ofstream(dir / "prepared" / "Good.json") << R"({"root": {"name": "good"}})";
+    std::ofstream(dir / "prepared" / "Broken.json") << R"({"root": )";
+    std::ofstream(dir / "prepared" / "notes.txt") << "not a layout";
+    LayoutReader::prepareFolder("prepared");
+    EXPECT_EQ(LayoutReader().readFile("prepared/Good").root->getName(), "good");
+    EXPECT_THROW(LayoutReader().readFile("prepared/Broken"), LayoutError);
+    LayoutReader::prepareFolder("no such folder");
+}
+
 TEST_F(LayoutTest, NameHelpersSplitAtTheRightPlace) {
     const std::tuple<const char*, const char*, const char*> outlets[] = {
         {"lb_count@Label", "lb_count", "Label"}, {"a@b@Sprite", "a@b", "Sprite"}, {"plain", "plain", ""}};

@@ -170,6 +170,23 @@ TEST_F(ScreenshotFixture, ImagesDecodeOnlyWhenDrawn) {
     EXPECT_TRUE(sprite->getTexture()->isDecoded());
 }
 
+// A stage prepares its atlases while it opens: decoded and copied into the
+// live renderer then, drawn the same afterwards.
+TEST_F(ScreenshotFixture, PreparedAtlasesAreDecodedAheadAndDrawTheSame) {
+    auto red = Sprite::createWithSpriteFrameName("red.png");
+    red->setPosition(100, 100);
+    app.scene()->addChild(red.get());
+    auto renderer = Renderer::createSoftware(640, 1136);
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(red->getTexture()->isDecoded());
+    SpriteFrameCache::getInstance().prepareTextures();
+    EXPECT_TRUE(red->getTexture()->isDecoded());
+    renderer->clear({0, 0, 0, 255});
+    app.director().drawScene(*renderer);
+    EXPECT_TRUE(near(at(*renderer, 100, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*renderer, 150, 100), {0, 0, 0, 255}));
+}
+
 TEST_F(ScreenshotFixture, WritesAPngOfTheDesignSize) {
     auto red = Sprite::createWithSpriteFrameName("red.png");
     red->setPosition(320, 568);
