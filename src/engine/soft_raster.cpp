@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace engine::detail {
 namespace {
@@ -128,6 +131,85 @@ inline void put4(u32* d, __m128i s, const Lanes& lanes) {
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MEADRUN_AVX2_SPANS 1
+// Eight pixels at once where the processor has AVX2; the same lane
+// arithmetic as put4, so the same results.
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i div255x8(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i alphaOf8(__m256i x) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) inline void put8(u32* d, __m256i s, __m256i k) {
+    const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    if constexpr (T == Tint::None && !Additive) {
+        const __m256i a = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+            return;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) return;
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) {
+        return;
+    }
+    __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+    if constexpr (T != Tint::None) {
+        lo = div255x8(_mm256_mullo_epi16(lo, k));
+        hi = div255x8(_mm256_mullo_epi16(hi, k));
+    }
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    __m256i out;
+    if constexpr (Additive) {
+        const __m256i colour = _mm256_andnot_si256(alphaMask, _mm256_packus_epi16(lo, hi));
+        out = _mm256_or_si256(_mm256_adds_epu8(dst, colour), alphaMask);
+    } else {
+        const __m256i full = _mm256_set1_epi16(255), opaque = _mm256_or_si256(dst, alphaMask);
+        const __m256i keepLo = _mm256_sub_epi16(full, alphaOf8(lo)), keepHi = _mm256_sub_epi16(full, alphaOf8(hi));
+        lo = _mm256_add_epi16(lo, div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(opaque, zero), keepLo)));
+        hi = _mm256_add_epi16(hi, div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(opaque, zero), keepHi)));
+        out = _mm256_packus_epi16(lo, hi);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+}
+
+__attribute__((target("avx2"))) inline __m256i factors8(const QuadColor& c) {
+    const short a = short(c.ka), r = short(c.kr), g = short(c.kg), b = short(c.kb);
+    return _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+}
+
+// The pixels done (a multiple of eight); the caller finishes the row.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) int contiguous8(u32* row, int n, const u32* texels, const QuadColor& c) {
+    const __m256i k = factors8(c);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        put8<T, Additive>(row + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), k);
+    return i;
+}
+
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) int gathered8(u32* row, int n, const u32* texelRow, const int* columns,
+                                             const QuadColor& c) {
+    const __m256i k = factors8(c);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+        put8<T, Additive>(row + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(texelRow), index, 4), k);
+    }
+    return i;
+}
+#endif
+
 // The pixel loops, one instance per tint kind and blend. `next()` gives the
 // texels in row order.
 template <Tint T, bool Additive>
@@ -146,6 +228,9 @@ struct Spans {
     }
     static void contiguous(u32* row, int n, const u32* texels, const QuadColor& k) {
         int i = 0;
+#if defined(MEADRUN_AVX2_SPANS)
+        if (hasAvx2()) i = contiguous8<T, Additive>(row, n, texels, k);
+#endif
 #if defined(__SSE2__)
         const Lanes lanes(k);
         for (; i + 4 <= n; i += 4)
@@ -154,7 +239,12 @@ struct Spans {
         for (; i < n; ++i) put<T, Additive>(row[i], texels[i], k);
     }
     static void gathered(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
-        run(row, n, [&] { return texelRow[*columns++]; }, k);
+        int i = 0;
+#if defined(MEADRUN_AVX2_SPANS)
+        if (hasAvx2()) i = gathered8<T, Additive>(row, n, texelRow, columns, k);
+#endif
+        columns += i;
+        run(row + i, n - i, [&] { return texelRow[*columns++]; }, k);
     }
     // u, v in 16.16 fixed point, stepped along the row.
     static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,

@@ -165,6 +165,41 @@ TEST(SoftRaster, CopiesMatchAPerPixelModel) {
     }
 }
 
+// Long rows go through the wide pixel loops (eight pixels a step where the
+// processor has them, then four, then one): every pixel of a 29-pixel row,
+// unscaled and stretched, against the blend worked out per pixel.
+TEST(SoftRaster, LongRowsBlendEveryPixelAsOnePixelWould) {
+    constexpr int w = 29;
+    std::vector<std::uint32_t> straight(w);
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t a = x % 5 == 0 ? 0 : x % 3 == 0 ? 255 : 40 + 7 * x;
+        straight[x] = (a << 24) | ((10u + 8 * x) << 16) | ((200u - 5 * x) << 8) | (90u + 3 * x);
+    }
+    const PremultipliedImage image = premultiply(straight.data(), w, 1, w);
+    const Color4B colors[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {200, 90, 30, 220}};
+    for (bool additive : {false, true})
+        for (const Color4B c : colors)
+            for (int width : {w, 2 * w}) {
+                SCOPED_TRACE(testing::Message() << "additive " << additive << " alpha " << int(c.a) << " r " << int(c.r)
+                                                << " width " << width);
+                std::vector<std::uint32_t> pixels(static_cast<std::size_t>(2 * w), 0xFF336699u);
+                PixelTarget target{pixels.data(), 2 * w, 2 * w, 1};
+                blitAxisAligned(target, {0, 0, 2 * w, 1}, image, {0, 0, float(w), 1}, {0, 0, width, 1}, false, false, c,
+                                additive);
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t t = straight[x * w / width], a = t >> 24;
+                    for (int shift : {16, 8, 0}) {
+                        const double src = ((t >> shift) & 0xFF) * a / 255.0;  // premultiplied
+                        const double k = (shift == 16 ? c.r : shift == 8 ? c.g : c.b) * c.a / 255.0;
+                        const double dst = (0x336699u >> shift) & 0xFF;
+                        const double want = additive ? std::min(255.0, dst + src * k / 255)
+                                                     : src * k / 255 + dst * (1 - a * c.a / 65025.0);
+                        ASSERT_NEAR(channel(pixels[x], shift), want, 2) << "pixel " << x << " shift " << shift;
+                    }
+                }
+            }
+}
+
 TEST(SoftRaster, PremultipliesCropsAndFillsOnlyInside) {
     const std::uint32_t in[] = {argb(255, 10, 20, 30), argb(0, 255, 255, 255), argb(128, 255, 100, 0), 0};
     const PremultipliedImage p = premultiply(in, 3, 1, 4);  // the 4th value is row padding
