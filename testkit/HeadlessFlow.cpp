@@ -5,53 +5,6 @@
 
 #include "board/FriuteEliminate.h"
 
-FlowClock::Handle VirtualFlowClock::performWithDelay(double seconds, std::function<void()> fn) {
-    const Handle h = next_++;
-    entries_[h] = {now_ + std::max(0.0, seconds) + 1e-9, 0, std::move(fn), seq_++};
-    ++oneShots_;
-    return h;
-}
-
-FlowClock::Handle VirtualFlowClock::schedule(double seconds, std::function<void()> fn) {
-    const Handle h = next_++;
-    entries_[h] = {now_ + seconds, std::max(seconds, 1.0 / 60), std::move(fn), seq_++};
-    return h;
-}
-
-void VirtualFlowClock::fireDue() {
-    while (true) {
-        auto best = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->second.due > now_ + 1e-12) continue;
-            if (best == entries_.end() || it->second.due < best->second.due ||
-                (it->second.due == best->second.due && it->second.seq < best->second.seq))
-                best = it;
-        }
-        if (best == entries_.end()) return;
-        auto fn = best->second.fn;
-        if (best->second.interval > 0) {
-            best->second.due += best->second.interval;
-        } else {
-            entries_.erase(best);
-            --oneShots_;
-        }
-        fn();
-    }
-}
-
-void VirtualFlowClock::advance(double seconds, double step) {
-    const double end = now_ + seconds;
-    while (now_ < end - 1e-12) {
-        now_ = std::min(end, now_ + step);
-        fireDue();
-    }
-}
-
-void VirtualFlowClock::settle(double limit, double step) {
-    const double end = now_ + limit;
-    while (now_ < end && oneShots_ > 0) advance(step, step);
-}
-
 void HeadlessFlowPorts::playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) {
     for (const auto& s : t.steps)
         for (const auto& e : s.entries)

@@ -14,33 +14,7 @@
 #include "board/FruitChessBox.h"
 #include "engine/random.h"
 #include "flow/BoardFlow.h"
-
-class VirtualFlowClock : public FlowClock {
-public:
-    Handle performWithDelay(double seconds, std::function<void()> fn) override;
-    Handle schedule(double seconds, std::function<void()> fn) override;
-    void unschedule(Handle h) override { entries_.erase(h); }
-    // Steps the clock by `step` seconds at a time.
-    void advance(double seconds, double step = 1.0 / 60);
-    // Steps until no one-shot call is pending, or the limit.
-    void settle(double limit = 120, double step = 1.0 / 60);
-    std::size_t pendingOneShots() const { return oneShots_; }
-    double now() const { return now_; }
-
-private:
-    struct Entry {
-        double due;
-        double interval;  // 0: one-shot
-        std::function<void()> fn;
-        long seq;
-    };
-    void fireDue();
-    std::map<Handle, Entry> entries_;
-    std::size_t oneShots_ = 0;
-    double now_ = 0;
-    Handle next_ = 1;
-    long seq_ = 0;
-};
+#include "testkit/VirtualClock.h"
 
 // Draws that are the same for a seed on every standard library.
 class SeededFlowRandom : public FlowRandom {

@@ -16,6 +16,7 @@
 
 #include "board/FlowClock.h"
 #include "board/FruitChessBox.h"
+#include "testkit/VirtualClock.h"
 
 namespace boardtest {
 
@@ -110,50 +111,9 @@ inline Stage stageFromGrid(const std::string& pieces, const std::string& ground 
     return stage;
 }
 
-// A virtual clock: callbacks fire when advance() passes their time.
-class FakeClock : public FlowClock {
-public:
-    Handle performWithDelay(double seconds, std::function<void()> fn) override {
-        return add(seconds, 0, std::move(fn));
-    }
-    Handle schedule(double seconds, std::function<void()> fn) override { return add(seconds, seconds, std::move(fn)); }
-    void unschedule(Handle h) override { timers_.erase(h); }
-
-    void advance(double seconds) {
-        const double end = now_ + seconds;
-        while (true) {
-            auto next = timers_.end();
-            for (auto it = timers_.begin(); it != timers_.end(); ++it)
-                if (it->second.due <= end + 1e-9 && (next == timers_.end() || it->second.due < next->second.due))
-                    next = it;
-            if (next == timers_.end()) break;
-            now_ = std::max(now_, next->second.due);
-            auto fn = next->second.fn;
-            if (next->second.period > 0) next->second.due += next->second.period;
-            else timers_.erase(next);
-            fn();
-        }
-        now_ = end;
-    }
-    // Fires everything due at the next tick (0-second delays).
-    void tick() { advance(1e-6); }
-    std::size_t pending() const { return timers_.size(); }
-    double now() const { return now_; }
-
-private:
-    struct Timer {
-        double due;
-        double period;
-        std::function<void()> fn;
-    };
-    Handle add(double delay, double period, std::function<void()> fn) {
-        const Handle h = next_++;
-        timers_[h] = {now_ + std::max(delay, 1e-7), period, std::move(fn)};
-        return h;
-    }
-    std::map<Handle, Timer> timers_;
-    double now_ = 0;
-    Handle next_ = 1;
+// The board's timer tests read exact times: every call runs at its own time.
+struct FakeClock : VirtualFlowClock {
+    FakeClock() : VirtualFlowClock(Timing::Exact) {}
 };
 
 class SeededRandom : public FlowRandom {

@@ -7,59 +7,6 @@
 
 #include "board/FriuteEliminate.h"
 
-// ---- VirtualClock ----
-
-FlowClock::Handle VirtualClock::performWithDelay(double seconds, std::function<void()> fn) {
-    const Handle h = next_++;
-    entries_[h] = {now_ + std::max(0.0, seconds) + 1e-9, 0, false, std::move(fn), seq_++};
-    return h;
-}
-
-FlowClock::Handle VirtualClock::schedule(double seconds, std::function<void()> fn) {
-    const Handle h = next_++;
-    entries_[h] = {now_ + seconds, seconds, true, std::move(fn), seq_++};
-    return h;
-}
-
-void VirtualClock::fireDue() {
-    while (true) {
-        Handle best = 0;
-        const Entry* e = nullptr;
-        for (const auto& [h, entry] : entries_) {
-            if (entry.due > now_ + 1e-12) continue;
-            if (!e || entry.due < e->due || (entry.due == e->due && entry.seq < e->seq)) {
-                best = h;
-                e = &entry;
-            }
-        }
-        if (!e) return;
-        auto fn = e->fn;
-        if (e->repeat) {
-            entries_[best].due += std::max(e->interval, 1.0 / 60);
-        } else {
-            entries_.erase(best);
-        }
-        fn();
-    }
-}
-
-void VirtualClock::advance(double seconds) {
-    const double end = now_ + seconds;
-    while (now_ < end - 1e-12) {
-        now_ = std::min(end, now_ + 1.0 / 60);
-        fireDue();
-    }
-}
-
-std::size_t VirtualClock::pendingOneShots() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& kv) { return !kv.second.repeat; }));
-}
-
-void VirtualClock::settle(double limit) {
-    const double end = now_ + limit;
-    while (now_ < end && pendingOneShots() > 0) advance(1.0 / 60);
-}
-
 // ---- ScriptedRandom ----
 
 int ScriptedRandom::uniform(int lo, int hi) {

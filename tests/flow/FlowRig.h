@@ -18,33 +18,9 @@
 
 #include "board/FruitChessBox.h"
 #include "flow/BoardFlow.h"
+#include "testkit/VirtualClock.h"
 
-class VirtualClock : public FlowClock {
-public:
-    Handle performWithDelay(double seconds, std::function<void()> fn) override;
-    Handle schedule(double seconds, std::function<void()> fn) override;
-    void unschedule(Handle h) override { entries_.erase(h); }
-    // Steps the clock 1/60 s at a time.
-    void advance(double seconds);
-    // Steps until nothing is pending except repeating timers, or the limit.
-    void settle(double limit = 120);
-    double now() const { return now_; }
-    std::size_t pendingOneShots() const;
-
-private:
-    struct Entry {
-        double due;
-        double interval;
-        bool repeat;
-        std::function<void()> fn;
-        long seq;
-    };
-    void fireDue();
-    std::map<Handle, Entry> entries_;
-    double now_ = 0;
-    Handle next_ = 1;
-    long seq_ = 0;
-};
+using VirtualClock = VirtualFlowClock;
 
 class ScriptedRandom : public FlowRandom {
 public:

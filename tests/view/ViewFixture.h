@@ -22,31 +22,10 @@
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "engine/sprite_frame.h"
+#include "flow/EngineFlowTime.h"
 #include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
 #include "view/ChessBoxAnimLayer.h"
-
-// The board's clock on the engine scheduler, so timers and actions share one time.
-class SchedulerClock : public FlowClock {
-public:
-    ~SchedulerClock() override {
-        for (int h : handles_) engine::Director::getInstance().getScheduler().unschedule(h);
-    }
-    Handle performWithDelay(double seconds, std::function<void()> fn) override {
-        const int h = engine::Director::getInstance().getScheduler().scheduleOnce(std::move(fn), static_cast<float>(seconds));
-        handles_.push_back(h);
-        return h;
-    }
-    Handle schedule(double seconds, std::function<void()> fn) override {
-        const int h = engine::Director::getInstance().getScheduler().schedule([fn](float) { fn(); }, static_cast<float>(seconds));
-        handles_.push_back(h);
-        return h;
-    }
-    void unschedule(Handle h) override { engine::Director::getInstance().getScheduler().unschedule(h); }
-
-private:
-    std::vector<int> handles_;
-};
 
 struct SeededRandom : FlowRandom {
     int uniform(int lo, int hi) override { return static_cast<int>(engine::random().nextInt(lo, hi)); }
@@ -91,7 +70,7 @@ protected:
         engine::setAudio(std::make_unique<engine::RecordingAudio>());
         layoutControllers().clear();
         PlayerData::resetInstance();
-        clock = std::make_unique<SchedulerClock>();
+        clock = std::make_unique<EngineFlowClock>(engine::Director::getInstance().getScheduler());
         board = std::make_unique<FruitChessBox>();
         view = std::make_unique<ChessBoxAnimLayer>();
         auto stage = StageDataPlayer::instance().stageInfoForId(stageId);
@@ -133,7 +112,7 @@ protected:
     engine::Point centre(int cell) const { return board->getXYWithIndex(cell); }
 
     std::unique_ptr<engine::HeadlessApp> app;
-    std::unique_ptr<SchedulerClock> clock;
+    std::unique_ptr<EngineFlowClock> clock;
     SeededRandom random;
     std::unique_ptr<FruitChessBox> board;
     std::unique_ptr<ChessBoxAnimLayer> view;
