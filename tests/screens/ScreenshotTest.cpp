@@ -1,6 +1,6 @@
 // The level start (classic and boss), the boss bonus, the win screen and
-// both offers drawn in English, a long language and two scripts of their
-// own; each is kept as a PNG of the run, and every text must stay on its panel.
+// both offers in every language: each text must stay on its panel; English,
+// the longest languages and three scripts of their own are kept as PNGs.
 
 #include "ScreensFixture.h"
 
@@ -35,9 +35,15 @@ std::vector<std::string> labelsOffPanel(const engine::Node* node) {
 struct Language {
     int code;
     const char* tag;
+    bool picture;  // kept as a PNG; every language is checked for texts off their panel
 };
-constexpr Language kLanguages[] = {{kLanguageEnglish, "en"},     {kLanguageFrench, "fr"},   {kLanguagePhilippines, "ph"},
-                                   {kLanguageChinese, "ch"},     {kLanguageJapanese, "jp"}, {kLanguageThailand, "th"}};
+constexpr Language kLanguages[] = {
+    {kLanguageEnglish, "en", true},     {kLanguageFrench, "fr", true},     {kLanguagePhilippines, "ph", true},
+    {kLanguageChinese, "ch", true},     {kLanguageJapanese, "jp", true},   {kLanguageThailand, "th", true},
+    {kLanguageItalian, "it", false},    {kLanguageGerman, "ge", false},    {kLanguageSpanish, "sp", false},
+    {kLanguageRussian, "ru", false},    {kLanguageKorean, "ko", false},    {kLanguagePortuguese, "po", false},
+    {kLanguageIndonesia, "id", false},  {kLanguageIndia, "in", false},     {kLanguageMalaysia, "my", false},
+    {kLanguageVietnam, "vn", false}};
 
 }  // namespace
 
@@ -45,11 +51,13 @@ class ScreenshotTest : public ScreensTest {
 protected:
     void shoot(const std::string& name, const engine::Node* screen) {
         app->stepFrames(2);
+        EXPECT_EQ(labelsOffPanel(screen), std::vector<std::string>{}) << name;
+        if (!picture_) return;
         auto picture = engine::renderRunningScene();
         ASSERT_TRUE(picture);
         EXPECT_TRUE(picture->savePng(artifactPath(name + ".png")));
-        EXPECT_EQ(labelsOffPanel(screen), std::vector<std::string>{}) << name;
     }
+    bool picture_ = true;
     void clear() {
         mainLayer->removeAllChildren(true);
         G_testStage.reset();
@@ -65,11 +73,12 @@ protected:
     }
 };
 
-TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInSeveralLanguages) {
+TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInEveryLanguage) {
     reachStage(8);
     for (const auto& lang : kLanguages) {
         SCOPED_TRACE(lang.tag);
-        Localizable::select(lang.code);
+        ASSERT_TRUE(Localizable::select(lang.code));
+        picture_ = lang.picture;
         const std::string tag = lang.tag;
 
         auto classic = MissionStartLayer::open(mainLayer, 7);
