@@ -23,7 +23,7 @@ constexpr Uint32 kSoftwareFrameMs = 16;
 // Without input for a while, what still moves (a hint, a glow) is drawn at
 // a lower rate: each drawn frame costs a whole present.
 constexpr double kIdleAfterSeconds = 1.5;
-constexpr double kIdleFrameSeconds = 1.0 / 24;
+constexpr double kIdleFrameSeconds = 1.0 / 15;
 
 struct SdlSession {
     SDL_Window* window = nullptr;
