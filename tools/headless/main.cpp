@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/sprite.h"
 #include "frame/LayoutLoader.h"
 #include "frame/StartUp.h"
+#include "../harness_save_folder.h"
 #include "../harness_script.h"
 
 namespace {
@@ -26,7 +26,8 @@ const char* kUsage = R"(usage: headless [options and commands, run in order]
   --game              start the game's entry instead of the splash only
   --seed N            seed of the random source (default 1)
   --language N        device language code (default 0, English)
-  --dir PATH          writable directory for save files (default: a fresh temporary one)
+  --dir PATH          writable directory for save files, made when missing (default: a fresh
+                      temporary one, removed at the end)
   --quiet-layouts     no console line for each layout outlet and missing call-back
   --dt SECONDS        length of one frame for the commands after it (default 1/60)
   --steps N           run N frames
@@ -103,18 +104,11 @@ void showSplash(engine::Scene& scene) {
 
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
-    if (options.dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "meadrun-headless-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::perror("headless: cannot make a temporary directory");
-            return 1;
-        }
-        options.dir = tmpl;
-    }
-    if (options.dir.back() != '/') options.dir += '/';
+    harness::SaveFolder saves;
+    if (!saves.prepare("headless", options.dir)) return 1;
 
     engine::HeadlessApp app(options.seed);
-    app.platform().directory = options.dir;
+    app.platform().directory = saves.path();
     app.platform().language = options.language;
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +32,7 @@
 #include "stage/TestStage.h"
 #include "texts/Localizable.h"
 #include "board/FruitChessBox.h"
+#include "../harness_save_folder.h"
 #include "../harness_script.h"
 
 namespace {
@@ -67,32 +67,6 @@ struct Options {
     std::optional<int> language;
     std::vector<harness::Command> commands;
 };
-
-// A temporary save folder lives as long as the run.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
-// Makes a missing save folder; false (and a line) when it cannot be used.
-bool prepareSaveFolder(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) return true;
-    if (fs::exists(dir, ec)) {
-        std::fprintf(stderr, "playstage: --dir %s is not a folder\n", dir.c_str());
-        return false;
-    }
-    if (!fs::create_directories(dir, ec)) {
-        std::fprintf(stderr, "playstage: cannot make --dir %s: %s\n", dir.c_str(), ec.message().c_str());
-        return false;
-    }
-    std::printf("playstage: made the save folder %s\n", dir.c_str());
-    return true;
-}
 
 [[noreturn]] void usageError(const std::string& what) {
     std::fprintf(stderr, "playstage: %s\n%s", what.c_str(), kUsage);
@@ -243,19 +217,9 @@ void prepare(const Options& o, engine::Scene& scene) {
 int main(int argc, char** argv) {
     Options options = parse(argc, argv);
     gStage = options.stage;
-    TemporaryFolder temporary;
-    if (options.dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "meadrun-playstage-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::perror("playstage: cannot make a temporary directory");
-            return 1;
-        }
-        options.dir = tmpl;
-        temporary.path = tmpl;
-    } else if (!prepareSaveFolder(options.dir)) {
-        return 1;
-    }
-    if (options.dir.back() != '/') options.dir += '/';
+    harness::SaveFolder saves;
+    if (!saves.prepare("playstage", options.dir)) return 1;
+    options.dir = saves.path();
 
     int code = 0;
     try {

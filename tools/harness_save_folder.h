@@ -1,0 +1,63 @@
+// The save folder of a headless tool's run: a fresh temporary one that goes
+// when the run ends, or the --dir the user named, made when it is missing.
+#pragma once
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace harness {
+
+class SaveFolder {
+public:
+    SaveFolder() = default;
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+    ~SaveFolder() {
+        std::error_code ec;
+        if (!temporary_.empty()) std::filesystem::remove_all(temporary_, ec);
+    }
+
+    // Sets the folder up; false (and a line naming `tool`) when it cannot be
+    // used. `dir` empty: a fresh temporary folder. The path ends in '/'.
+    bool prepare(const char* tool, const std::string& dir) {
+        namespace fs = std::filesystem;
+        if (dir.empty()) {
+            std::string tmpl = (fs::temp_directory_path() / (std::string("meadrun-") + tool + "-XXXXXX")).string();
+            if (!mkdtemp(tmpl.data())) {
+                std::fprintf(stderr, "%s: cannot make a temporary directory: %s\n", tool,
+                             std::error_code(errno, std::generic_category()).message().c_str());
+                return false;
+            }
+            temporary_ = tmpl;
+            path_ = tmpl;
+        } else {
+            std::error_code ec;
+            if (!fs::is_directory(dir, ec)) {
+                if (fs::exists(dir, ec)) {
+                    std::fprintf(stderr, "%s: --dir %s is not a folder\n", tool, dir.c_str());
+                    return false;
+                }
+                if (!fs::create_directories(dir, ec)) {
+                    std::fprintf(stderr, "%s: cannot make --dir %s: %s\n", tool, dir.c_str(), ec.message().c_str());
+                    return false;
+                }
+                std::printf("%s: made the save folder %s\n", tool, dir.c_str());
+            }
+            path_ = dir;
+        }
+        if (path_.back() != '/') path_ += '/';
+        return true;
+    }
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path temporary_;
+    std::string path_;
+};
+
+}  // namespace harness
