@@ -37,7 +37,7 @@ void CatepillarBase::callBack() {
         advanceLine();
         return;
     }
-    if (callbackObj) callbackObj->eggStepWritten(index, args.value + 1, args.isjudge);
+    if (callbackObj) callbackObj->eggStepWritten(piece, args.value + 1, args.isjudge);
     if (onEnd_) onEnd_();
 }
 

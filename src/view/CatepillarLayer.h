@@ -4,8 +4,10 @@
 // it writes the step into the board itself.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "board/GoodsSprite.h"
 #include "view/AnimationManager.h"
 #include "view/EffectNode.h"
 
@@ -27,6 +29,7 @@ public:
 
     CatepillarArgs args;
     int index = 0;
+    std::shared_ptr<GoodsSprite> piece;  // prop use: the egg the step is written on
     ChessBoxAnimLayer* callbackObj = nullptr;
 
 protected:

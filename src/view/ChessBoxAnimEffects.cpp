@@ -168,15 +168,24 @@ void ChessBoxAnimLayer::EggBrokenAnimForSelf(int cell, int value, double x, doub
     }
     egg->createLayer()->setPosition(pt(x, y));
     egg->keepUntilRemoved();
+    if (callbackListener && CellArray::isCell(cell)) egg->piece = callbackListener->cb_cgArray[cell].item.cg_Sprite;
     layer->addChild(egg->layer.get(), 0);
     egg->play(animName, cell, this, std::move(onEnd));
 }
 
-void ChessBoxAnimLayer::eggStepWritten(int cell, int value, bool isjudge) {
-    if (!callbackListener || !CellArray::isCell(cell)) return;
-    auto& piece = callbackListener->cb_cgArray[cell].item;
-    piece.setValue(value);
-    piece.setCustomGoodsVisible(true);
+void ChessBoxAnimLayer::eggStepWritten(const std::shared_ptr<GoodsSprite>& egg, int value, bool isjudge) {
+    if (!callbackListener) return;
+    // The egg may have moved while its step played: it is found by its
+    // sprite, never by the cell it stood on (a gone egg is written nowhere).
+    for (int i = 1; egg && i <= 64; ++i) {
+        auto& piece = callbackListener->cb_cgArray[i].item;
+        if (piece.cg_Sprite != egg) continue;
+        if (isEggLineCode(piece.cg_value) && piece.cg_move_status != CLEAR_STATUS) {
+            piece.setValue(value);
+            piece.setCustomGoodsVisible(true);
+        }
+        break;
+    }
     if (isjudge && callbackListener->flowPort) callbackListener->flowPort->DropCallbackFunction(false);
 }
 

@@ -137,7 +137,7 @@ public:
     // ---- call-backs of the nodes
     void recycleFruit(engine::Node* node, FriutBase* copy, int kind);
     void hintEnded(GoodsSpriteTipsNode* tip);
-    void eggStepWritten(int cell, int value, bool isjudge);
+    void eggStepWritten(const std::shared_ptr<GoodsSprite>& egg, int value, bool isjudge);
     void eggHatched(int value, double x, double y);
 
     // Water jets still in the air.

@@ -98,6 +98,38 @@ TEST_F(ViewTest, EggPropStepsWriteTheBoardOrHatch) {
     board->flowPort = nullptr;
 }
 
+TEST_F(ViewTest, EggPropStepFollowsItsEggAndSparesThePieceNowInItsCell) {
+    RecordingFlowPort flowPort;
+    board->flowPort = &flowPort;
+    const int from = anyCell(*board);
+    int to = from + 1;
+    while (board->cb_cgArray[to].isMissing() || !board->cb_cgArray[to].item.cg_Sprite) ++to;
+    const struct {
+        const char* what;
+        bool cleared;  // the egg was taken while its step played
+    } cases[] = {{"moved", false}, {"moved and taken", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flowPort.checks.clear();
+        board->cb_cgArray[from].item.setValue(702);
+        board->cb_cgArray[from].item.cg_move_status = WAIT_STATUS;
+        board->cb_cgArray[to].item.setValue(3);
+        const auto egg = board->cb_cgArray[from].item.cg_Sprite;
+        const auto p = centre(from);
+        view->EggBrokenAnimForSelf(from, 702, p.x, p.y, "catepillar_1_1", true, true, {});
+        std::swap(board->cb_cgArray[from].item, board->cb_cgArray[to].item);
+        if (c.cleared) board->cb_cgArray[to].item.cg_move_status = CLEAR_STATUS;
+        seconds(0.7);
+        EXPECT_EQ(board->cb_cgArray[from].item.cg_value, 3) << "the piece that took the egg's cell";
+        ASSERT_EQ(board->cb_cgArray[to].item.cg_Sprite, egg);
+        EXPECT_EQ(board->cb_cgArray[to].item.cg_value, c.cleared ? 702 : 703);
+        EXPECT_EQ(flowPort.checks.size(), 1u) << "the turn goes on either way";
+        std::swap(board->cb_cgArray[from].item, board->cb_cgArray[to].item);
+        board->cb_cgArray[from].item.cg_move_status = WAIT_STATUS;
+    }
+    board->flowPort = nullptr;
+}
+
 TEST_F(ViewTest, IceBreaksOnceAndFlowersBloomThenFly) {
     const auto ice = centre(12);
     view->AddIceLander(12, ice.x, ice.y, false);
