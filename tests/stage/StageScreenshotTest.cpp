@@ -78,3 +78,32 @@ TEST_F(StageTest, APailShowsHowFullItIsAtAGlance) {
     EXPECT_GT(changed(*once, *empty, 18), 40) << "one drop after the first hit";
     EXPECT_GT(changed(*twice, *once, 4), 40) << "a second drop after the second hit";
 }
+
+TEST_F(StageTest, AFlowerShowsHowFarItHasBloomedAtAGlance) {
+    auto s = openAndSettle(12);
+    ASSERT_EQ(s->fruitChessBox->cb_cgArray[18].item.cg_value, Constants::GOODSTYPE_FLOWERS);
+    const auto centre = s->fruitChessBox->getXYWithIndex(18);
+    auto picture = [&](bool hit) {
+        if (hit) {
+            s->boardFlow->UpdateFlower({{18, FlowerHit{18, 1}}});
+            s->boardFlow->FlowerOrPailAnimation();
+        }
+        app->advance(0.6f);
+        return engine::renderRunningScene();
+    };
+    auto bud = picture(false);
+    auto once = picture(true);
+    auto twice = picture(true);
+    ASSERT_TRUE(bud && once && twice);
+    EXPECT_TRUE(twice->savePng(artifactPath("stage12_flower_twice.png")));
+    // A badge of petals on the flower's top right: one per hit so far.
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y) + 176;
+    auto changed = [&](const engine::Renderer& a, const engine::Renderer& b, int left) {
+        int n = 0;
+        for (int dx = left; dx < left + 14; ++dx)
+            for (int dy = 12; dy < 34; ++dy) n += spread(at(a, x + dx, y + dy), at(b, x + dx, y + dy)) > 60;
+        return n;
+    };
+    EXPECT_GT(changed(*once, *bud, 18), 40) << "one petal after the first hit";
+    EXPECT_GT(changed(*twice, *once, 4), 40) << "a second petal after the second hit";
+}
