@@ -341,14 +341,7 @@ void EliminateLogic::buildFiveSteps(const LogicGroup& g) {
     for (int c : g.array)
         if (std::find(g.fiveCombo.begin(), g.fiveCombo.end(), c) == g.fiveCombo.end()) off.push_back(c);
     if (!off.empty()) {
-        aManager.waitingStep();
-        bool firstLeaf = true;
-        for (int c : off) {
-            auto e = effect(EffectEntry::Kind::Leaf, {}, firstLeaf);
-            e.target = c;
-            firstLeaf = false;
-            addChildToParent(origin, std::move(e), 3);
-        }
+        appendLeaves(origin, off);
         aManager.waitingStep();
         bool firstFlash = true;
         for (int c : off) {
@@ -401,14 +394,7 @@ void EliminateLogic::buildFourSteps(const LogicGroup& g, const std::vector<int>&
     addChildToParent(origin, effect(EffectEntry::Kind::Combo, "shizixiaochu4", true), 2);
     for (int c : cells) addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
     if (!gains.empty()) {
-        aManager.waitingStep();
-        bool firstLeaf = true;
-        for (int n : gains) {
-            auto e = effect(EffectEntry::Kind::Leaf, {}, firstLeaf);
-            e.target = n;
-            firstLeaf = false;
-            addChildToParent(origin, std::move(e), 3);
-        }
+        appendLeaves(origin, gains);
         auto& s3 = aManager.waitingStep();
         bool firstFlash = true;
         for (int n : gains) {
@@ -422,6 +408,18 @@ void EliminateLogic::buildFourSteps(const LogicGroup& g, const std::vector<int>&
             addChildToParent(n, effect(EffectEntry::Kind::Flash, "shizishanguang", firstFlash), 2);
             firstFlash = false;
         }
+    }
+}
+
+// A waiting step of leaves flying from the group's origin to each target; the first reports.
+void EliminateLogic::appendLeaves(int origin, const std::vector<int>& targets) {
+    aManager.waitingStep();
+    bool first = true;
+    for (int target : targets) {
+        auto e = effect(EffectEntry::Kind::Leaf, {}, first);
+        e.target = target;
+        first = false;
+        addChildToParent(origin, std::move(e), 3);
     }
 }
 

@@ -85,6 +85,7 @@ private:
     void buildCrossSteps(const LogicGroup& g, const std::vector<int>& cells);
     void buildFourSteps(const LogicGroup& g, const std::vector<int>& cells);
     void buildThreeSteps(const std::vector<int>& cells);
+    void appendLeaves(int origin, const std::vector<int>& targets);
     void appendCountLabel(const LogicGroup& g);
     void appendEggSteps(const LogicGroup& g);
     void badgeEntry(EffectStep& step, int cell, int count);
