@@ -6,6 +6,7 @@
 #include "board/FriuteEliminate.h"
 
 void HeadlessFlowPorts::playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) {
+    ++passes;
     for (const auto& s : t.steps)
         for (const auto& e : s.entries)
             if (e.action) e.action();

@@ -34,6 +34,7 @@ public:
     bool won = false, lost = false;
     BoardFlow* flow = nullptr;  // the thief's run ends into it
     int queued = 0;
+    int passes = 0;  // clearing passes played
 
     void playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) override;
     void drawCountBadge(int, int) override {}

@@ -1,0 +1,365 @@
+// levelbot: plays stages many times headless through the real board and
+// flow, with three policies (random, greedy, strong), and reports per stage
+// and policy the win rate, the moves left on wins, the share of the goals met
+// on losses and the clearing passes per swap, as CSV and as an SVG chart of
+// the win rate by stage over the designed bands (tools/levelgen).
+//
+//   levelbot [--stages 1-160] [--plays 100] [--policies random,greedy,strong]
+//            [--threads N] [--seed 1] [--table stages.json]
+//            [--csv out.csv] [--svg out.svg] [--check]
+//
+// Plays are seeded (seed, stage, play) so a run is reproducible whatever the
+// thread count. No props or boosters. --check is the bounded version for the
+// test suite: per stage the strong policy plays until its first win (at most
+// --plays), the greedy one plays each tutorial stage --plays times; it exits
+// 1 when a stage is never won by the strong policy or a tutorial stage is
+// lost by the greedy one.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Stage.h"
+#include "testkit/LevelBot.h"
+#include "tools/levelgen/DifficultyBands.h"
+
+namespace {
+
+struct Options {
+    std::vector<int> stages;
+    int plays = 100;
+    std::vector<BotPolicy> policies = {BotPolicy::Random, BotPolicy::Greedy, BotPolicy::Strong};
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    unsigned seed = 1;
+    std::string table;
+    std::string csv, svg;
+    bool check = false;
+    BotSettings settings;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+    std::cerr << "levelbot: " << why << "\n"
+              << "usage: levelbot [--stages 1-160|3,10,12] [--plays N] [--policies random,greedy,strong]\n"
+              << "                [--threads N] [--seed S] [--table stages.json] [--csv F] [--svg F] [--check]\n"
+              << "                [--candidates K] [--samples R] [--rollout D]\n";
+    std::exit(2);
+}
+
+int number(const std::string& text, const char* what) {
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(text, &used);
+        if (used == text.size()) return v;
+    } catch (const std::exception&) {
+    }
+    usage(std::string("not a number for ") + what + ": " + text);
+}
+
+std::vector<int> stageList(const std::string& text) {
+    std::vector<int> out;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        const auto dash = part.find('-');
+        const int from = number(part.substr(0, dash), "--stages");
+        const int to = dash == std::string::npos ? from : number(part.substr(dash + 1), "--stages");
+        if (from < 1 || to > kStageTotalCount || from > to) usage("no such stages: " + part);
+        for (int id = from; id <= to; ++id) out.push_back(id);
+    }
+    return out;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--stages") o.stages = stageList(value());
+        else if (arg == "--plays") o.plays = number(value(), "--plays");
+        else if (arg == "--threads") o.threads = static_cast<unsigned>(std::max(1, number(value(), "--threads")));
+        else if (arg == "--seed") o.seed = static_cast<unsigned>(number(value(), "--seed"));
+        else if (arg == "--table") o.table = value();
+        else if (arg == "--csv") o.csv = value();
+        else if (arg == "--svg") o.svg = value();
+        else if (arg == "--check") o.check = true;
+        else if (arg == "--candidates") o.settings.strongCandidates = std::max(1, number(value(), "--candidates"));
+        else if (arg == "--samples") o.settings.strongSamples = std::max(1, number(value(), "--samples"));
+        else if (arg == "--rollout") o.settings.strongRollout = std::max(0, number(value(), "--rollout"));
+        else if (arg == "--policies") {
+            o.policies.clear();
+            std::stringstream in(value());
+            std::string name;
+            while (std::getline(in, name, ',')) {
+                if (name == "random") o.policies.push_back(BotPolicy::Random);
+                else if (name == "greedy") o.policies.push_back(BotPolicy::Greedy);
+                else if (name == "strong") o.policies.push_back(BotPolicy::Strong);
+                else usage("no such policy: " + name);
+            }
+        } else usage("unknown option " + arg);
+    }
+    if (o.plays < 1) usage("--plays must be at least 1");
+    if (o.stages.empty()) o.stages = stageList("1-" + std::to_string(kStageTotalCount));
+    return o;
+}
+
+struct Tally {
+    int plays = 0, wins = 0;
+    long movesLeftOnWins = 0;
+    double goalShareOnLosses = 0;
+    long moves = 0, passes = 0;
+    double winRate() const { return plays ? static_cast<double>(wins) / plays : 0; }
+};
+
+struct Job {
+    int stage;
+    BotPolicy policy;
+    int play;
+};
+
+DifficultyBands::Band bandFor(BotPolicy p, int id) {
+    switch (p) {
+        case BotPolicy::Random: return DifficultyBands::random(id);
+        case BotPolicy::Greedy: return DifficultyBands::greedy(id);
+        case BotPolicy::Strong: return DifficultyBands::strong(id);
+    }
+    return {};
+}
+
+// Each record's design note, which the level reader leaves out.
+std::map<int, std::string> designNotes(const std::string& path) {
+    std::map<int, std::string> out;
+    try {
+        std::ifstream in(path);
+        const auto doc = nlohmann::json::parse(in);
+        for (const auto& s : doc.at("stages")) out[s.at("id").get<int>()] = s.value("design", "");
+    } catch (const std::exception&) {
+    }
+    return out;
+}
+
+void writeCsv(const std::string& path, const Options& o, const std::map<std::pair<int, BotPolicy>, Tally>& tallies,
+              const std::map<int, std::string>& notes) {
+    std::ofstream out(path);
+    out << "stage,policy,plays,win_rate,moves_left_on_wins,goal_share_on_losses,passes_per_move,band_low,band_high,in_band,"
+           "design\n";
+    for (int id : o.stages)
+        for (BotPolicy p : o.policies) {
+            const Tally& t = tallies.at({id, p});
+            const auto band = bandFor(p, id);
+            char line[256];
+            std::snprintf(line, sizeof line, "%d,%s,%d,%.3f,%.2f,%.3f,%.2f,%.2f,%.2f,%d,", id, policyName(p), t.plays,
+                          t.winRate(), t.wins ? static_cast<double>(t.movesLeftOnWins) / t.wins : 0.0,
+                          t.plays - t.wins ? t.goalShareOnLosses / (t.plays - t.wins) : 1.0,
+                          t.moves ? static_cast<double>(t.passes) / static_cast<double>(t.moves) : 0.0, band.low,
+                          band.high, band.holds(t.winRate()) ? 1 : 0);
+            std::string design = notes.count(id) ? notes.at(id) : "";
+            std::replace(design.begin(), design.end(), '"', '\'');
+            out << line << '"' << design << "\"\n";
+        }
+    if (!out) std::cerr << "levelbot: cannot write " << path << "\n";
+}
+
+void writeSvg(const std::string& path, const Options& o, const std::map<std::pair<int, BotPolicy>, Tally>& tallies) {
+    const double left = 50, top = 30, width = 1280, height = 400;
+    const int first = o.stages.front(), last = o.stages.back();
+    const double span = std::max(1, last - first);
+    auto x = [&](double id) { return left + (id - first) / span * width; };
+    auto y = [&](double rate) { return top + (1 - rate) * height; };
+    std::ofstream out(path);
+    out << "<svg xmlns='http://www.w3.org/2000/svg' width='" << left + width + 150 << "' height='" << top + height + 60
+        << "' font-family='sans-serif' font-size='11'>\n<rect width='100%' height='100%' fill='white'/>\n";
+    // The strong policy's band, stage by stage.
+    for (int id : o.stages) {
+        const auto band = DifficultyBands::strong(id);
+        const double w = width / span;
+        out << "<rect x='" << x(id) - w / 2 << "' y='" << y(band.high) << "' width='" << w << "' height='"
+            << y(band.low) - y(band.high) << "' fill='" << (DifficultyBands::isBoss(id) ? "#f3c9c9" : DifficultyBands::isHard(id) ? "#f6dfb8" : "#d6ecd2")
+            << "'/>\n";
+    }
+    out << "<line x1='" << x(20.5) << "' y1='" << y(0.8) << "' x2='" << x(last) << "' y2='" << y(0.8)
+        << "' stroke='#999' stroke-dasharray='4 3'/>\n";
+    for (int r = 0; r <= 10; ++r) {
+        out << "<line x1='" << left << "' y1='" << y(r / 10.0) << "' x2='" << left + width << "' y2='" << y(r / 10.0)
+            << "' stroke='#eee'/>\n<text x='" << left - 8 << "' y='" << y(r / 10.0) + 4 << "' text-anchor='end'>" << r * 10
+            << "%</text>\n";
+    }
+    for (int id : o.stages)
+        if (id % 10 == 0 || id == first)
+            out << "<text x='" << x(id) << "' y='" << top + height + 16 << "' text-anchor='middle'>" << id << "</text>\n";
+    const std::map<BotPolicy, const char*> colour = {
+        {BotPolicy::Random, "#9a9a9a"}, {BotPolicy::Greedy, "#3b7dd8"}, {BotPolicy::Strong, "#c0392b"}};
+    int legend = 0;
+    for (BotPolicy p : o.policies) {
+        out << "<polyline fill='none' stroke='" << colour.at(p) << "' stroke-width='1.5' points='";
+        for (int id : o.stages) out << x(id) << ',' << y(tallies.at({id, p}).winRate()) << ' ';
+        out << "'/>\n";
+        out << "<text x='" << left + width + 15 << "' y='" << top + 15 + 16 * legend++ << "' fill='" << colour.at(p)
+            << "'>" << policyName(p) << "</text>\n";
+    }
+    out << "<text x='" << left + width + 15 << "' y='" << top + 80 << "'>band: strong</text>\n"
+        << "<text x='" << left + width + 15 << "' y='" << top + 96 << "' fill='#b55'>boss</text>\n"
+        << "<text x='" << left + width + 15 << "' y='" << top + 112 << "' fill='#b80'>hard</text>\n"
+        << "<text x='" << left + width + 15 << "' y='" << top + 128 << "'>- - random cap</text>\n"
+        << "<text x='" << left + width / 2 << "' y='" << top + height + 40 << "' text-anchor='middle'>stage (win rate by policy, "
+        << o.plays << " plays each, no props or boosters)</text>\n</svg>\n";
+    if (!out) std::cerr << "levelbot: cannot write " << path << "\n";
+}
+
+unsigned playSeed(const Options& o, int stage, int play) {
+    return o.seed * 1000003u + static_cast<unsigned>(stage) * 1009u + static_cast<unsigned>(play);
+}
+
+int runCheck(const Options& o, const StageTable& table) {
+    struct CheckJob {
+        int stage;
+        BotPolicy policy;
+    };
+    std::vector<CheckJob> jobs;
+    for (int id : o.stages) {
+        jobs.push_back({id, BotPolicy::Strong});
+        if (DifficultyBands::isTutorial(id)) jobs.push_back({id, BotPolicy::Greedy});
+    }
+    std::mutex lock;
+    std::vector<std::string> faults;
+    std::atomic<std::size_t> next{0};
+    std::atomic<long> plays{0};
+    auto worker = [&] {
+        for (std::size_t j; (j = next++) < jobs.size();) {
+            const CheckJob& job = jobs[j];
+            int wins = 0, played = 0;
+            for (int k = 0; k < o.plays; ++k) {
+                const bool won = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, k), o.settings).won;
+                ++played;
+                wins += won;
+                if (job.policy == BotPolicy::Strong && won) break;
+                if (job.policy == BotPolicy::Greedy && !won) break;
+            }
+            plays += played;
+            std::lock_guard<std::mutex> hold(lock);
+            if (job.policy == BotPolicy::Strong && wins == 0)
+                faults.push_back("stage " + std::to_string(job.stage) + " was never won by the strong policy in " +
+                                 std::to_string(played) + " plays");
+            if (job.policy == BotPolicy::Greedy && wins < played)
+                faults.push_back("tutorial stage " + std::to_string(job.stage) + " was lost by the greedy policy");
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < o.threads; ++i) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+    std::sort(faults.begin(), faults.end());
+    for (const auto& f : faults) std::cerr << "levelbot: " << f << "\n";
+    std::cout << "levelbot: check of " << o.stages.size() << " stages, " << plays << " plays: "
+              << (faults.empty() ? "every stage won by the strong policy, every tutorial stage by the greedy one"
+                                 : std::to_string(faults.size()) + " faults")
+              << "\n";
+    return faults.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    StageTable table;
+    const std::string tablePath = o.table.empty() ? shippedStageTablePath() : o.table;
+    try {
+        table = loadStageTableFile(tablePath);
+    } catch (const std::exception& e) {
+        std::cerr << "levelbot: " << e.what() << "\n";
+        return 1;
+    }
+    for (int id : o.stages)
+        if (!table.count(id)) usage("the table has no stage " + std::to_string(id));
+    if (o.check) return runCheck(o, table);
+
+    std::vector<Job> jobs;
+    // Strong plays first: they are the long ones, so the threads end together.
+    std::vector<BotPolicy> order = o.policies;
+    std::sort(order.begin(), order.end(), [](BotPolicy a, BotPolicy b) { return a > b; });
+    for (BotPolicy p : order)
+        for (int id : o.stages)
+            for (int k = 0; k < o.plays; ++k) jobs.push_back({id, p, k});
+
+    std::map<std::pair<int, BotPolicy>, Tally> tallies;
+    for (int id : o.stages)
+        for (BotPolicy p : o.policies) tallies[{id, p}];
+    std::mutex lock;
+    std::atomic<std::size_t> next{0}, done{0};
+    const auto start = std::chrono::steady_clock::now();
+    auto worker = [&] {
+        while (true) {
+            const std::size_t j = next++;
+            if (j >= jobs.size()) return;
+            const Job& job = jobs[j];
+            const BotPlay r = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, job.play), o.settings);
+            std::lock_guard<std::mutex> hold(lock);
+            Tally& t = tallies[{job.stage, job.policy}];
+            ++t.plays;
+            t.moves += r.moves;
+            t.passes += r.passes;
+            if (r.won) {
+                ++t.wins;
+                t.movesLeftOnWins += r.movesLeft;
+            } else {
+                t.goalShareOnLosses += r.goalShare;
+            }
+            ++done;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < o.threads; ++i) pool.emplace_back(worker);
+    const bool tty = isatty(fileno(stderr));
+    auto lastLine = start;
+    while (done < jobs.size()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLine < std::chrono::milliseconds(tty ? 250 : 10000)) continue;
+        lastLine = now;
+        const double secs = std::chrono::duration<double>(now - start).count();
+        const std::size_t d = done;
+        const double eta = d ? secs * static_cast<double>(jobs.size() - d) / static_cast<double>(d) : 0;
+        char line[160];
+        std::snprintf(line, sizeof line, "levelbot: %zu/%zu plays, %.0f s, about %.0f s to go", d, jobs.size(), secs, eta);
+        std::cerr << (tty ? "\r" : "") << line << (tty ? "" : "\n") << std::flush;
+    }
+    for (auto& t : pool) t.join();
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cerr << (tty ? "\n" : "") << "levelbot: " << jobs.size() << " plays in " << secs << " s on " << o.threads
+              << " threads\n";
+
+    if (!o.csv.empty()) writeCsv(o.csv, o, tallies, designNotes(tablePath));
+    if (!o.svg.empty()) writeSvg(o.svg, o, tallies);
+
+    int outside = 0, faults = 0;
+    for (int id : o.stages)
+        for (BotPolicy p : o.policies) {
+            const Tally& t = tallies.at({id, p});
+            if (!bandFor(p, id).holds(t.winRate())) ++outside;
+            if (p == BotPolicy::Strong && t.wins == 0) {
+                std::cerr << "levelbot: stage " << id << " was never won by the strong policy\n";
+                ++faults;
+            }
+            if (p == BotPolicy::Greedy && DifficultyBands::isTutorial(id) && t.wins < t.plays) {
+                std::cerr << "levelbot: tutorial stage " << id << " was lost by the greedy policy (" << t.wins << "/"
+                          << t.plays << ")\n";
+                ++faults;
+            }
+        }
+    std::cout << "levelbot: " << outside << " stage/policy rates outside their bands\n";
+    return 0;
+}
