@@ -22,8 +22,9 @@ inline constexpr std::array<int, 14> kTutorialStages = {1, 2, 3, 4, 5, 6, 12, 27
 inline bool isBoss(int id) { return id >= kFirstBoss && (id - kFirstBoss) % kBlock == 0; }
 // Position in the block: 0 the boss, 1 and 2 the breather after it.
 inline int blockPosition(int id) { return id < kFirstBoss ? id + 4 : (id - kFirstBoss) % kBlock; }
-// One marked hard stage in each block after the first, halfway to the boss.
-inline bool isHard(int id) { return id > 20 && blockPosition(id) == 7; }
+// One marked hard stage in each block after the first, halfway to the boss;
+// in the hundredth stage's block that is the hundredth itself.
+inline bool isHard(int id) { return id == 100 || (id > 20 && id != 101 && blockPosition(id) == 7); }
 inline bool isTutorial(int id) { return std::find(kTutorialStages.begin(), kTutorialStages.end(), id) != kTutorialStages.end(); }
 
 struct Band {

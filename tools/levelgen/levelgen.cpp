@@ -23,6 +23,8 @@
 
 #include "data/Stage.h"
 #include "data/TutorialBoards.h"
+#include "DifficultyBands.h"
+#include "MoveTuning.h"
 
 namespace {
 
@@ -80,7 +82,8 @@ Board emptyBoard() {
     return b;
 }
 
-// Board shapes: which cells are missing.
+// Board shapes: which cells are missing. A base outline and a variation on
+// it; the curve stages walk through every pairing.
 using Shape = std::function<bool(int row, int col)>;
 const std::vector<std::pair<std::string, Shape>>& shapes() {
     static const std::vector<std::pair<std::string, Shape>> list = {
@@ -96,8 +99,38 @@ const std::vector<std::pair<std::string, Shape>>& shapes() {
         {"wide corners", [](int r, int c) { return (r <= 2 || r >= 7) && (c <= 2 || c >= 7) && !(r == 2 && c == 2) &&
                                                    !(r == 2 && c == 7) && !(r == 7 && c == 2) && !(r == 7 && c == 7); }},
         {"twin fields", [](int r, int c) { return c == 4 && (r == 3 || r == 4 || r == 5 || r == 6); }},
+        {"narrow field", [](int, int c) { return c == 1 || c == 8; }},
+        {"arch", [](int r, int c) { return r >= 7 && c >= 3 && c <= 6; }},
     };
     return list;
+}
+
+const std::vector<std::pair<std::string, Shape>>& variations() {
+    static const std::vector<std::pair<std::string, Shape>> list = {
+        {"", [](int, int) { return false; }},
+        {" with a notched top", [](int r, int c) { return r == 1 && (c == 4 || c == 5); }},
+        {" with a pillar", [](int r, int c) { return r == 3 && (c == 4 || c == 5); }},
+        {" with open bottom corners", [](int r, int c) { return r == 8 && (c <= 2 || c >= 7); }},
+        {" with bitten sides", [](int r, int c) { return (r == 2 || r == 7) && (c == 1 || c == 8); }},
+        {" with stepping stones", [](int r, int c) { return r == 6 && (c == 3 || c == 6); }},
+    };
+    return list;
+}
+
+// The outline of a curve stage: full boards and cut corners while the
+// first swaps are learnt, then every base and variation in turn.
+std::pair<std::string, Shape> shapeFor(int id) {
+    const auto& base = shapes();
+    const auto& vary = variations();
+    if (id < 9) return base[static_cast<std::size_t>(id % 2)];
+    const std::size_t pairings = base.size() * vary.size();
+    const std::size_t k = static_cast<std::size_t>(id) * 37 % pairings;
+    const auto& b = base[k % base.size()];
+    const auto& v = vary[k / base.size()];
+    Shape combined = [bs = b.second, vs = v.second](int r, int c) { return bs(r, c) || vs(r, c); };
+    std::string name = b.first;
+    name.append(v.first);
+    return {name, combined};
 }
 
 Board shapedBoard(const Shape& shape) {
@@ -196,40 +229,57 @@ int round5(double v) { return std::max(5, static_cast<int>(std::lround(v / 5.0))
 // ---- The difficulty curve ------------------------------------------------
 
 // 0 (gentle) .. 1 (hard). A steady rise over the table, a climb toward each
-// boss stage and a dip right after it; stages that teach something are easier.
+// boss stage and a dip right after it; each block's marked hard stage and its
+// boss stand out; stages that teach something are easier.
 double difficulty(int id) {
     const double trend = 0.08 + 0.66 * (id - 1) / 159.0;
-    const int pos = id < 10 ? id + 4 : (id - 10) % 14;
+    const int pos = DifficultyBands::blockPosition(id);
     double saw = 0;
-    if (pos == 0) saw = 0.15;
+    if (pos == 0) saw = 0.22;
     else if (pos == 1) saw = -0.12;
     else if (pos == 2) saw = -0.06;
     else saw = 0.012 * (pos - 3);
+    if (DifficultyBands::isHard(id)) saw += 0.15;
     for (int m = 0; m < MechanicCount; ++m)
         if (kIntroducedAt[m] == id) saw -= 0.12;
     return std::clamp(trend + saw, 0.02, 0.98);
 }
 
 // Mechanics a stage uses: the newest one on the three stages after its
-// introduction, then a rotation over everything introduced so far.
+// introduction, then whichever introduced mechanic has waited longest, a
+// second one on harder stages; each comes back every few stages. Boss stages
+// take obstacles only (their goals are the boar's health in pieces), and the
+// thief stays off them: the boar is enough trouble there.
 std::vector<Mechanic> mechanicsFor(int id) {
-    std::vector<Mechanic> available;
-    for (int m = 0; m < MechanicCount; ++m)
-        if (kIntroducedAt[m] < id && m != Thief) available.push_back(static_cast<Mechanic>(m));
-    std::vector<Mechanic> out;
-    for (int m = 0; m < MechanicCount; ++m)
-        if (m != Thief && id > kIntroducedAt[m] && id <= kIntroducedAt[m] + 3) out.push_back(static_cast<Mechanic>(m));
-    if (!available.empty()) {
-        const Mechanic first = available[static_cast<std::size_t>(id * 5 + id / 7) % available.size()];
-        if (std::find(out.begin(), out.end(), first) == out.end()) out.push_back(first);
-        if (difficulty(id) > 0.45 && available.size() > 1) {
-            const Mechanic second = available[static_cast<std::size_t>(id * 3 + 1) % available.size()];
-            if (std::find(out.begin(), out.end(), second) == out.end()) out.push_back(second);
+    static const std::vector<std::vector<Mechanic>> schedule = [] {
+        std::vector<std::vector<Mechanic>> out(kStageTotalCount + 1);
+        std::array<int, MechanicCount> lastUsed{};
+        for (int s = 1; s <= kStageTotalCount; ++s) {
+            const bool boss = isBoss(s);
+            auto allowed = [&](int m) {
+                if (kIntroducedAt[m] >= s) return false;
+                return !boss || (m != Flowers && m != Eggs && m != Thief);
+            };
+            std::vector<Mechanic>& mech = out[static_cast<std::size_t>(s)];
+            for (int m = 0; m < MechanicCount; ++m)
+                if (allowed(m) && s <= kIntroducedAt[m] + 3) mech.push_back(static_cast<Mechanic>(m));
+            const std::size_t wanted = difficulty(s) > 0.4 ? 2 : 1;
+            while (mech.size() < wanted) {
+                int pick = -1;
+                for (int m = 0; m < MechanicCount; ++m) {
+                    if (!allowed(m) || std::find(mech.begin(), mech.end(), m) != mech.end()) continue;
+                    if (pick < 0 || lastUsed[m] < lastUsed[pick]) pick = m;
+                }
+                if (pick < 0) break;
+                mech.push_back(static_cast<Mechanic>(pick));
+            }
+            // Two at most, so that flower and chick goals leave slots for fruit goals.
+            if (mech.size() > 2) mech.resize(2);
+            for (Mechanic m : mech) lastUsed[m] = s;
         }
-    }
-    // Two at most, so that flower and chick goals leave slots for fruit goals.
-    if (out.size() > 2) out.resize(2);
-    return out;
+        return out;
+    }();
+    return schedule[static_cast<std::size_t>(id)];
 }
 
 Design curveStage(int id) {
@@ -240,15 +290,11 @@ Design curveStage(int id) {
     const double trend = (id - 1) / 159.0;
     const bool boss = isBoss(id);
     std::vector<Mechanic> mech = mechanicsFor(id);
-    // Boss stages take obstacles only: their goals are the boar's health in pieces.
-    if (boss) std::erase_if(mech, [](Mechanic m) { return m == Flowers || m == Eggs; });
     auto uses = [&](Mechanic m) { return std::find(mech.begin(), mech.end(), m) != mech.end(); };
 
-    // Shape: full boards early, then a rotation.
-    const auto& shapeList = shapes();
-    const std::size_t shapeIndex = id < 9 ? (id % 2) : static_cast<std::size_t>(id * 3 + id / 5) % shapeList.size();
-    d.board = shapedBoard(shapeList[shapeIndex].second);
-    std::string intent = shapeList[shapeIndex].first;
+    const auto shape = shapeFor(id);
+    d.board = shapedBoard(shape.second);
+    std::string intent = shape.first;
 
     const int kinds = (id <= 20 || diff < 0.5) ? 5 : 6;
     d.spawns = kindsSpawn(kinds);
@@ -263,12 +309,13 @@ Design curveStage(int id) {
     }
     if (uses(Eggs)) {
         // Three cracked eggs make a chick; a further chick on hard stages
-        // needs nine eggs from the drops, and the cap leaves three to spare.
+        // needs nine eggs from the drops: they drop often, and the cap
+        // leaves nine to spare for the ones that end up out of line.
         const int broken = placeEggTriple(d.board, rng, 4, 7);
         const int extra = diff > 0.55 ? 1 : 0;
-        d.spawns.push_back({EGG, 25, extra > 0 ? 9 * extra + 3 : 6, std::nullopt});
+        d.spawns.push_back({EGG, extra > 0 ? 55 : 25, extra > 0 ? 9 * extra + 9 : 6, std::nullopt});
         special.push_back({CHICK, std::max(1, broken / 3 + extra)});
-        extraMoves += 4;
+        extraMoves += 4 + 6 * extra;
         intent += ", eggs to hatch";
         // Late egg stages now and then hold a dinosaur nest as well.
         if (id > 90 && id % 12 == 0 && placeEggTriple(d.board, rng, 2, 4, DINO_BROKEN_EGG) == 3) {
@@ -297,13 +344,12 @@ Design curveStage(int id) {
         extraMoves += 1;
         intent += ", lawn that cleans and adds worth";
     }
-    if (id >= kIntroducedAt[Dirt] + 1) {
+    if (uses(Dirt)) {
         placeMirrored(d.board, rng, 4, 6, 8, [](CellCodes& c) { c = {DIRT, 0}; });
         extraMoves += 2;
         intent += ", dirt patches";
     }
-    // The thief stays off boss stages: the boar is enough trouble there.
-    d.thief = !boss && id > kIntroducedAt[Thief] && (id % 3 == 0 || id <= kIntroducedAt[Thief] + 2);
+    d.thief = uses(Thief);
     if (d.thief) {
         extraMoves += 2;
         intent += ", the thief after radishes";
@@ -339,6 +385,7 @@ Design curveStage(int id) {
     std::snprintf(buf, sizeof buf, " (difficulty %.2f)", diff);
     const int pos = id < 10 ? id + 4 : (id - 10) % 14;
     std::string phase = pos == 1 || pos == 2 ? "breather after the boss" : (pos >= 11 ? "climb toward the boss" : "steady");
+    if (DifficultyBands::isHard(id)) phase = "the block's hard stage";
     if (boss) phase = "block finale";
     d.intent = intent + "; " + phase + buf;
     return d;
@@ -620,8 +667,25 @@ Design designFor(int id) {
 }
 
 // Stages whose goals include flowers, chicks or dinosaurs are collection
-// stages; the hundredth keeps its classic mode.
+// stages; the hundredth keeps its classic mode. Every stage but the two
+// fixed ones takes its measured move tuning; each design line ends with the
+// stage's role and its band.
 Design finish(Design d) {
+    if (d.id != 10 && d.id != 100) {
+        // A step of tuning is a move more and a twentieth less fruit to gather.
+        const int step = MoveTuning::delta(d.id);
+        d.moves = std::clamp(d.moves + step, 15, 45);
+        for (ItemTarget& t : d.targets)
+            if (t.type >= 1 && t.type <= 6 && t.amount > 0) t.amount = round5(t.amount * std::max(0.3, 1.0 - 0.05 * step));
+    }
+    const auto band = DifficultyBands::strong(d.id);
+    const char* role = DifficultyBands::isTutorial(d.id) ? "tutorial"
+                       : DifficultyBands::isBoss(d.id)   ? "boss"
+                       : DifficultyBands::isHard(d.id)   ? "hard"
+                                                         : "regular";
+    char tail[96];
+    std::snprintf(tail, sizeof tail, " [%s; strong bot wins %.0f-%.0f %%]", role, 100 * band.low, 100 * band.high);
+    d.intent += tail;
     if (d.mode == kBoss || d.id == 100) return d;
     const bool collects = std::any_of(d.targets.begin(), d.targets.end(),
                                       [](const ItemTarget& t) { return t.amount != 0 && t.type >= FLOWER; });
@@ -710,12 +774,18 @@ int main(int argc, char** argv) {
     out << "  ]\n}\n";
     const std::string text = out.str();
     try {
+        std::set<std::vector<bool>> masks;
         StageTable table = readStageTable(text);
         requireStageIds(table, kStageTotalCount);
         for (const auto& [id, stage] : table) {
+            std::vector<bool> mask;
+            for (const CellCodes& c : stage.level.boardState) mask.push_back(TutorialBoards::isMissing(c));
+            masks.insert(mask);
             const std::vector<std::string> faults = TutorialBoards::checkStage(id, stage.level.boardState);
             if (!faults.empty()) throw std::runtime_error("stage " + std::to_string(id) + ": " + faults.front());
         }
+        if (masks.size() < 40) throw std::runtime_error("only " + std::to_string(masks.size()) + " board shapes");
+        std::cout << "levelgen: " << masks.size() << " board shapes\n";
     } catch (const std::exception& e) {
         std::cerr << "levelgen: " << e.what() << "\n";
         return 1;
