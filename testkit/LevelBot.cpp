@@ -62,7 +62,7 @@ double swapWorth(const FruitChessBox& b, const MatchCheckResult& result) {
         if (g.ftype == MatchGroup::kFive) worth += 30;
         else if (g.ftype == MatchGroup::kCross) worth += 18;
         else if (g.ftype == MatchGroup::kFourOrMore) worth += 12;
-        if (g.isEgg) worth += chickGoal ? 25 : 2;
+        if (g.isEgg) worth += chickGoal ? 40 : 2;
     }
     std::set<int> hit;
     for (int c : cells) {

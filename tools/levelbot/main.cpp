@@ -300,6 +300,11 @@ int main(int argc, char** argv) {
         for (BotPolicy p : o.policies) tallies[{id, p}];
     std::mutex lock;
     std::atomic<std::size_t> next{0}, done{0};
+    // The time to go is judged by work, a strong play counting as many quick ones.
+    auto work = [](BotPolicy p) { return p == BotPolicy::Strong ? 60.0 : 1.0; };
+    double totalWork = 0;
+    for (const Job& job : jobs) totalWork += work(job.policy);
+    std::atomic<long> workDone{0};
     const auto start = std::chrono::steady_clock::now();
     auto worker = [&] {
         while (true) {
@@ -318,6 +323,7 @@ int main(int argc, char** argv) {
             } else {
                 t.goalShareOnLosses += r.goalShare;
             }
+            workDone += static_cast<long>(work(job.policy));
             ++done;
         }
     };
@@ -332,7 +338,8 @@ int main(int argc, char** argv) {
         lastLine = now;
         const double secs = std::chrono::duration<double>(now - start).count();
         const std::size_t d = done;
-        const double eta = d ? secs * static_cast<double>(jobs.size() - d) / static_cast<double>(d) : 0;
+        const double w = static_cast<double>(workDone.load());
+        const double eta = w > 0 ? secs * (totalWork - w) / w : 0;
         char line[160];
         std::snprintf(line, sizeof line, "levelbot: %zu/%zu plays, %.0f s, about %.0f s to go", d, jobs.size(), secs, eta);
         std::cerr << (tty ? "\r" : "") << line << (tty ? "" : "\n") << std::flush;

@@ -151,14 +151,27 @@ std::vector<int> plainCells(const Board& b, int fromRow, int toRow) {
 }
 
 // Places `count` features symmetrically (left/right mirror) among plain cells.
-int placeMirrored(Board& b, Rng& rng, int count, int fromRow, int toRow, const std::function<void(CellCodes&)>& put) {
+// With `open`, only where clears can reach: a cell with at least three plain
+// cells around it, so that a flower or a pail is never walled in.
+int placeMirrored(Board& b, Rng& rng, int count, int fromRow, int toRow, const std::function<void(CellCodes&)>& put,
+                  bool open = false) {
+    auto reachable = [&](int cell) {
+        if (!open) return true;
+        const int r = rowOf(cell), c = colOf(cell);
+        int plain = 0;
+        if (r > 1) plain += isPlain(b, cell - 8);
+        if (r < 8) plain += isPlain(b, cell + 8);
+        if (c > 1) plain += isPlain(b, cell - 1);
+        if (c < 8) plain += isPlain(b, cell + 1);
+        return plain >= 3;
+    };
     int placed = 0;
     for (int tries = 0; placed < count && tries < 200; ++tries) {
         std::vector<int> cells = plainCells(b, fromRow, toRow);
         if (cells.empty()) break;
         const int cell = cells[rng.below(static_cast<int>(cells.size()))];
         const int mirror = cellAt(rowOf(cell), 9 - colOf(cell));
-        if (!isPlain(b, mirror)) continue;
+        if (!isPlain(b, mirror) || !reachable(cell) || !reachable(mirror)) continue;
         put(b[cell - 1]);
         ++placed;
         if (mirror != cell && placed < count) {
@@ -302,7 +315,7 @@ Design curveStage(int id) {
     std::vector<ItemTarget> special;
     int extraMoves = 0;
     if (uses(Flowers)) {
-        const int n = placeMirrored(d.board, rng, diff < 0.4 ? 4 : 6, 3, 6, [](CellCodes& c) { c = {FLOWER}; });
+        const int n = placeMirrored(d.board, rng, diff < 0.4 ? 4 : 6, 3, 6, [](CellCodes& c) { c = {FLOWER}; }, true);
         special.push_back({FLOWER, n});
         extraMoves += 3;
         intent += ", flowers to bloom";
@@ -310,10 +323,10 @@ Design curveStage(int id) {
     if (uses(Eggs)) {
         // Three cracked eggs make a chick; a further chick on hard stages
         // needs nine eggs from the drops: they drop often, and the cap
-        // leaves nine to spare for the ones that end up out of line.
+        // leaves twelve to spare for the ones that end up out of line.
         const int broken = placeEggTriple(d.board, rng, 4, 7);
         const int extra = diff > 0.55 ? 1 : 0;
-        d.spawns.push_back({EGG, extra > 0 ? 55 : 25, extra > 0 ? 9 * extra + 9 : 6, std::nullopt});
+        d.spawns.push_back({EGG, extra > 0 ? 80 : 25, extra > 0 ? 9 * extra + 12 : 6, std::nullopt});
         special.push_back({CHICK, std::max(1, broken / 3 + extra)});
         extraMoves += 4 + 6 * extra;
         intent += ", eggs to hatch";
@@ -330,7 +343,7 @@ Design curveStage(int id) {
         intent += ", ice to break";
     }
     if (uses(Pails)) {
-        placeMirrored(d.board, rng, 2, 3, 7, [](CellCodes& c) { c = {PAIL}; });
+        placeMirrored(d.board, rng, 2, 3, 7, [](CellCodes& c) { c = {PAIL}; }, true);
         extraMoves += 1;
         intent += ", pails that spill blueberries";
     }
