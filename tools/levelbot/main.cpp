@@ -47,6 +47,7 @@ struct Options {
     std::string table;
     std::string csv, svg;
     bool check = false;
+    int tutorialPlays = 3;  // --check: greedy plays of each tutorial stage
     BotSettings settings;
 };
 
@@ -54,7 +55,7 @@ struct Options {
     std::cerr << "levelbot: " << why << "\n"
               << "usage: levelbot [--stages 1-160|3,10,12] [--plays N] [--policies random,greedy,strong]\n"
               << "                [--threads N] [--seed S] [--table stages.json] [--csv F] [--svg F] [--check]\n"
-              << "                [--candidates K] [--samples R] [--rollout D]\n";
+              << "                [--tutorial-plays N] [--candidates K] [--samples R] [--rollout D]\n";
     std::exit(2);
 }
 
@@ -98,6 +99,7 @@ Options parse(int argc, char** argv) {
         else if (arg == "--csv") o.csv = value();
         else if (arg == "--svg") o.svg = value();
         else if (arg == "--check") o.check = true;
+        else if (arg == "--tutorial-plays") o.tutorialPlays = std::max(1, number(value(), "--tutorial-plays"));
         else if (arg == "--candidates") o.settings.strongCandidates = std::max(1, number(value(), "--candidates"));
         else if (arg == "--samples") o.settings.strongSamples = std::max(1, number(value(), "--samples"));
         else if (arg == "--rollout") o.settings.strongRollout = std::max(0, number(value(), "--rollout"));
@@ -243,7 +245,8 @@ int runCheck(const Options& o, const StageTable& table) {
         for (std::size_t j; (j = next++) < jobs.size();) {
             const CheckJob& job = jobs[j];
             int wins = 0, played = 0;
-            for (int k = 0; k < o.plays; ++k) {
+            const int budget = job.policy == BotPolicy::Greedy ? o.tutorialPlays : o.plays;
+            for (int k = 0; k < budget; ++k) {
                 const bool won = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, k), o.settings).won;
                 ++played;
                 wins += won;
