@@ -103,7 +103,14 @@ TEST_F(LevelStartTest, AfterAPurchaseEverySlotOpensAndTheBoughtOneIgnoresTaps) {
 }
 
 TEST_F(LevelStartTest, GoalIconsAreCentredInTheirRowAndBossStagesShowNone) {
-    auto dialog = openLevelStart(30);
+    // The first stage with four goals in the shipped table (it is retuned now and then).
+    int fourGoals = 0;
+    for (int id = 1; id <= kStageTotalCount && !fourGoals; ++id) {
+        const auto stage = StageDataPlayer::instance().stageInfoForId(id);
+        if (stage && stage->level.gameMode != "meadrun_boss" && stage->level.goals().size() == 4) fourGoals = id;
+    }
+    ASSERT_GT(fourGoals, 0);
+    auto dialog = openLevelStart(fourGoals);
     ASSERT_TRUE(dialog->missionspLayer);
     const float w = dialog->missionspLayer->getContentSize().width;
     const auto& icons = dialog->missionspLayer->getChildren();
