@@ -5,21 +5,7 @@
 #include "frame/ErrorHandler.h"
 #include "frame/StartUp.h"
 #include "screens/GameStageScreens.h"
-#include "stage/TeachDataPlayer.h"
-#include "view/ViewStartUp.h"
-
-namespace {
-
-// The start-up steps that live above the core layers (pools, tutorial,
-// combo layout, map); a step left empty is skipped.
-StartUpSteps gameStartUpSteps() {
-    StartUpSteps steps;
-    fillViewStartUpSteps(steps);
-    steps.initTutorial = [] { TeachDataPlayer::instance().init(); };
-    return steps;
-}
-
-}  // namespace
+#include "screens/GameStartUp.h"
 
 int main() {
     GF_installErrorHandler();

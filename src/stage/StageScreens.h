@@ -20,6 +20,9 @@ public:
     virtual ~StageScreens() = default;
     // After the quit confirmation: the map's layer goes onto mainLayer.
     virtual void showMap(engine::Node* mainLayer);
+    // The first win of the furthest stage: the map walks its avatar to the
+    // newly opened stage at its next entry.
+    virtual void setNeedMoveHeadFlag(bool) {}
     // The purchase pop-up of a prop; the caller adds the returned layer.
     virtual engine::RefPtr<engine::Node> createPurchasePropsItemLayer(TestStage& stage, int propId);
     virtual void openFinishTips(TestStage& stage, std::function<void()> onEnd);

@@ -318,6 +318,8 @@ void TestStage::openGiveUp(bool boss, const Stage& s, const std::map<int, ItemTa
 
 int TestStage::getCurentStageId() { return StageStores::stages().getCurentStageId(); }
 void TestStage::setCurentStageId(int) { StageStores::stages().setCurentStageId(); }
+void TestStage::setNeedMoveHeadFlag(bool flag) { stageScreens().setNeedMoveHeadFlag(flag); }
+
 void TestStage::addHearts(int n) { PlayerData::getInstance().addHearts(n); }
 void TestStage::addBeans(int n) { PlayerData::getInstance().addBeans(n); }
 void TestStage::addGolds(int n) { PlayerData::getInstance().addGolds(n); }

@@ -130,7 +130,7 @@ public:
                        int remainNumberOfTurns) override;
     void openGiveUp(bool boss, const Stage& stageInfoData,
                     const std::map<int, ItemTargetCount>& HadGetItemTargets) override;
-    void setNeedMoveHeadFlag(bool) override {}
+    void setNeedMoveHeadFlag(bool flag) override;
     int getCurentStageId() override;
     void setCurentStageId(int id) override;
     void addHearts(int n) override;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,25 @@ void writeImage(const Canvas& canvas, const fs::path& file) {
                                       : IMG_SavePNG(s, file.string().c_str());
   SDL_FreeSurface(s);
   if (rc != 0) throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
+}
+
+// A recipe file and its extra parts "<base>-<part>.json" (in name order),
+// whose `key` lists are appended: screens add their pictures in files of
+// their own.
+json readWithParts(const fs::path& dir, const std::string& base, const std::string& key) {
+  json doc = readJson(dir / (base + ".json"));
+  std::vector<fs::path> parts;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > base.size() + 6 && name.rfind(base + "-", 0) == 0 && entry.path().extension() == ".json")
+      parts.push_back(entry.path());
+  }
+  std::sort(parts.begin(), parts.end());
+  for (const fs::path& part : parts) {
+    const json extra = readJson(part);
+    for (const json& item : extra.at(key)) doc.at(key).push_back(item);
+  }
+  return doc;
 }
 
 int sheetWidthFor(const std::vector<PackItem>& items) {
@@ -197,9 +217,9 @@ int main(int argc, char** argv) {
     book.addTemplates(readJson(opt.art / "templates.json"));
     json index = json::object();
     for (const std::string& atlas : kAtlases)
-      buildAtlas(book, atlas, readJson(opt.art / ("atlas-" + atlas + ".json")), opt.out, index);
+      buildAtlas(book, atlas, readWithParts(opt.art, "atlas-" + atlas, "frames"), opt.out, index);
     writeText(opt.out / "frames-index.json", index.dump(1) + "\n");
-    buildImages(book, readJson(opt.art / "images.json"), opt.out);
+    buildImages(book, readWithParts(opt.art, "images", "images"), opt.out);
     const json fontRecipes = readJson(opt.art / "fonts.json");
     for (const json& font : fontRecipes.at("fonts")) buildFont(book, fonts, font, opt.out);
     return 0;

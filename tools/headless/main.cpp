@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "frame/LayoutLoader.h"
 #include "frame/StartUp.h"
+#include "screens/GameStartUp.h"
 #include "../harness_save_folder.h"
 #include "../harness_script.h"
 
@@ -112,7 +113,10 @@ int main(int argc, char** argv) {
     app.platform().language = options.language;
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();
-    if (options.game) GF_main();
+    if (options.game) {
+        GF_setStartUpSteps(gameStartUpSteps());
+        GF_main();
+    }
     else showSplash(*app.scene());
 
     for (auto& command : options.commands) {

@@ -1,0 +1,28 @@
+#include "screens/GameStartUp.h"
+
+#include "frame/Common.h"
+#include "screens/Map.h"
+#include "screens/MapDialogs.h"
+#include "stage/TeachDataPlayer.h"
+#include "view/ViewStartUp.h"
+
+StartUpSteps gameStartUpSteps() {
+    StartUpSteps steps;
+    fillViewStartUpSteps(steps);
+    steps.initTutorial = [] { TeachDataPlayer::instance().init(); };
+    steps.createMap = [](engine::Node* parent) {
+        auto [map, layer] = Map::create();
+        if (parent && layer && !layer->getParent()) parent->addChild(layer);
+        return map;
+    };
+    steps.openLoginRewards = [] {
+        if (auto map = Map::existing()) map->OnTaskWeekClick();
+    };
+    steps.onGemsAdded = [](int gems) {
+        // A purchase reported before the map exists adds its gems and shows
+        // the message; there are no counters to refresh yet.
+        if (auto map = Map::existing()) map->initBeansAndDiamon();
+        mapDialogs().openGemsMessage(gems, mainLayer);
+    };
+    return steps;
+}

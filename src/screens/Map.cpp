@@ -1,0 +1,212 @@
+#include "screens/Map.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/PlayerData.h"
+#include "data/ShareKitManger.h"
+#include "data/StageDataPlayer.h"
+#include "engine/director.h"
+#include "frame/Common.h"
+#include "frame/CommonUtils.h"
+#include "frame/Constants.h"
+#include "frame/UI.h"
+#include "screens/MapDialogs.h"
+#include "screens/MapScrollLayer.h"
+#include "stage/StageText.h"
+
+namespace {
+// Captions sit on pills 110 units wide; longer texts shrink to fit.
+constexpr float kCaptionWidth = 110;
+
+void setCaption(engine::Node* label, std::string_view key) {
+    if (!label) return;
+    StageText::set(label, CommonUtils::localizableString(std::string(key)));
+    const float width = label->getContentSize().width;
+    label->setScale(width > kCaptionWidth ? kCaptionWidth / width : 1.0f);
+}
+
+std::shared_ptr<Map>& mapOfRun() {
+    static std::shared_ptr<Map> map;
+    return map;
+}
+}  // namespace
+
+Map::Map() : LayoutLayer("ditu") {}
+
+Map::~Map() { stopCountdown(); }
+
+const LayoutBindingTable& Map::bindings() const {
+    static const auto t = LayoutBindings<Map>()
+                              .outlet("scrollView", &Map::scrollView)
+                              .outlet("lb_hearts", &Map::lb_hearts)
+                              .outlet("lb_time", &Map::lb_time)
+                              .outlet("lb_beans", &Map::lb_beans)
+                              .outlet("lb_diamon", &Map::lb_diamon)
+                              .outlet("lb_dailyreward", &Map::lb_dailyreward)
+                              .outlet("lb_dailytask", &Map::lb_dailytask)
+                              .outlet("lb_free", &Map::lb_free)
+                              .outlet("sp_gems", &Map::sp_gems)
+                              .outlet("sp_login", &Map::sp_login)
+                              .outlet("sp_task", &Map::sp_task)
+                              .on("onHeartClick", &Map::onHeartClick)
+                              .on("onBeansClick", &Map::onBeansClick)
+                              .on("onGoldClick", &Map::onGoldClick)
+                              .on("onFreeGemsClick", &Map::onFreeGemsClick)
+                              .on("OnTaskDailyClick", &Map::OnTaskDailyClick)
+                              .on("OnTaskWeekClick", &Map::OnTaskWeekClick);
+    return t;
+}
+
+std::pair<std::shared_ptr<Map>, engine::Node*> Map::create() {
+    std::shared_ptr<Map>& map = mapOfRun();
+    if (!map) {
+        // Named before it is built: the build may already open the level
+        // start, which reaches the map through here.
+        map = LayoutLayer::create<Map>();
+        map->createLayer();
+    }
+    return {map, map->layer};
+}
+
+std::shared_ptr<Map> Map::existing() { return mapOfRun(); }
+
+void Map::dropInstance() {
+    std::shared_ptr<Map> map = std::move(mapOfRun());
+    if (!map) return;
+    map->stopCountdown();
+    if (map->layer && map->layer->getParent()) map->layer->removeFromParent(true);
+}
+
+void Map::initUI() {
+    mapScrollObj = LayoutLayer::create<MapScrollLayer>(MapScrollLayer::Record{this});
+    engine::RefPtr<engine::Node> levels = mapScrollObj->createLayer();
+    mapScrollObj->holdLayer();
+
+    if (scrollView) {
+        scrollView->setEventHandler(engine::ScrollViewEvent::SCROLLED, [this](engine::ScrollView&) {
+            isDidScroll = true;
+        });
+        // Cleared a frame late: the release that ends a drag or stops a glide
+        // reaches the buttons after the scroll view, and must not count as a tap.
+        scrollView->setEventHandler(engine::ScrollViewEvent::CAME_TO_REST, [this](engine::ScrollView& view) {
+            view.scheduleOnce([this] { isDidScroll = false; }, 0);
+        });
+        scrollView->setContainer(levels.get());
+        scrollView->updateInset();
+        reSetContentOffSet();
+    }
+    isDidScroll = false;
+    holdLayer();
+
+    if (lb_dailyreward) lb_dailyreward->setAnchorPoint({0.5f, 1});
+    setCaption(lb_dailyreward.get(), "LabelReward");
+    setCaption(lb_dailytask.get(), "LabelTask");
+    setCaption(lb_free.get(), "LabelFree");
+    initBeansAndDiamon();
+
+    for (engine::Node* label : {lb_beans.get(), lb_diamon.get(), lb_time.get()})
+        if (label) UI::setScaleWithLanguage(label, 0.6f);
+
+    if (sp_gems) sp_gems->setVisible(false);
+    if (ANDROID_PLATFORM) {
+        if (sp_login) sp_login->setVisible(false);
+        if (sp_task) sp_task->setVisible(false);
+    }
+}
+
+void Map::initBeansAndDiamon() {
+    const PlayerData& player = PlayerData::getInstance();
+    StageText::set(lb_beans.get(), std::to_string(player.getBeans()));
+    StageText::set(lb_diamon.get(), std::to_string(player.getGolds()));
+}
+
+void Map::UpdatePropsItemStatus(int, int) {
+    initTimeLabel();
+    initBeansAndDiamon();
+}
+
+void Map::reSetContentOffSet() {
+    if (!scrollView || !mapScrollObj) return;
+    const engine::Vec2 button = mapScrollObj->getCurStageButtonPos();
+    const float half = engine::Director::getInstance().getWinSize().height / 2;
+    scrollView->setContentOffset({0, half - button.y}, false);
+}
+
+std::string Map::timeFormat(int seconds) {
+    if (seconds < 0) seconds = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+void Map::initTimeLabel() {
+    const PlayerData::Hearts hearts = PlayerData::getInstance().getHearts();
+    StageText::set(lb_hearts.get(), std::to_string(hearts.hearts));
+    if (hearts.hearts >= kMaxHearts) {
+        StageText::set(lb_time.get(), timeFormat(0));
+        stopCountdown();
+        return;
+    }
+    StageText::set(lb_time.get(), timeFormat(hearts.secondsToNext));
+    stopCountdown();
+    std::weak_ptr<Map> self = std::static_pointer_cast<Map>(shared_from_this());
+    countdownHandle_ = schedulers::schedule(
+        [self](float) {
+            if (auto map = self.lock()) map->initTimeLabel();
+        },
+        1.0);
+}
+
+void Map::stopCountdown() {
+    if (countdownHandle_) schedulers::unschedule(countdownHandle_);
+    countdownHandle_ = 0;
+}
+
+void Map::onEnter() {
+    initTimeLabel();
+    initBeansAndDiamon();
+    if (mapScrollObj) {
+        if (needMoveHeadFlag) {
+            mapScrollObj->headMoveToNext();
+        } else {
+            if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("chuxian");
+            mapScrollObj->rePlayFlash();
+        }
+        mapScrollObj->refButton();
+    }
+    isDidScroll = false;
+    const int furthest = StageDataPlayer::instance().getCurentStageId();
+    ShareKitManger::getInstance().requestPushApplication(furthest, 1);
+    ShareKitManger::getInstance().requestStatistics(2, 0, 1);
+}
+
+void Map::onExit() { stopCountdown(); }
+
+engine::Node* Map::dialogParent() const {
+    if (layer && layer->getParent()) return layer->getParent();
+    return mainLayer;
+}
+
+void Map::onHeartClick() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    if (PlayerData::getInstance().getHeartsSubCount() == 0) return;
+    mapDialogs().openLivesPurchase(*this, dialogParent());
+}
+
+void Map::onBeansClick() {
+    CommonUtils::playEffect(CommonUtils::ef_button);
+    mapDialogs().openCoinShop(*this, dialogParent());
+}
+
+void Map::onGoldClick() {
+    ShareKitManger::getInstance().requestPushApplication(StageDataPlayer::instance().getCurentStageId(), 2);
+}
+
+void Map::onFreeGemsClick() {
+    ShareKitManger::getInstance().requestPushApplication(StageDataPlayer::instance().getCurentStageId(), 1);
+}
+
+void Map::OnTaskDailyClick() { mapDialogs().openTaskDaily(dialogParent()); }
+
+void Map::OnTaskWeekClick() { mapDialogs().openTaskLogin(dialogParent()); }
