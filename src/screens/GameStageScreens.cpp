@@ -4,6 +4,7 @@
 #include "screens/FarmGameFinishTipsLayer.h"
 #include "screens/FarmGameGiveUpLayer.h"
 #include "screens/FruitGameGotLayer.h"
+#include "screens/Map.h"
 #include "screens/ScreenLinks.h"
 #include "stage/TestStage.h"
 
@@ -16,6 +17,10 @@ FinishedStage finished(TestStage& stage) {
 }  // namespace
 
 void GameStageScreens::showMap(engine::Node*) { ScreenLinks::showMap(); }
+
+void GameStageScreens::setNeedMoveHeadFlag(bool flag) {
+    if (auto map = Map::existing()) map->setNeedMoveHeadFlag(flag);
+}
 
 void GameStageScreens::openFinishTips(TestStage& stage, std::function<void()> onEnd) {
     auto banner = LayoutLayer::create<FarmGameFinishTipsLayer>();

@@ -7,6 +7,7 @@
 class GameStageScreens : public StageScreens {
 public:
     void showMap(engine::Node* mainLayer) override;
+    void setNeedMoveHeadFlag(bool flag) override;
     void openFinishTips(TestStage& stage, std::function<void()> onEnd) override;
     void openWinScreen(TestStage& stage, const Stage& stageInfoData,
                        const std::map<int, ItemTargetCount>& HadGetItemTargets, int remainNumberOfTurns) override;

@@ -1,6 +1,7 @@
 #include "screens/MapDialogs.h"
 
 #include "engine/log.h"
+#include "screens/MissionStartLayer.h"
 
 namespace {
 std::unique_ptr<MapDialogs>& installed() {
@@ -15,9 +16,7 @@ void setMapDialogs(std::unique_ptr<MapDialogs> dialogs) {
     installed() = dialogs ? std::move(dialogs) : std::make_unique<MapDialogs>();
 }
 
-void MapDialogs::openLevelStart(int stageId, engine::Node*) {
-    engine::log("map: no level start screen yet for stage " + std::to_string(stageId));
-}
+void MapDialogs::openLevelStart(int stageId, engine::Node* mapLayer) { MissionStartLayer::open(mapLayer, stageId); }
 void MapDialogs::openLivesPurchase(Map&, engine::Node*) { engine::log("map: no lives pop-up yet"); }
 void MapDialogs::openCoinShop(Map&, engine::Node*) { engine::log("map: no coin shop yet"); }
 void MapDialogs::openTaskDaily(engine::Node*) { engine::log("map: no task screen yet"); }

@@ -1,24 +1,41 @@
 #include "screens/ScreenLinks.h"
 
 #include "engine/log.h"
+#include "data/StageDataPlayer.h"
 #include "frame/Common.h"
 #include "frame/Constants.h"
 #include "screens/FarmInBillingPurchaseLayer.h"
 #include "screens/MissionStartLayer.h"
 #include "screens/PurchasePropsItemLayer.h"
+#include "screens/Map.h"
+#include "screens/TeaShouzhi.h"
 
 namespace ScreenLinks {
 
 void showMap() {
-    if (mainLayer) mainLayer->removeAllChildren(true);
-    engine::log("no map screen yet");
+    if (!mainLayer) return;
+    mainLayer->removeAllChildren(true);
+    auto [map, layer] = Map::create();
+    if (layer) mainLayer->addChild(layer);
 }
 
-void refreshMapCounters() {}
+void refreshMapCounters() {
+    if (auto map = Map::existing()) map->initBeansAndDiamon();
+}
 
-void playMapAppear() {}
+void playMapAppear() {
+    auto map = Map::existing();
+    if (map && map->mAnimationManager) map->mAnimationManager->runAnimationsForSequenceNamed("chuxian");
+}
 
-void addFingerForBeginners(engine::Node*, engine::Point) {}
+void addFingerForBeginners(engine::Node* parent, engine::Point at) {
+    if (!parent || StageDataPlayer::instance().getCurentStageId() > 10) return;
+    auto finger = LayoutLayer::create<TeaShouzhi>();
+    engine::RefPtr<engine::Node> node = finger->createLayer();
+    node->setPosition(at);
+    parent->addChild(node.get(), 1500);
+    finger->PlayDefaultAnim();
+}
 
 engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,
                                                 const std::shared_ptr<MissionStartLayer>& listener) {
