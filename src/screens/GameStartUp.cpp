@@ -18,11 +18,6 @@ StartUpSteps gameStartUpSteps() {
     steps.openLoginRewards = [] {
         if (auto map = Map::existing()) map->OnTaskWeekClick();
     };
-    steps.onGemsAdded = [](int gems) {
-        // A purchase reported before the map exists adds its gems and shows
-        // the message; there are no counters to refresh yet.
-        if (auto map = Map::existing()) map->initBeansAndDiamon();
-        mapDialogs().openGemsMessage(gems, mainLayer);
-    };
+    steps.onGemsAdded = [](int gems) { mapDialogs().openGemsMessage(gems, mainLayer); };
     return steps;
 }

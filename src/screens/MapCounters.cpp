@@ -1,3 +1,8 @@
 #include "screens/MapCounters.h"
 
-void refreshMapCounters() {}
+#include "screens/Map.h"
+
+void refreshMapCounters() {
+    // Before start-up has built the map there are no counters to follow.
+    if (auto map = Map::existing()) map->initBeansAndDiamon();
+}

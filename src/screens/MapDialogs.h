@@ -20,7 +20,8 @@ public:
     virtual void openCoinShop(Map& map, engine::Node* parent);
     virtual void openTaskDaily(engine::Node* parent);
     virtual void openTaskLogin(engine::Node* parent);
-    // The gems message after a store purchase, at depth 3.
+    // After a store purchase was added: the map's counters follow (when the
+    // map exists) and the gems message shows at depth 3.
     virtual void openGemsMessage(int gems, engine::Node* parent);
 };
 

@@ -8,6 +8,7 @@
 #include "screens/MissionStartLayer.h"
 #include "screens/PurchasePropsItemLayer.h"
 #include "screens/Map.h"
+#include "screens/MapCounters.h"
 #include "screens/TeaShouzhi.h"
 
 namespace ScreenLinks {
@@ -19,9 +20,7 @@ void showMap() {
     if (layer) mainLayer->addChild(layer);
 }
 
-void refreshMapCounters() {
-    if (auto map = Map::existing()) map->initBeansAndDiamon();
-}
+void refreshMapCounters() { ::refreshMapCounters(); }
 
 void playMapAppear() {
     auto map = Map::existing();
