@@ -15,7 +15,7 @@ void TeaShouzhi::PlayDefaultAnim() { run(*this, "500"); }
 
 void TeaShouzhi::initUI() {
     if (!mAnimationManager) return;
-    std::weak_ptr<void> alive = lifeToken();
+    auto alive = lifeToken();
     mAnimationManager->setSequenceEndCallback([this, alive](const std::string& name) {
         if (!alive.expired() && name == "500") PlayDefaultAnim();
     });

@@ -103,7 +103,7 @@ void MapScrollLayer::initUI() {
         buttonBaseLayer->addChild(headLayer.get());
     }
 
-    std::weak_ptr<void> alive = lifeToken();
+    auto alive = lifeToken();
     stages.registObserver(kStarEvent, this, [this, alive](const void*, const Value& args) {
         if (!alive.expired()) reSetOneButtonStar(static_cast<int>(args["stageId"].intOr(0)));
     });
@@ -116,7 +116,7 @@ void MapScrollLayer::createStageButton(int id, engine::Vec2 position) {
     engine::RefPtr<MapStageButton> button = MapStageButton::create(
         boss ? "biao_hong.png" : "biao_lan.png", boss ? "biao_hong_hui.png" : "biao_hui.png", std::to_string(id));
     button->setPosition(position);
-    std::weak_ptr<void> alive = lifeToken();
+    auto alive = lifeToken();
     button->addHandlerForControlEvents(engine::ControlEvent::TOUCH_UP_INSIDE,
                                        [this, alive](engine::Node* sender, int event) {
                                            if (!alive.expired()) onStageClick(sender, event);
@@ -199,7 +199,7 @@ void MapScrollLayer::headMoveToNext() {
     if (!headLayer->getParent()) buttonBaseLayer->addChild(headLayer.get());
     headLayer->stopAllActions();
     if (engine::ControlButton* before = stageButton(furthest - 1)) headLayer->setPosition(before->getPosition());
-    std::weak_ptr<void> alive = lifeToken();
+    auto alive = lifeToken();
     headLayer->runAction(engine::Sequence::create(
         {engine::MoveTo::create(kWalkSeconds, getCurStageButtonPos(furthest)), engine::CallFunc::create([this, alive,
                                                                                                         furthest] {
