@@ -161,6 +161,15 @@ void RecipeBook::drawLayer(Canvas& target, const json& layer) {
     target.filter(num(layer, "grey", 0), num(layer, "value", 1));
     return;
   }
+  // A layer with no effect, clip or opacity composites exactly as if painted
+  // straight onto the picture; that skips a whole-picture canvas per layer,
+  // which is what large scenery pictures spend their time on.
+  const bool plain = op != "text" && !layer.contains("blur") && !layer.contains("outline") && !layer.contains("glow") &&
+                     !layer.contains("shadow") && !layer.contains("clip") && !layer.contains("opacity");
+  if (plain) {
+    paintLayer(target, layer);
+    return;
+  }
   Canvas c(target.width(), target.height());
   paintLayer(c, layer);
   if (op != "text") applyEffects(c, layer);  // text carries its effects already

@@ -17,14 +17,17 @@ WIDTH, HEIGHT = 640, 11360
 TILE_H = 1136
 STAGES = 160
 FIRST_Y, STEP_Y = 110, 69
-AMPLITUDE, PERIOD = 185, 12.0
+LEFT, RIGHT, LEG = 140, 500, 5
 
 
 def stage_points():
+    """A zigzag of legs five stages long, so that neighbours stand apart
+    sideways even where the path turns; the drawn path rounds the turns."""
     pts = []
     for i in range(1, STAGES + 1):
-        theta = 2 * math.pi * (i - 1) / PERIOD
-        pts.append((round(320 + AMPLITUDE * math.sin(theta), 1), FIRST_Y + (i - 1) * STEP_Y))
+        t = ((i - 1) / (2 * LEG)) % 1.0
+        across = 1 - abs(2 * t - 1)
+        pts.append((round(LEFT + (RIGHT - LEFT) * across, 1), FIRST_Y + (i - 1) * STEP_Y))
     return pts
 
 
@@ -63,7 +66,7 @@ REGIONS = [
      "road": "#dcb47c", "edge": "#7a4a24"},
     {"name": "autumn", "ground": ["#d4a64e", "#c08e3e"], "blobs": ["#e0b45a", "#b07e34"],
      "blades": ["#a8702a", "#e0b860", "#98622a"], "dots": ["#e8562a", "#ffb43a", "#a83a1a"],
-     "road": "#b88a5a", "edge": "#5a3a1a"},
+     "road": "#f0dcb0", "edge": "#6a4420"},
     {"name": "winter", "ground": ["#f2f8ff", "#dcebf8"], "blobs": ["#ffffff", "#cfe2f4"],
      "blades": ["#c4d8ec", "#e8f2fc", "#b4cce4"], "dots": ["#ffffff", "#dff0ff", "#bcd8f0"],
      "road": "#c9b49a", "edge": "#7a6450"},
@@ -90,23 +93,264 @@ def path_curve(points):
     return out
 
 
+# ---- scenery pieces: each returns layers drawn around (x, y), pixels from the top-left ----
+
+def shadow(x, y, rx, ry=None):
+    return {"op": "ellipse", "cx": x, "cy": y, "rx": rx, "ry": ry or rx * 0.32, "fill": "#00000028"}
+
+
+def emoji(ch, x, y, h, mirror=False):
+    d = {"op": "emoji", "text": ch, "cx": round(x, 1), "cy": round(y, 1), "h": h}
+    if mirror:
+        d["mirror"] = True
+    return d
+
+
+def leafy_tree(x, y, s, colors):
+    trunk = {"op": "rect", "x": x - 0.09 * s, "y": y - 0.35 * s, "w": 0.18 * s, "h": 0.42 * s, "r": 3,
+             "fill": {"linear": ["#8a5a2e", "#5a3418"]}}
+    out = [shadow(x, y + 0.05 * s, 0.42 * s), trunk]
+    for dx, dy, r, c in [(-0.22, -0.55, 0.3, 0), (0.22, -0.55, 0.3, 1), (0, -0.78, 0.34, 2), (0, -0.5, 0.3, 1)]:
+        out.append({"op": "circle", "cx": x + dx * s, "cy": y + dy * s, "r": r * s,
+                    "fill": {"radial": [colors[2], colors[c % 2]], "center": [x + dx * s - 0.1 * s, y + dy * s - 0.12 * s],
+                             "radius": r * s * 1.3}, "stroke": colors[3], "width": 2})
+    return out
+
+
+def pine(x, y, s, snow=False):
+    out = [shadow(x, y + 0.04 * s, 0.32 * s),
+           {"op": "rect", "x": x - 0.06 * s, "y": y - 0.16 * s, "w": 0.12 * s, "h": 0.2 * s, "fill": "#6a4020"}]
+    for i, (w, top, bot) in enumerate([(0.42, -0.55, -0.12), (0.34, -0.8, -0.4), (0.24, -1.02, -0.66)]):
+        out.append({"op": "poly", "points": [[x - w * s, y + bot * s], [x, y + top * s], [x + w * s, y + bot * s]],
+                    "round": 2, "fill": {"linear": ["#3e9a4a", "#1e6a34"]}, "stroke": "#164a26", "width": 1.5})
+        if snow:
+            out.append({"op": "poly", "points": [[x - w * 0.55 * s, y + (top + (bot - top) * 0.45) * s], [x, y + top * s],
+                                                 [x + w * 0.55 * s, y + (top + (bot - top) * 0.45) * s]],
+                        "round": 2, "fill": "#ffffff"})
+    return out
+
+
+def barn(x, y, s, wall="#d8413a"):
+    w, h = 1.0 * s, 0.62 * s
+    left, top = x - w / 2, y - h
+    return [shadow(x, y + 4, w * 0.62, 14),
+            {"op": "rect", "x": left, "y": top, "w": w, "h": h, "fill": {"linear": [wall, "#9a2424"]}, "stroke": "#5a1414", "width": 3},
+            {"op": "poly", "points": [[left - 0.08 * s, top + 4], [x, top - 0.42 * s], [left + w + 0.08 * s, top + 4]], "round": 3,
+             "fill": {"linear": ["#8a5a3a", "#5a3420"]}, "stroke": "#3a1e0e", "width": 3},
+            {"op": "rect", "x": x - 0.2 * s, "y": y - 0.42 * s, "w": 0.4 * s, "h": 0.42 * s, "fill": "#fff4e0", "stroke": "#5a1414", "width": 2},
+            {"op": "line", "points": [[x - 0.2 * s, y - 0.42 * s], [x + 0.2 * s, y]], "width": 4, "color": wall},
+            {"op": "line", "points": [[x + 0.2 * s, y - 0.42 * s], [x - 0.2 * s, y]], "width": 4, "color": wall},
+            {"op": "circle", "cx": x, "cy": top - 0.12 * s, "r": 0.09 * s, "fill": "#fff4e0", "stroke": "#5a1414", "width": 2}]
+
+
+def fence(x, y, length, color="#c98a4a"):
+    x0, x1 = x - length / 2, x + length / 2
+    out = [{"op": "rect", "x": x0, "y": y - 30, "w": length, "h": 7, "r": 3, "fill": color, "stroke": "#6a3e18", "width": 1.5},
+           {"op": "rect", "x": x0, "y": y - 14, "w": length, "h": 7, "r": 3, "fill": color, "stroke": "#6a3e18", "width": 1.5}]
+    n = max(2, int(length // 34) + 1)
+    for i in range(n):
+        px = x0 + i * (length / (n - 1))
+        out.append({"op": "poly", "points": [[px - 5, y], [px - 5, y - 40], [px, y - 46], [px + 5, y - 40], [px + 5, y]],
+                    "fill": {"linear": ["#f0b070", color]}, "stroke": "#6a3e18", "width": 1.5})
+    return out
+
+
+def field(x, y, w, h, soil, crop, rng):
+    out = [{"op": "rect", "x": x - w / 2, "y": y - h / 2, "w": w, "h": h, "r": 14, "fill": {"linear": soil},
+            "stroke": "#6a4020", "width": 2.5, "shadow": {"dy": 3, "blur": 2, "color": "#00000033"}}]
+    rows = max(2, int(h // 30))
+    for i in range(rows):
+        ry = y - h / 2 + (i + 0.5) * h / rows
+        out.append({"op": "line", "points": [[x - w / 2 + 10, ry], [x + w / 2 - 10, ry]], "width": 5, "color": "#00000026"})
+        if crop:
+            n = max(2, int(w // 36))
+            for j in range(n):
+                cx = x - w / 2 + (j + 0.5) * w / n + rng.uniform(-3, 3)
+                out.append(emoji(crop, cx, ry - 6, 28))
+    return out
+
+
+def pond(x, y, rx, ry, frozen=False, duck=True):
+    water = ["#d8f0ff", "#a8d4f0"] if frozen else ["#7ad0ff", "#3a98e0"]
+    out = [{"op": "ellipse", "cx": x, "cy": y, "rx": rx + 8, "ry": ry + 7, "fill": "#8a6a3a" if not frozen else "#b8c8d8"},
+           {"op": "ellipse", "cx": x, "cy": y, "rx": rx, "ry": ry, "fill": {"linear": water}, "stroke": "#ffffff", "width": 2},
+           {"op": "ellipse", "cx": x - rx * 0.35, "cy": y - ry * 0.35, "rx": rx * 0.35, "ry": ry * 0.14, "fill": "#ffffff70"}]
+    if not frozen:
+        out += [{"op": "ellipse", "cx": x + rx * 0.45, "cy": y + ry * 0.3, "rx": 12, "ry": 7, "fill": "#4aa83a"},
+                {"op": "ellipse", "cx": x + rx * 0.2, "cy": y + ry * 0.5, "rx": 9, "ry": 5, "fill": "#5ab84a"}]
+        if duck:
+            out.append(emoji("\U0001F986", x - rx * 0.2, y, 34))
+    return out
+
+
+def haystack(x, y, s):
+    return [shadow(x, y, 0.5 * s),
+            {"op": "ellipse", "cx": x, "cy": y - 0.35 * s, "rx": 0.5 * s, "ry": 0.4 * s,
+             "fill": {"radial": ["#ffe68a", "#e0b040"], "center": [x - 0.15 * s, y - 0.55 * s], "radius": 0.6 * s},
+             "stroke": "#a87a20", "width": 2},
+            {"op": "line", "points": [[x - 0.35 * s, y - 0.3 * s], [x + 0.3 * s, y - 0.45 * s]], "width": 2, "color": "#c8982a"},
+            {"op": "line", "points": [[x - 0.3 * s, y - 0.15 * s], [x + 0.38 * s, y - 0.25 * s]], "width": 2, "color": "#c8982a"}]
+
+
+def flowers(x, y, rng, chars):
+    out = []
+    for _ in range(4):
+        out.append(emoji(rng.choice(chars), x + rng.uniform(-26, 26), y + rng.uniform(-14, 14), rng.choice([22, 26, 30])))
+    return out
+
+
+GREEN = ["#6ccf4a", "#48a834", "#a8ec7a", "#2a7a1e"]
+ORCHARD = ["#5cc04a", "#3a9a30", "#98e070", "#22661a"]
+AUTUMN = ["#f09a2a", "#d8562a", "#ffd060", "#8a3a10"]
+
+# What each region grows, with weights: (kind, weight).
+PIECES = {
+    "meadow": [("tree", 4), ("flowers", 4), ("barn", 1), ("fence", 2), ("sheep", 2), ("cow", 2), ("chicken", 2), ("pond", 1), ("house", 1)],
+    "fields": [("field", 4), ("hay", 3), ("tractor", 1), ("sunflower", 3), ("fence", 2), ("tree", 2), ("barn", 1), ("pig", 1)],
+    "orchard": [("orchard", 5), ("pond", 2), ("cow", 2), ("horse", 1), ("flowers", 2), ("fence", 2), ("house", 1)],
+    "autumn": [("autumn", 5), ("pumpkins", 3), ("hay", 2), ("mushroom", 2), ("fence", 2), ("barn", 1), ("leaves", 3)],
+    "winter": [("snowpine", 5), ("snowman", 2), ("frozen", 1), ("house", 1), ("fence", 2), ("snowflake", 2)],
+}
+SIZES = {"tree": 110, "flowers": 70, "barn": 150, "fence": 170, "sheep": 60, "cow": 64, "chicken": 48, "pond": 170,
+         "house": 120, "field": 180, "hay": 80, "tractor": 80, "sunflower": 70, "pig": 56, "orchard": 110, "horse": 66,
+         "autumn": 110, "pumpkins": 80, "mushroom": 60, "leaves": 70, "snowpine": 110, "snowman": 80, "frozen": 170,
+         "snowflake": 60}
+
+
+def piece(kind, x, y, rng):
+    m = rng.random() < 0.5
+    if kind == "tree":
+        return leafy_tree(x, y, rng.uniform(90, 120), GREEN)
+    if kind == "orchard":
+        s = rng.uniform(90, 115)
+        out = leafy_tree(x, y, s, ORCHARD)
+        for _ in range(4):
+            out.append({"op": "circle", "cx": x + rng.uniform(-0.35, 0.35) * s, "cy": y - rng.uniform(0.45, 0.9) * s, "r": 6,
+                        "fill": {"radial": ["#ff9a8a", "#e02a2a"]}, "stroke": "#8a1010", "width": 1})
+        return out
+    if kind == "autumn":
+        return leafy_tree(x, y, rng.uniform(90, 120), AUTUMN)
+    if kind == "snowpine":
+        return pine(x, y, rng.uniform(95, 125), snow=True)
+    if kind == "flowers":
+        return flowers(x, y, rng, ["\U0001F337", "\U0001F33C", "\U0001F338", "\U0001F33A"])
+    if kind == "leaves":
+        return flowers(x, y, rng, ["\U0001F342", "\U0001F341"])
+    if kind == "snowflake":
+        return [emoji("\u2744", x + rng.uniform(-20, 20), y + rng.uniform(-10, 10), 24) for _ in range(2)]
+    if kind == "barn":
+        return barn(x, y + 40, rng.uniform(120, 150))
+    if kind == "fence":
+        return fence(x, y + 20, rng.uniform(130, 190))
+    if kind == "field":
+        return field(x, y, rng.uniform(150, 180), rng.uniform(96, 120), ["#a8743e", "#8a5a2e"],
+                     rng.choice(["\U0001F33D", "\U0001F955", "\U0001F33E", None]), rng)
+    if kind == "hay":
+        return haystack(x, y + 30, rng.uniform(60, 80))
+    if kind == "pond":
+        return pond(x, y, rng.uniform(70, 85), rng.uniform(38, 46))
+    if kind == "frozen":
+        return pond(x, y, rng.uniform(70, 85), rng.uniform(38, 46), frozen=True)
+    singles = {"sheep": ("\U0001F411", 56), "cow": ("\U0001F404", 60), "chicken": ("\U0001F414", 42),
+               "house": ("\U0001F3E1", 110), "tractor": ("\U0001F69C", 70), "sunflower": ("\U0001F33B", 60),
+               "pig": ("\U0001F416", 52), "horse": ("\U0001F40E", 62), "pumpkins": ("\U0001F383", 50),
+               "mushroom": ("\U0001F344", 44), "snowman": ("\u26C4", 76)}
+    ch, h = singles[kind]
+    out = [shadow(x, y + h * 0.42, h * 0.4)]
+    out.append(emoji(ch, x, y, h, mirror=m))
+    if kind in ("sunflower", "pumpkins", "chicken", "mushroom"):
+        out.append(emoji(ch, x + h * 0.7, y + h * 0.2, h * 0.85, mirror=not m))
+    return out
+
+
+def distance_to_path(x, y, local):
+    return min(math.hypot(x - px, y - py) for px, py in local)
+
+
+def scenery(k, region, local, lowest):
+    """Farm pieces placed clear of the path and of each other."""
+    rng = random.Random(1000 + k)
+    kinds = [kind for kind, w in PIECES[region["name"]] for _ in range(w)]
+    placed = []
+    out = []
+    for _ in range(400):
+        kind = rng.choice(kinds)
+        size = SIZES[kind]
+        # Whole inside the tile: a piece cut at a tile's edge would show the seam.
+        x = rng.uniform(size * 0.5, WIDTH - size * 0.5)
+        y = rng.uniform(size * 1.0 + 4, lowest - size * 0.45)
+        # Pieces stand on (x, y) and rise above it: keep the whole of them off the path.
+        if min(distance_to_path(x, y, local), distance_to_path(x, y - size * 0.5, local)) < 60 + size * 0.45:
+            continue
+        if any(math.hypot(x - px, y - py) < (size + ps) * 0.5 for px, py, ps, _ in placed):
+            continue
+        placed.append((x, y, size, kind))
+        if len(placed) >= 26:
+            break
+    # Far pieces first, so the lower ones stand in front.
+    for x, y, size, kind in sorted(placed, key=lambda p: p[1]):
+        out += piece(kind, round(x, 1), round(y, 1), rng)
+    return out
+
+
+def border(region, below, local):
+    """A stream across the bottom of a region's first tile, with a bridge where the path crosses."""
+    y = TILE_H - 40
+    pts = [[x, y + 8 * math.sin(x / 45.0)] for x in range(-20, WIDTH + 40, 40)]
+    water = "#cfe6f8" if region["name"] == "winter" else "#5ab8f0"
+    out = [{"op": "line", "points": pts, "width": 46, "color": "#7a5a2e" if region["name"] != "winter" else "#a8b8c8"},
+           {"op": "line", "points": pts, "width": 36, "color": water},
+           {"op": "line", "points": [[x, py - 6] for x, py in pts], "width": 4, "color": "#ffffff80"}]
+    crossing = min(local, key=lambda p: abs(p[1] - y))
+    bx = crossing[0]
+    out.append({"op": "rect", "x": bx - 42, "y": y - 30, "w": 84, "h": 60, "r": 6, "fill": {"linear": ["#c98a4a", "#8a5a2e"]},
+                "stroke": "#5a3414", "width": 3, "shadow": {"dy": 3, "blur": 2, "color": "#00000055"}})
+    for i in range(1, 6):
+        out.append({"op": "line", "points": [[bx - 42 + i * 14, y - 28], [bx - 42 + i * 14, y + 28]], "width": 2, "color": "#5a3414"})
+    out.append({"op": "rect", "x": bx - 48, "y": y - 34, "w": 8, "h": 68, "r": 3, "fill": "#6a4020"})
+    out.append({"op": "rect", "x": bx + 40, "y": y - 34, "w": 8, "h": 68, "r": 3, "fill": "#6a4020"})
+    return out
+
+
+def mix(a, b, t):
+    """The colour t of the way from a to b ("#rrggbb")."""
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02x" % round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+
+def road(local, region):
+    """The path as short opaque pieces: a piece is drawn only over its own
+    box, where one long line would be measured against every pixel."""
+    out = []
+    for width, color in [(58, mix(region["ground"][1], region["edge"], 0.55)), (46, region["road"]),
+                         (20, mix(region["road"], "#ffffff", 0.18))]:
+        for i in range(0, max(1, len(local) - 1), 5):
+            out.append({"op": "line", "points": local[i:i + 6], "width": width, "color": color})
+    return out
+
+
 def tile_recipe(k, curve):
     region = REGIONS[min(k // 2, len(REGIONS) - 1)]
     bottom, top = k * TILE_H, (k + 1) * TILE_H
     # Pixels from the tile's top-left corner.
     local = [[round(x, 1), round(top - y, 1)] for x, y in curve if bottom - 120 <= y <= top + 120]
     layers = [
-        {"op": "rect", "x": 0, "y": 0, "w": WIDTH, "h": TILE_H, "fill": {"linear": region["ground"]}},
+        {"op": "rect", "x": 0, "y": 0, "w": WIDTH, "h": TILE_H,
+         "fill": {"linear": [region["ground"][0], region["ground"][1], region["ground"][0]]}},
         {"op": "scatter", "seed": 100 + k, "count": 90, "area": [0, 0, WIDTH, TILE_H], "shape": "blob",
          "rmin": 14, "rmax": 38, "colors": region["blobs"], "blur": 8},
         {"op": "scatter", "seed": 200 + k, "count": 520, "area": [0, 0, WIDTH, TILE_H], "shape": "blade",
          "rmin": 4, "rmax": 8, "colors": region["blades"]},
         {"op": "scatter", "seed": 300 + k, "count": 60, "area": [0, 0, WIDTH, TILE_H], "shape": "dot",
          "rmin": 3, "rmax": 5, "colors": region["dots"]},
-        {"op": "line", "points": local, "width": 58, "color": region["edge"], "opacity": 0.55, "blur": 3},
-        {"op": "line", "points": local, "width": 46, "color": region["road"]},
-        {"op": "line", "points": local, "width": 20, "color": "#ffffff", "opacity": 0.18},
+    ] + road(local, region) + [
+        {"op": "scatter", "seed": 400 + k, "count": 40, "area": [0, 0, WIDTH, TILE_H], "shape": "dot",
+         "rmin": 2, "rmax": 4, "colors": ["#00000022"]},
     ]
+    if k % 2 == 0 and k > 0:
+        layers += border(region, REGIONS[k // 2 - 1], local)
+    layers += scenery(k, region, local, TILE_H - 110 if k % 2 == 0 and k > 0 else TILE_H)
     return {"name": "map_tile_%02d.jpg" % k, "size": [WIDTH, TILE_H], "background": region["ground"][0],
             "layers": layers}
 

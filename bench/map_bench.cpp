@@ -1,0 +1,149 @@
+// The map screen on the software renderer at the design size: a frame at
+// rest and a frame while the level map scrolls (targets: under 2 ms each),
+// and the game's start-up from its first frame to the map drawn (target:
+// under 300 ms headless).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/PlayerData.h"
+#include "data/StageDataPlayer.h"
+#include "data/TaskDataPlayer.h"
+#include "engine/audio.h"
+#include "engine/headless_app.h"
+#include "engine/media_types.h"
+#include "engine/renderer.h"
+#include "engine/texture.h"
+#include "frame/Common.h"
+#include "frame/GameInstance.h"
+#include "frame/SaveStore.h"
+#include "frame/ScreenProbe.h"
+#include "frame/StartUp.h"
+#include "screens/GameStartUp.h"
+#include "screens/Map.h"
+#include "screens/MapScrollLayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh save folder and a headless run of the game's own start-up.
+class MapRun {
+public:
+    MapRun() : dir_(fs::temp_directory_path() / ("meadrun-mapbench-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::setAudio(std::make_unique<engine::RecordingAudio>());
+        engine::registerMediaNodeTypes();
+        app_ = std::make_unique<engine::HeadlessApp>(7);
+        app_->platform().directory = dir_.string() + "/";
+        reset();
+        GF_setStartUpSteps(gameStartUpSteps());
+    }
+    ~MapRun() {
+        reset();
+        app_.reset();
+        GF_setStartUpSteps({});
+        engine::setAudio(nullptr);
+        fs::remove_all(dir_);
+    }
+    void reset() {
+        Map::dropInstance();
+        if (mainLayer) mainLayer->removeAllChildren(true);
+        PlayerData::resetInstance();
+        StageDataPlayer::dropInstance();
+        TaskDataPlayer::resetInstance();
+        GV_Instance = GameInstance{};
+        mainLayer = nullptr;
+        // Each start decodes its images afresh, as a new process would.
+        engine::TextureCache::getInstance().removeAllTextures();
+    }
+    // From the entry to the first frame that draws the map.
+    bool startToMap(engine::Renderer& renderer) {
+        GF_main();
+        for (int frame = 0; frame < 60; ++frame) {
+            app_->step();
+            auto map = Map::existing();
+            if (map && map->layer && map->layer->isRunning()) {
+                draw(renderer);
+                return true;
+            }
+        }
+        return false;
+    }
+    void draw(engine::Renderer& renderer) {
+        renderer.clear({0, 0, 0, 255});
+        app_->director().drawScene(renderer);
+        renderer.readPixel(0, 0);  // flushes the queued drawing
+    }
+    engine::HeadlessApp& app() { return *app_; }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<engine::HeadlessApp> app_;
+};
+
+// The bare map of a new player, the level start of stage 1 closed.
+bool openBareMap(MapRun& run, engine::Renderer& renderer) {
+    if (!run.startToMap(renderer)) return false;
+    if (auto dialog = ScreenProbe::topDialogLayer()) dialog->removeOwnLayer();
+    run.app().stepFrames(60);
+    return true;
+}
+
+void BM_MapFrameAtRest(benchmark::State& state) {
+    MapRun run;
+    auto renderer = engine::Renderer::createSoftware(640, 1136);
+    if (!openBareMap(run, *renderer)) {
+        state.SkipWithError("the map did not open");
+        return;
+    }
+    for (auto _ : state) {
+        run.app().step();
+        run.draw(*renderer);
+    }
+}
+BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond);
+
+void BM_MapFrameScrolling(benchmark::State& state) {
+    MapRun run;
+    auto renderer = engine::Renderer::createSoftware(640, 1136);
+    if (!openBareMap(run, *renderer)) {
+        state.SkipWithError("the map did not open");
+        return;
+    }
+    auto map = Map::existing();
+    const float lowest = map->scrollView->minContainerOffset().y;
+    float offset = 0, step = -37;
+    for (auto _ : state) {
+        // Up and down the whole map, a new stretch of scenery every frame or two.
+        offset += step;
+        if (offset < lowest || offset > 0) step = -step;
+        map->scrollView->setContentOffset({0, offset});
+        run.app().step();
+        run.draw(*renderer);
+    }
+}
+BENCHMARK(BM_MapFrameScrolling)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToMapShown(benchmark::State& state) {
+    MapRun run;
+    auto renderer = engine::Renderer::createSoftware(640, 1136);
+    for (auto _ : state) {
+        if (!run.startToMap(*renderer)) {
+            state.SkipWithError("the map did not open");
+            return;
+        }
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToMapShown)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
