@@ -199,6 +199,8 @@ TEST_F(ResultTest, ReplayFromTheWinScreenOpensTheLevelStartOverTheFinishedStage)
 }
 
 TEST_F(ResultTest, ReplayWithNoHeartLeftGoesToTheMapWithTheLivesPurchase) {
+    // Past stage 1, so the map opens without the level start of stage 1.
+    StageDataPlayer::instance().clearOneStage(1, 3);
     auto screen = win(3, collectedShare(record(3), 100), 2);
     auto& p = PlayerData::getInstance();
     p.subHearts(p.getHearts().hearts);

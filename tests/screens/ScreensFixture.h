@@ -10,6 +10,7 @@
 #include "frame/LayoutLayer.h"
 #include "frame/ScreenProbe.h"
 #include "screens/GameStageScreens.h"
+#include "screens/Map.h"
 
 class ScreensTest : public StageTest {
 protected:
@@ -17,6 +18,12 @@ protected:
         StageTest::SetUp();
         setStageScreens(std::make_unique<GameStageScreens>());
         screens = nullptr;
+        // Each case builds the map of its own run when it first needs it.
+        Map::dropInstance();
+    }
+    void TearDown() override {
+        Map::dropInstance();
+        StageTest::TearDown();
     }
 
     // The centre of a node in screen coordinates (design units, y up).
