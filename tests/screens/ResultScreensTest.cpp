@@ -314,7 +314,8 @@ TEST_F(ResultTest, ReplayAndGiveUpFromAnOffer) {
         tapOutlet(*offer, "btn_retry");
         EXPECT_EQ(stage->fruitChessBox->timers.pendingCount(), 0u);
         EXPECT_EQ(offer->layer->getChildrenCount(), 0u);
-        auto levelStart = find<MissionStartLayer>();
+        // The map under the stage may still hold the level start of stage 1.
+        auto levelStart = std::dynamic_pointer_cast<MissionStartLayer>(ScreenProbe::topDialogLayer());
         ASSERT_TRUE(levelStart);
         EXPECT_EQ(levelStart->layer->getParent(), stage->layer);
         EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, hearts) << "a replay alone takes no heart";
