@@ -4,12 +4,19 @@
 
 #include "board/CellIndex.h"
 #include "data/SaveSlot.h"
+#include "engine/director.h"
 
 GoodsSprite* BoardLayer::getChildByTag(int tag) const {
     for (const auto& child : children)
         if (child->tag == tag) return child.get();
     return nullptr;
 }
+
+namespace {
+void wantFullFrameRate(bool wanted) {
+    if (auto* director = engine::Director::peekInstance()) director->setFullFrameRateWanted(wanted);
+}
+}  // namespace
 
 void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int tag) {
     sprite->zOrder = z;
@@ -20,7 +27,10 @@ void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int
 
 FruitChessBox::~FruitChessBox() {
     stopAllTimers();
-    if (cb_lock) SaveSlot::writeHeld();
+    if (cb_lock) {
+        SaveSlot::writeHeld();
+        wantFullFrameRate(false);
+    }
 }
 
 void FruitChessBox::stopAllTimers() {
@@ -32,6 +42,7 @@ void FruitChessBox::stopAllTimers() {
 void FruitChessBox::onLayerExit() {
     stopAllTimers();
     SaveSlot::writeHeld();
+    wantFullFrameRate(false);
     if (flowPort) flowPort->onPreExit();
 }
 
@@ -40,6 +51,8 @@ void FruitChessBox::lockScreen(bool locked) {
     // The stores a turn changes are written once, when it settles.
     if (locked) SaveSlot::holdWrites();
     else SaveSlot::writeHeld();
+    // The turn's cascade is drawn at the full rate, however long it runs.
+    wantFullFrameRate(locked);
     if (!locked) runPendingDeadCheckSoon();
 }
 

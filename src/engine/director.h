@@ -50,6 +50,11 @@ public:
     // Draws the running scene in design units.
     void drawScene(Renderer& renderer);
 
+    // A play in progress (a turn, its cascade, the bonus game) wants every
+    // frame drawn even while the player does not touch the screen.
+    void setFullFrameRateWanted(bool wanted) { fullFrameRate_ = wanted; }
+    bool isFullFrameRateWanted() const { return fullFrameRate_; }
+
     double getTotalTime() const { return totalTime_; }
     unsigned long getFrameCount() const { return frames_; }
 
@@ -67,6 +72,7 @@ private:
     std::vector<QueuedTouch> queued_;
     double totalTime_ = 0;
     unsigned long frames_ = 0;
+    bool fullFrameRate_ = false;
 };
 
 // How the design screen sits in a window: uniformly scaled to fit, centred,

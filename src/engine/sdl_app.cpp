@@ -223,7 +223,8 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         renderer->beginSignature();
         Director::getInstance().drawScene(*renderer);
         const std::uint64_t picture = renderer->endSignature();
-        const bool quiet = (now - lastInput) / ticksPerSecond > kIdleAfterSeconds &&
+        const bool quiet = !Director::getInstance().isFullFrameRateWanted() &&
+                           (now - lastInput) / ticksPerSecond > kIdleAfterSeconds &&
                            (now - lastDrawn) / ticksPerSecond < kIdleFrameSeconds;
         idle = !redraw && (picture == shown || quiet);
         if (!idle) {

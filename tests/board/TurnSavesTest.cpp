@@ -4,6 +4,8 @@
 
 #include "board/FruitChessBox.h"
 #include "data/DataFixture.h"
+#include "engine/director.h"
+#include "engine/headless_app.h"
 
 namespace {
 
@@ -29,6 +31,31 @@ TEST_F(TurnSavesTest, ALockedBoardHoldsStoreWritesUntilItUnlocksOrGoes) {
     board.reset();
     EXPECT_FALSE(SaveSlot::writesHeld());
     EXPECT_EQ(readSave("pNormalLayer", "pNormalLayer")["playerBeans"].intOr(0), beans + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A turn in progress keeps the window drawing every frame, even long after
+// the player's last touch; the board going or leaving lets it slow again.
+TEST(TurnFrameRate, ALockedBoardWantsEveryFrameDrawnUntilItUnlocksLeavesOrGoes) {
+    engine::HeadlessApp app(3);
+    engine::Director& director = engine::Director::getInstance();
+    auto board = std::make_unique<FruitChessBox>();
+    EXPECT_FALSE(director.isFullFrameRateWanted());
+    board->lockScreen(true);
+    EXPECT_TRUE(director.isFullFrameRateWanted());
+    board->lockScreen(false);
+    EXPECT_FALSE(director.isFullFrameRateWanted());
+
+    board->lockScreen(true);
+    board->onLayerExit();
+    EXPECT_FALSE(director.isFullFrameRateWanted());
+
+    board->lockScreen(true);
+    board.reset();
+    EXPECT_FALSE(director.isFullFrameRateWanted());
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// The game played from a fresh start through the map with taps and drags
+// only: a small solver picks the swaps, the tutorials' steps are followed,
+// and the saved records are read back at the end.
+
+#include "ScreensFixture.h"
+
+#include <set>
+
+#include "board/FriuteEliminate.h"
+#include "screens/FarmBossGiveUpLayer.h"
+#include "screens/BossBeans.h"
+#include "screens/FruitGameGotLayer.h"
+#include "screens/GameStartUp.h"
+#include "screens/Map.h"
+#include "screens/MapScrollLayer.h"
+#include "screens/MissionStartLayer.h"
+#include "stage/TeachBase.h"
+#include "stage/TeachDataPlayer.h"
+
+namespace {
+
+constexpr float kBoardY = 176;
+
+bool movable(const ChessCell& c) { return !c.isMissing() && !c.isIced() && c.item.cg_value != 999 && c.item.cg_move_status == WAIT_STATUS; }
+int kindOf(int v) { return v > 6 && v <= 12 ? v - 6 : v; }
+
+// The swap that clears most of the goal pieces still wanted; with
+// `avoidGoals` the one that clears fewest, as high on the board as it can.
+std::optional<std::pair<int, int>> chooseSwap(FruitChessBox& b, const std::set<int>& wanted, bool avoidGoals) {
+    FriuteEliminate finder;
+    std::optional<std::pair<int, int>> best;
+    int bestScore = -1;
+    for (int i = 1; i <= 64; ++i) {
+        for (int j : {i + 1, i + 8}) {
+            if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
+            if (!movable(b.cb_cgArray[i]) || !movable(b.cb_cgArray[j])) continue;
+            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
+            const auto r = finder.check(&b.cb_cgArray);
+            int goals = 0;
+            for (const auto& g : r.groups)
+                for (int c : g.array) goals += wanted.count(kindOf(b.cb_cgArray[c].item.cg_value)) ? 1 : 0;
+            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
+            if (!r.found) continue;
+            // Losing: no goal pieces, and matches near the top, where little falls after.
+            const int score = avoidGoals ? 10000 - goals * 100 - j : goals;
+            if (score > bestScore) {
+                bestScore = score;
+                best = std::make_pair(i, j);
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+class GameLoopTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        Map::dropInstance();
+        TeachDataPlayer::resetInstance();
+        TeachDataPlayer::instance().init();
+    }
+    void TearDown() override {
+        Map::dropInstance();
+        mainLayer->removeAllChildren(true);
+        TeachDataPlayer::resetInstance();
+        ScreensTest::TearDown();
+    }
+
+    void startTheGame() {
+        auto steps = gameStartUpSteps();
+        steps.createMap(mainLayer);
+        app->advance(1);
+    }
+    engine::Vec2 cellPoint(int cell) const {
+        const auto p = G_testStage->fruitChessBox->getXYWithIndex(cell);
+        return {p.x, p.y + kBoardY};
+    }
+    void drag(engine::Vec2 from, engine::Vec2 to) {
+        app->touchDown(from);
+        app->step();
+        app->touchMove(to);
+        app->step();
+        app->touchUp(to);
+        app->step();
+    }
+    void tapAt(engine::Vec2 p) {
+        app->touchDown(p);
+        app->step();
+        app->touchUp(p);
+        app->step();
+    }
+    // Waits for the level start of `stageId` (the map's walk takes a while).
+    std::shared_ptr<MissionStartLayer> levelStartOf(int stageId) {
+        for (int i = 0; i < 100; ++i) {
+            if (auto d = find<MissionStartLayer>(); d && d->stageId == stageId) return d;
+            app->advance(0.1f);
+        }
+        return nullptr;
+    }
+    // Goal kinds the stage still needs.
+    std::set<int> wanted() const {
+        std::set<int> out;
+        for (const auto& [type, item] : G_testStage->tab_missionItem)
+            if (item.currCount < item.totalCount) out.insert(type);
+        return out;
+    }
+    // Plays the running stage until it ends; true for a win screen.
+    bool playStage(bool tryToLose = false) {
+        const int id = G_testStage->stageId;
+        for (int i = 0; i < 600; ++i) {
+            if (find<FruitGameGotLayer>()) return true;
+            if (find<GiveUpOffer>()) return false;
+            auto overlay = TeachDataPlayer::instance().heldOverlay(id);
+            if (overlay && overlay->onScreen()) {
+                const TeachStep& step = overlay->inf[overlay->curStep - 1];
+                if (step.isMove && *step.isMove)
+                    drag(cellPoint(step.sdIndex->first), cellPoint(step.sdIndex->second));
+                else if (step.isMove)
+                    tapAt(cellPoint(step.sdIndex->first));
+                else if (step.boundBox)
+                    tapAt(ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(engine::Vec2{320, 568}));
+                else
+                    tapAt({320, 568});
+            } else if (!G_testStage->fruitChessBox->getLockScreen() && ScreenProbe::topDialog().empty()) {
+                if (auto move = chooseSwap(*G_testStage->fruitChessBox, wanted(), tryToLose))
+                    drag(cellPoint(move->first), cellPoint(move->second));
+            }
+            app->advance(0.5f);
+        }
+        ADD_FAILURE() << "stage " << id << " did not end";
+        return false;
+    }
+};
+
+TEST_F(GameLoopTest, StagesOneToThreeFromAFreshStartWithTapsOnly) {
+    startTheGame();
+    std::map<int, int> stars;
+    long long rewards = 0;
+    const long long coinsAtStart = PlayerData::getInstance().getBeans();
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        auto start = levelStartOf(id);
+        ASSERT_TRUE(start) << "the level start of stage " << id << " opens on the map";
+        const int hearts = PlayerData::getInstance().getHearts().hearts;
+        tapOutlet(*start, "_tBtn_play");
+        ASSERT_TRUE(G_testStage);
+        ASSERT_EQ(G_testStage->stageId, id);
+        EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, hearts - 1);
+        ASSERT_TRUE(playStage());
+        auto win = find<FruitGameGotLayer>();
+        app->advance(1.5f);
+        stars[id] = win->starLevel;
+        rewards += win->reward;
+        EXPECT_GE(win->starLevel, 1);
+        EXPECT_GT(win->reward, 0) << "a first win pays";
+        tapOutlet(*win, "btn_next");
+        EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"Map"});
+    }
+    const long long coins = PlayerData::getInstance().getBeans();
+    const int hearts = PlayerData::getInstance().getHearts().hearts;
+    EXPECT_GE(coins, coinsAtStart + rewards);
+    EXPECT_EQ(hearts, 5) << "each win gives back the heart its start took";
+
+    // What was saved is what the game shows.
+    PlayerData::resetInstance();
+    StageDataPlayer::dropInstance();
+    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
+    GV_Instance.playerData = &PlayerData::getInstance();
+    EXPECT_EQ(StageDataPlayer::instance().getCurentStageId(), 4);
+    for (const auto& [id, n] : stars) EXPECT_EQ(StageDataPlayer::instance().StageStarInfo(id), n) << "stage " << id;
+    EXPECT_EQ(PlayerData::getInstance().getBeans(), coins);
+    EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, hearts);
+}
+
+TEST_F(GameLoopTest, ABossStageTappedOnTheMapLostAndGivenUpCostsItsHeart) {
+    reachStage(10);
+    startTheGame();
+    // Stage 1 without three stars greets the player with its level start.
+    if (auto first = find<MissionStartLayer>()) tapOutlet(*first, "tBtn_close");
+    EXPECT_FALSE(find<MissionStartLayer>());
+    auto button = Map::existing()->mapScrollObj->stageButton(10);
+    ASSERT_TRUE(button);
+    tap(button);
+    auto start = levelStartOf(10);
+    ASSERT_TRUE(start) << "a tap on the stage's button opens its level start";
+    const int hearts = PlayerData::getInstance().getHearts().hearts;
+    tapOutlet(*start, "_tBtn_play");
+    auto bonus = start->bossBeans.lock();
+    ASSERT_TRUE(bonus);
+    tapOutlet(*bonus, "tBtn_free");
+    ASSERT_TRUE(G_testStage);
+    EXPECT_EQ(G_testStage->bonusCount, 0);
+    ASSERT_FALSE(playStage(true));
+    auto offer = find<FarmBossGiveUpLayer>();
+    ASSERT_TRUE(offer);
+    tapOutlet(*offer, "btn_close");
+    EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"Map"});
+    EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, hearts - 1);
+    EXPECT_EQ(StageDataPlayer::instance().StageStarInfo(10), 0);
+    EXPECT_EQ(StageDataPlayer::instance().getCurentStageId(), 10);
+}
