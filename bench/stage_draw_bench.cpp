@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "FirstSwap.h"
 #include "board/FruitChessBox.h"
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
@@ -79,41 +80,11 @@ struct DrawnStage {
         app->director().drawScene(*renderer);
         renderer->readPixel(0, 0);  // flushes SDL's queue
     }
-    // A swap of two plain pieces that lines up three, if the board has one.
-    std::optional<std::pair<int, int>> findSwap() {
-        auto& cells = board().cb_cgArray;
-        auto value = [&](int i) {
-            const ChessCell& c = cells[i];
-            return c.isMissing() || c.isIced() || c.item.cg_value < 1 || c.item.cg_value > 6 ? 0 : c.item.cg_value;
-        };
-        auto lines = [&](int i) {
-            const int v = value(i), row = (i - 1) / 8, col = (i - 1) % 8;
-            if (!v) return false;
-            int run = 1;
-            for (int c = col - 1; c >= 0 && value(row * 8 + c + 1) == v; --c) ++run;
-            for (int c = col + 1; c < 8 && value(row * 8 + c + 1) == v; ++c) ++run;
-            if (run >= 3) return true;
-            run = 1;
-            for (int r = row - 1; r >= 0 && value(r * 8 + col + 1) == v; --r) ++run;
-            for (int r = row + 1; r < 8 && value(r * 8 + col + 1) == v; ++r) ++run;
-            return run >= 3;
-        };
-        for (int a = 1; a <= 64; ++a) {
-            for (int b : {a + 1, a + 8}) {
-                if (b > 64 || (b == a + 1 && (a - 1) % 8 == 7) || !value(a) || !value(b)) continue;
-                std::swap(cells[a].item.cg_value, cells[b].item.cg_value);
-                const bool found = lines(a) || lines(b);
-                std::swap(cells[a].item.cg_value, cells[b].item.cg_value);
-                if (found) return std::make_pair(a, b);
-            }
-        }
-        return std::nullopt;
-    }
     bool settled() { return !board().getLockScreen(); }
     // Starts a move; false when none is left (the stage opens again).
     bool move() {
         if (board().cb_remainNumberOfTurns <= 1) return false;
-        auto swap = findSwap();
+        auto swap = findFirstSwap(board());
         if (!swap) return false;
         const auto pa = board().getXYWithIndex(swap->first), pb = board().getXYWithIndex(swap->second);
         board().touchBegan(1, pa.x, pa.y);
