@@ -46,6 +46,9 @@ engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyTy
 engine::RefPtr<engine::Node> createLivesPurchase() {
     auto popup = LayoutLayer::create<PurchasePropsItemLayer>(
         PurchasePropsItemArgs{Constants::PropsNameHearts, std::string(Constants::CurrencyTypeGold), ""});
+    // The map under the pop-up shows the refilled hearts at once, as after
+    // its own lives pop-up.
+    if (auto map = Map::existing()) popup->setCallBackListener(map);
     return popup->createLayer();
 }
 

@@ -25,7 +25,8 @@ void addFingerForBeginners(engine::Node* parent, engine::Point at);
 // The purchase pop-up of a level start slot; the caller adds it.
 engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,
                                                 const std::shared_ptr<MissionStartLayer>& listener);
-// The lives purchase, for a retry with no hearts left; the caller adds it.
+// The lives purchase, for a retry with no hearts left, with the map as its
+// listener; the caller adds it.
 engine::RefPtr<engine::Node> createLivesPurchase();
 // The gem shop opened by an out-of-moves offer whose gems are short; the
 // shop puts `offer` back on the play screen when it closes.

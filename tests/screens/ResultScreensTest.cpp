@@ -11,6 +11,7 @@
 #include "screens/FarmInBillingPurchaseLayer.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/MissionStartLayer.h"
+#include "screens/PurchasePropsItemLayer.h"
 
 namespace {
 
@@ -206,8 +207,22 @@ TEST_F(ResultTest, ReplayWithNoHeartLeftGoesToTheMapWithTheLivesPurchase) {
     p.subHearts(p.getHearts().hearts);
     tapOutlet(*screen, "btn_try");
     EXPECT_FALSE(find<MissionStartLayer>());
-    EXPECT_TRUE(onTheMap());
-    EXPECT_EQ(ScreenProbe::topDialog(), "PurchasePropsItemLayer");
+    EXPECT_EQ(ScreenProbe::screens(), (std::vector<std::string>{"Map", "PurchasePropsItemLayer"}));
+    auto lives = std::dynamic_pointer_cast<PurchasePropsItemLayer>(ScreenProbe::topDialogLayer());
+    ASSERT_TRUE(lives);
+    EXPECT_EQ(lives->PropsType, Constants::PropsNameHearts);
+
+    // Bought there, the hearts show on the map's bar at once, not at its next entry.
+    auto map = Map::existing();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(text(map->lb_hearts.get()), "0");
+    setGems(100);
+    tapOutlet(*lives, "tBtn_buy");
+    EXPECT_EQ(p.getHearts().hearts, 5);
+    EXPECT_EQ(text(map->lb_hearts.get()), "5");
+    EXPECT_EQ(text(map->lb_time.get()), "00:00");
+    EXPECT_EQ(text(map->lb_diamon.get()), std::to_string(p.getGolds()));
+    EXPECT_LT(p.getGolds(), 100);
 }
 
 TEST_F(ResultTest, TheBannerShieldsTheBoardThenOpensTheWinScreen) {

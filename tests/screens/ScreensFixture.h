@@ -48,13 +48,8 @@ protected:
             if (auto t = std::dynamic_pointer_cast<T>(l)) return t;
         return nullptr;
     }
-    // Only the map stands on mainLayer (dialogs over it aside).
-    bool onTheMap() {
-        // TODO(around): the map's own screen once it is on main.
-        for (const auto& name : ScreenProbe::screens())
-            if (name == "TestStage") return false;
-        return true;
-    }
+    // Only the map stands on mainLayer, with no dialog beside it.
+    bool onTheMap() { return ScreenProbe::screens() == std::vector<std::string>{"Map"}; }
     // How often an effect has been played so far.
     int effectsPlayed(std::string_view file) {
         int n = 0;
