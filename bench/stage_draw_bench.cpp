@@ -4,80 +4,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <utility>
 
 #include "FirstSwap.h"
 #include "board/FruitChessBox.h"
-#include "data/ItemsManager.h"
-#include "data/PlayerData.h"
-#include "data/StageDataPlayer.h"
-#include "engine/audio.h"
 #include "engine/headless_app.h"
 #include "engine/renderer.h"
-#include "engine/sprite_frame.h"
 #include "frame/Common.h"
-#include "frame/GameInstance.h"
-#include "frame/LayoutLoader.h"
-#include "frame/SaveStore.h"
 #include "stage/TestStage.h"
-#include "texts/Localizable.h"
+#include "testkit/StageWorld.h"
 
 namespace {
 
-struct DrawnStage {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("meadrun-stage-draw-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::HeadlessApp> app;
-    std::unique_ptr<ItemsManager> items;
+struct DrawnStage : StageWorld {
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createSoftware(640, 1136);
     int stage;
 
-    explicit DrawnStage(int id) : stage(id) {
-        std::filesystem::create_directories(dir);
-        setLayoutConsoleLines(false);
-        app = std::make_unique<engine::HeadlessApp>(1);
-        for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-        GF_setDocPath(dir.string());
-        Localizable::select(0);
-        engine::setAudio(std::make_unique<engine::RecordingAudio>());
-        PlayerData::resetInstance();
-        GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
-        GV_Instance.playerData = &PlayerData::getInstance();
-        items = std::make_unique<ItemsManager>();
-        GV_Instance.itemsManager = items.get();
-        auto root = engine::Layer::create();
-        app->scene()->addChild(root.get());
-        mainLayer = root.get();
-        open();
-    }
-    ~DrawnStage() {
-        mainLayer->removeAllChildren(true);
-        G_testStage.reset();
-        app->stepFrames(2);
-        mainLayer = nullptr;
-        GV_Instance = GameInstance{};
-        items.reset();
-        app.reset();
-        PlayerData::resetInstance();
-        std::filesystem::remove_all(dir);
-    }
+    explicit DrawnStage(int id) : StageWorld("stage-draw-bench", 1), stage(id) { open(); }
     void open() {
         if (mainLayer->getChildrenCount()) mainLayer->removeAllChildren(true);
-        G_testStage = LayoutLayer::create<TestStage>(stage, 0);
-        mainLayer->addChild(G_testStage->createLayer().get());
-        app->advance(4);
+        StageWorld::open(stage);
+        app().advance(4);
     }
     FruitChessBox& board() { return *G_testStage->fruitChessBox; }
     void frame() {
-        app->step();
+        app().step();
         renderer->clear({0, 0, 0, 255});
-        app->director().drawScene(*renderer);
+        app().director().drawScene(*renderer);
         renderer->readPixel(0, 0);  // flushes SDL's queue
     }
     bool settled() { return !board().getLockScreen(); }

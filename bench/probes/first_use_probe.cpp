@@ -10,13 +10,11 @@
 // over 16 ms of processor time.
 
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,20 +23,11 @@
 
 #include "../FirstSwap.h"
 #include "board/FruitChessBox.h"
-#include "data/ItemsManager.h"
-#include "data/PlayerData.h"
-#include "data/StageDataPlayer.h"
-#include "engine/audio.h"
 #include "engine/headless_app.h"
 #include "engine/renderer.h"
-#include "engine/sprite_frame.h"
-#include "frame/Common.h"
-#include "frame/GameInstance.h"
-#include "frame/LayoutLoader.h"
 #include "frame/Preload.h"
-#include "frame/SaveStore.h"
 #include "stage/TestStage.h"
-#include "texts/Localizable.h"
+#include "testkit/StageWorld.h"
 
 namespace {
 
@@ -60,25 +49,10 @@ double threadMs() {
 
 int main(int argc, char** argv) {
     const int stage = argc > 1 ? std::atoi(argv[1]) : 10;
-    const auto dir = std::filesystem::temp_directory_path() / ("meadrun-first-use-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    setLayoutConsoleLines(false);
-    auto app = std::make_unique<engine::HeadlessApp>(1);
+    auto world = std::make_unique<StageWorld>("first-use", 1);
+    engine::HeadlessApp* app = &world->app();
     auto renderer = engine::Renderer::createSoftware(640, 1136);
-    engine::setAudio(std::make_unique<engine::RecordingAudio>());
-    GF_setDocPath(dir.string());
-    Localizable::select(0);
     Preload::load();
-    for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-    PlayerData::resetInstance();
-    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
-    GV_Instance.playerData = &PlayerData::getInstance();
-    auto items = std::make_unique<ItemsManager>();
-    GV_Instance.itemsManager = items.get();
-    auto root = engine::Layer::create();
-    app->scene()->addChild(root.get());
-    mainLayer = root.get();
 
     struct Cost {
         double wall = 0, cpu = 0;
@@ -107,8 +81,7 @@ int main(int argc, char** argv) {
     };
 
     auto start = Clock::now();
-    G_testStage = LayoutLayer::create<TestStage>(stage, 0);
-    mainLayer->addChild(G_testStage->createLayer().get());
+    world->open(stage);
     std::printf("%-28s             %6.1f ms\n", "opening the stage", msSince(start));
     std::fflush(stdout);
     phase("first frames", 240, {});
@@ -125,14 +98,7 @@ int main(int argc, char** argv) {
         phase("  settling", 30, {});
     }
 
-    mainLayer->removeAllChildren(true);
-    G_testStage.reset();
-    app->stepFrames(2);
-    mainLayer = nullptr;
-    GV_Instance = GameInstance{};
-    items.reset();
-    app.reset();
-    std::filesystem::remove_all(dir);
+    world.reset();
     std::printf("longest frame of play: %.1f ms of processor time (target: under 16)\n", worstOfPlay);
     return worstOfPlay < 16 ? 0 : 1;
 }

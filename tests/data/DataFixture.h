@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "data/TaskDataPlayer.h"
 #include "frame/Console.h"
 #include "frame/SaveStore.h"
+#include "testkit/GameWorld.h"
 
 // The calendar day of day `yday` of `year`, weekday included.
 inline CalendarDay dayOf(int year, int yday) {
@@ -30,38 +30,17 @@ inline CalendarDay dayOf(int year, int yday) {
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("meadrun-data-" + std::to_string(::getpid()) + "-" +
-                                            info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        GF_setDocPath(dir_.string());
+        world_.emplace("data");
         DataClock::setNow([this] { return now; });
         DataClock::setToday([this] { return today; });
-        DataClock::setPickIndex([this](int count) {
-            if (picks.empty()) return 0;
-            const int p = picks.front();
-            picks.pop_front();
-            return p % count;
-        });
-        PlayerData::resetInstance();
-        TaskDataPlayer::resetInstance();
-        ShareKitManger::getInstance().setBackend(nullptr);
+        DataClock::setPickIndex(scriptedPicks(picks));
         ShareKitManger::getInstance().setRecording(true);
         oldSink_ = GF_setConsoleSink([this](std::string_view line) { console.emplace_back(line); });
     }
 
     void TearDown() override {
-        PlayerData::resetInstance();
-        TaskDataPlayer::resetInstance();
-        StageDataPlayer::dropInstance();
-        ShareKitManger::getInstance().setRecording(false);
-        DataClock::setNow({});
-        DataClock::setToday({});
-        DataClock::setPickIndex({});
+        world_.reset();
         GF_setConsoleSink(oldSink_);
-        std::filesystem::remove_all(dir_);
     }
 
     std::string savePath(std::string_view base) const { return SaveSlot::pathFor(base); }
@@ -104,6 +83,6 @@ protected:
     std::vector<std::string> console;
 
 private:
-    std::filesystem::path dir_;
+    std::optional<GameWorld> world_;
     ConsoleSink oldSink_;
 };

@@ -43,7 +43,9 @@ TEST_F(SaveSlotTest, AFileThatCannotBeOpenedIsKeptAsideNotOverwritten) {
         EXPECT_TRUE(consoleMentions("kept as"));
         EXPECT_TRUE(SaveSlot::write("Slot", "Slot", Value::table({{"n", 1}})));
         ::chmod((path + ".bad").c_str(), 0600);
-        if (fs::is_regular_file(fs::symlink_status(path + ".bad"))) EXPECT_EQ(readRaw(path + ".bad"), "precious");
+        if (fs::is_regular_file(fs::symlink_status(path + ".bad"))) {
+            EXPECT_EQ(readRaw(path + ".bad"), "precious");
+        }
     }
 }
 

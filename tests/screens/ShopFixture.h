@@ -29,18 +29,7 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         DataClock::setToday([this] { return today; });
-        DataClock::setPickIndex([this](int count) {
-            if (picks.empty()) return 0;
-            const int p = picks.front();
-            picks.pop_front();
-            return p % count;
-        });
-    }
-    void TearDown() override {
-        GV_Instance.taskDataPlayer = nullptr;
-        StageTest::TearDown();
-        DataClock::setToday({});
-        DataClock::setPickIndex({});
+        DataClock::setPickIndex(scriptedPicks(picks));
     }
 
     PlayerData& player() { return PlayerData::getInstance(); }

@@ -43,7 +43,9 @@ TEST_P(DailyRow, ShowsProgressAndClaimState) {
     picks = {kWeekStage, 0, 0, 0};
     startOn(2026, 30);
     collectForA(c.collected);
-    if (c.claimFirst) ASSERT_TRUE(tasks().getDailtaskRewardByType("A"));
+    if (c.claimFirst) {
+        ASSERT_TRUE(tasks().getDailtaskRewardByType("A"));
+    }
     auto view = openTasks();
     EXPECT_EQ(textOf(*view, "lb_taskACurNum"), std::to_string(std::min(c.collected, 100)) + " /");
     EXPECT_EQ(textOf(*view, "lb_taskANum"), "100");

@@ -214,8 +214,9 @@ TEST_F(PropUseTest, ShovelActsByTheValueItHits) {
         answer(kOk);
         EXPECT_TRUE(settle(*app, *s));
         row.after(*s);
-        if (cellOf(*s, row.cell).item.cg_value == 701 || cellOf(*s, row.cell).item.cg_value == 710)
+        if (cellOf(*s, row.cell).item.cg_value == 701 || cellOf(*s, row.cell).item.cg_value == 710) {
             EXPECT_EQ(cellOf(*s, row.cell).item.getGoodsAnimStatus(), flowerStage + 1);
+        }
         EXPECT_EQ(held(101), before - 1);
         EXPECT_TRUE(propsEnabled(*s));
         mainLayer->removeAllChildren(true);

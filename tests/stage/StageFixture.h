@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/DataClock.h"
@@ -30,6 +29,7 @@
 #include "stage/TeachDataPlayer.h"
 #include "stage/TeachInfo.h"
 #include "stage/TestStage.h"
+#include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 
 // Remembers what the stage asked of the screens around it.
@@ -49,37 +49,22 @@ struct RecordingScreens : StageScreens {
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("meadrun-stage-" + std::to_string(::getpid()) + "-" +
-                                            info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        world_.emplace("stage");
         app = std::make_unique<engine::HeadlessApp>(7);
         for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-        GF_setDocPath(dir_.string());
         DataClock::setNow([this] { return now; });
         Localizable::select(0);
         audio_ = engine::setAudio(std::make_unique<engine::RecordingAudio>());
-        ShareKitManger::getInstance().setBackend(nullptr);
         ShareKitManger::getInstance().setRecording(true);
-        ShareKitManger::getInstance().clearRecordedCalls();
-        PlayerData::resetInstance();
-        TaskDataPlayer::resetInstance();
-        StageDataPlayer::dropInstance();
         layoutControllers().clear();
-        items = std::make_unique<ItemsManager>();
-        GV_Instance.itemsManager = items.get();
-        GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
-        GV_Instance.playerData = &PlayerData::getInstance();
+        items = &world_->registerStores();
         // Tutorials stand only where a test asks for them.
         if (!tutorialsPending()) {
             Value done = Value::table();
             for (const auto& [stage, entry] : TeachInfo()) done.set(stage, stage);
             SaveSlot::write("TeachData", "TeachData", done);
         }
-        TeachDataPlayer::resetInstance();
         TeachDataPlayer::instance().init();
         _bannerHeight = 110;
         auto root = engine::Layer::create();
@@ -96,19 +81,11 @@ protected:
         app->stepFrames(2);
         setStageScreens(nullptr);
         mainLayer = nullptr;
-        GV_Instance.itemsManager = nullptr;
-        GV_Instance.stageDataPlayer = nullptr;
-        GV_Instance.playerData = nullptr;
-        items.reset();
+        world_->unregisterStores();
+        items = nullptr;
         app.reset();
         engine::setAudio(std::move(audio_));
-        PlayerData::resetInstance();
-        TaskDataPlayer::resetInstance();
-        StageDataPlayer::dropInstance();
-        TeachDataPlayer::resetInstance();
-        ShareKitManger::getInstance().setRecording(false);
-        DataClock::setNow({});
-        std::filesystem::remove_all(dir_);
+        world_.reset();
     }
 
     virtual bool tutorialsPending() const { return false; }
@@ -140,11 +117,11 @@ protected:
     }
 
     std::unique_ptr<engine::HeadlessApp> app;
-    std::unique_ptr<ItemsManager> items;
+    ItemsManager* items = nullptr;
     RecordingScreens* screens = nullptr;
     long long now = 1'800'000'000;
 
 private:
-    std::filesystem::path dir_;
+    std::optional<GameWorld> world_;
     std::unique_ptr<engine::Audio> audio_;
 };

@@ -102,7 +102,9 @@ TEST_P(TutorialStage, PlayedThroughByTouchesAndRecorded) {
     }
     EXPECT_FALSE(overlay(script.stage)) << "the overlay is gone";
     EXPECT_TRUE(TeachDataPlayer::instance().isFinished(script.stage));
-    if (script.prop) EXPECT_EQ(items->getItemByType(script.prop).getCount().count, held) << "nothing spent";
+    if (script.prop) {
+        EXPECT_EQ(items->getItemByType(script.prop).getCount().count, held) << "nothing spent";
+    }
 
     // Saved: a new run reads it back, and the stage opens without the overlay.
     leave();

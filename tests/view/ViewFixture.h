@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "flow/EngineFlowTime.h"
 #include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
+#include "testkit/GameWorld.h"
 #include "view/ChessBoxAnimLayer.h"
 
 struct SeededRandom : FlowRandom {
@@ -59,17 +59,12 @@ protected:
     void SetUp() override { SetUpStage(10, "meadrun_classic", {{1, {100, 1000}}, {2, {200, 1000}}}); }
 
     void SetUpStage(int stageId, const std::string& mode, std::vector<TargetItemPos> targets) {
-        namespace fs = std::filesystem;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("meadrun-view-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::create_directories(dir_);
-        GF_setDocPath(dir_.string());
+        world_.emplace("view");
         app = std::make_unique<engine::HeadlessApp>(3);
         for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
         engine::setAudio(std::make_unique<engine::RecordingAudio>());
         layoutControllers().clear();
-        PlayerData::resetInstance();
         clock = std::make_unique<EngineFlowClock>(engine::Director::getInstance().getScheduler());
         board = std::make_unique<FruitChessBox>();
         view = std::make_unique<ChessBoxAnimLayer>();
@@ -98,7 +93,7 @@ protected:
         board.reset();
         clock.reset();
         app.reset();
-        std::filesystem::remove_all(dir_);
+        world_.reset();
     }
 
     void frames(int n) {
@@ -120,5 +115,5 @@ protected:
     double now = 0;
 
 private:
-    std::filesystem::path dir_;
+    std::optional<GameWorld> world_;
 };

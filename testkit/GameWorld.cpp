@@ -1,0 +1,101 @@
+#include "testkit/GameWorld.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "data/DataClock.h"
+#include "data/ItemsManager.h"
+#include "data/PlayerData.h"
+#include "data/SaveSlot.h"
+#include "data/ShareKitManger.h"
+#include "data/StageDataPlayer.h"
+#include "data/TaskDataPlayer.h"
+#include "frame/GameInstance.h"
+#include "engine/sprite_frame.h"
+#include "frame/SaveStore.h"
+#include "frame/StartUp.h"
+#include "stage/TeachDataPlayer.h"
+
+namespace {
+
+std::string fileNamePart(std::string_view label) {
+    // A test name may carry '/' (parameterised cases), which would make
+    // nested folders that removing the leaf leaves behind.
+    std::string out;
+    for (char c : label.substr(0, 80)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        out += plain ? c : '-';
+    }
+    return out;
+}
+
+}  // namespace
+
+TempFolder::TempFolder(std::string_view label) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("meadrun-" + fileNamePart(label) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder " + pattern);
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+GameWorld::GameWorld(std::string_view label) : folder_(label), oldDocPath_(GV_docPath) {
+    GF_setDocPath(folder_.slashed());
+    dropStores();
+}
+
+GameWorld::~GameWorld() {
+    unregisterStores();
+    dropStores();
+    if (SaveSlot::writesHeld()) SaveSlot::writeHeld();
+    GV_docPath = oldDocPath_;
+}
+
+ItemsManager& GameWorld::registerStores() {
+    items_ = std::make_unique<ItemsManager>();
+    GV_Instance.stageDataPlayer = &StageDataPlayer::instance();
+    GV_Instance.playerData = &PlayerData::getInstance();
+    GV_Instance.itemsManager = items_.get();
+    return *items_;
+}
+
+void GameWorld::unregisterStores() {
+    GV_Instance.stageDataPlayer = nullptr;
+    GV_Instance.playerData = nullptr;
+    GV_Instance.itemsManager = nullptr;
+    GV_Instance.taskDataPlayer = nullptr;
+    items_.reset();
+}
+
+void GameWorld::dropStores() {
+    PlayerData::resetInstance();
+    TaskDataPlayer::resetInstance();
+    StageDataPlayer::dropInstance();
+    TeachDataPlayer::resetInstance();
+    ShareKitManger::getInstance().setBackend(nullptr);
+    ShareKitManger::getInstance().setRecording(false);
+    DataClock::setNow({});
+    DataClock::setToday({});
+    DataClock::setPickIndex({});
+}
+
+void loadStartUpAtlases() {
+    for (const char* atlas : kStartUpAtlases)
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + ".json");
+}
+
+std::function<int(int)> scriptedPicks(std::deque<int>& picks) {
+    return [&picks](int count) {
+        if (picks.empty()) return 0;
+        const int p = picks.front();
+        picks.pop_front();
+        return p % count;
+    };
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A game world of its own for each test case, benchmark or probe: the stores
+// dropped, so that each loads again on first use from a save folder made
+// empty for the run, and removed with everything in it afterwards.
+//
+// The stores are singletons of the process: a case that left one loaded
+// would hand its hearts, props or progress to the next case, and one whose
+// folder stayed behind fills the temporary folder run after run.
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ItemsManager;
+
+// A fresh folder "meadrun-LABEL-XXXXXX" under the system's temporary folder,
+// removed with all it holds when this goes. The label only helps a person
+// tell the folders apart; characters that are no part of a file name become '-'.
+class TempFolder {
+public:
+    explicit TempFolder(std::string_view label);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The path ending in a separator, the way the platform layer gives folders.
+    std::string slashed() const { return path_.string() + "/"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class GameWorld {
+public:
+    // Makes the save folder, points the saves at it and drops every store.
+    explicit GameWorld(std::string_view label);
+    // Drops the stores again, writes any writes still held (so none reach the
+    // next world's folder), puts the old save path back and removes the folder.
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    const TempFolder& saveFolder() const { return folder_; }
+
+    // Fills GV_Instance's store entries as start-up does (progress, player
+    // record, props inventory), with a props inventory of its own that goes
+    // with the world. Call again for an inventory read afresh from the folder.
+    ItemsManager& registerStores();
+    // Empties the store entries (the task records' too) and drops the
+    // inventory. The destructor does it too; call it earlier where the engine
+    // must still run while the inventory goes.
+    void unregisterStores();
+
+    // Forgets every store: the player record (hearts, coins, gems, sound
+    // settings), progress, task records and tutorials; the bridge gets the
+    // desktop stand-in back, without recording; the wall clock, date and
+    // picks are the platform's again.
+    static void dropStores();
+
+private:
+    TempFolder folder_;
+    std::string oldDocPath_;
+    std::unique_ptr<ItemsManager> items_;
+};
+
+// The sprite frames start-up loads, for runs that open screens without it.
+void loadStartUpAtlases();
+
+// Scripted draws for DataClock::setPickIndex: the front of `picks` (taken
+// modulo the count), 0 once they run out.
+std::function<int(int)> scriptedPicks(std::deque<int>& picks);
