@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/FriuteEliminate.h"
+#include "board/SwapRules.h"
 
 void HeadlessFlowPorts::playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) {
     ++passes;
@@ -127,7 +128,8 @@ std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
             if (!swappable(board.cb_cgArray[i]) || !swappable(board.cb_cgArray[j])) continue;
             if (board.cb_cgArray[i].item.cg_value == Constants::colorfulFruit ||
                 board.cb_cgArray[j].item.cg_value == Constants::colorfulFruit) {
-                out.push_back({{i, j}, 9});
+                // A bomb with nothing to blast swaps back and spends no move.
+                if (swapBlastsBomb(board.cb_cgArray, i, j)) out.push_back({{i, j}, 9});
                 continue;
             }
             std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);

@@ -131,7 +131,7 @@ public:
     FruitChessBox board;
     std::unique_ptr<BoardFlow> flow;
 
-    // Every neighbour swap that would clear something (or moves the bomb),
+    // Every neighbour swap that would clear something (or sets off a bomb),
     // with the number of cells its first check clears.
     std::vector<std::pair<std::pair<int, int>, int>> scoredMoves();
     // Swaps as a drag would and runs the clock until the turn has settled.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "board/FriuteEliminate.h"
+#include "board/SwapRules.h"
 #include "engine/random.h"
 #include "frame/Constants.h"
 
@@ -166,7 +167,8 @@ std::vector<std::pair<std::pair<int, int>, double>> rankedSwaps(HeadlessStage& s
             if (!swappable(b.cb_cgArray[i]) || !swappable(b.cb_cgArray[j])) continue;
             if (b.cb_cgArray[i].item.cg_value == Constants::colorfulFruit ||
                 b.cb_cgArray[j].item.cg_value == Constants::colorfulFruit) {
-                out.push_back({{i, j}, 60});
+                // A bomb with nothing to blast swaps back and spends no move.
+                if (swapBlastsBomb(b.cb_cgArray, i, j)) out.push_back({{i, j}, 60});
                 continue;
             }
             std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "board/SwapRules.h"
+
 namespace {
 
 constexpr int kBombMark = Constants::colorfulFruit;  // equal to no piece value
@@ -52,7 +54,9 @@ void CheckEliminable::build(const CellArray& cells) {
             mapArray.set(r, c, v - 6);
         } else if (v == Constants::colorfulFruit) {
             mapArray.set(r, c, kBombMark);
-            boom = i;  // ascending scan: the highest index wins
+            // A bomb with nothing to blast swaps back: it is no move, and
+            // a board left with only such a bomb must still be shuffled.
+            if (bombCanBlast(cells, i)) boom = i;  // ascending scan: the highest index wins
         } else if (v > 0) {
             mapArray.set(r, c, v);
         }

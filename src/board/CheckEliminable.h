@@ -1,6 +1,7 @@
 #pragma once
 // The possible-move finder: the swaps that would line up three or more (or
-// set off the bomb), as groups of the cells each swap lines up.
+// set off a bomb that has something to blast), as groups of the cells each
+// swap lines up.
 
 #include <array>
 #include <vector>
@@ -11,7 +12,7 @@
 using MoveGroup = std::vector<int>;  // cell indexes, ascending, each once
 
 struct MoveCheckResult {
-    bool found = false;               // a move (or the bomb) exists
+    bool found = false;               // a move (or a bomb that blasts) exists
     std::vector<MoveGroup> groups;    // in the order found; the bomb's group last
 };
 

@@ -5,6 +5,7 @@
 
 #include "board/FriuteEliminate.h"
 #include "board/FruitChessBox.h"
+#include "board/SwapRules.h"
 
 namespace {
 constexpr double kFlightTimePerCell = 0.08;
@@ -59,6 +60,21 @@ int originOfCell(const std::vector<ShufflePair>& plan, int cell) {
     for (int k = 0; k <= 64; ++k) from[k] = k;
     for (const ShufflePair& p : plan) std::swap(from[p.itemSelect], from[p.itemDest]);
     return from[cell];
+}
+
+// The flown pieces as the ground will leave them when they land (a fruit on
+// dirt soils, a dirty one on lawn is washed): whether a bomb has something to
+// blast depends on it.
+CellArray asLanded(CellArray cells, const std::vector<ShufflePair>& plan) {
+    for (const ShufflePair& pair : plan) {
+        for (int index : {pair.itemSelect, pair.itemDest}) {
+            CustomGoodsSprite& piece = cells[index].item;
+            const int ground = cells[index].ground();
+            if (ground == Constants::TERRAIN_DIRT && isCleanFruitCode(piece.cg_value)) piece.cg_value += 6;
+            if (ground == Constants::TERRAIN_LAWN && isDirtyFruitCode(piece.cg_value)) piece.cg_value = fruitKind(piece.cg_value);
+        }
+    }
+    return cells;
 }
 }  // namespace
 
@@ -116,7 +132,7 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
                 plan.push_back({i, i});
             }
         }
-        if (CheckIsDied(copy)) {
+        if (CheckIsDied(asLanded(copy, plan))) {
             // A plan that leaves a line of three at rest would hand the next
             // swap a free clear: keep looking, and use it only if nothing better comes.
             if (!FriuteEliminate(&copy).check().found) {
@@ -132,15 +148,21 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
         cb_PreTipsList = fallback->groups;
         return fallback->plan;
     }
-    // No arrangement found: one movable piece becomes the bomb, which always
-    // counts as a move, and nothing flies.
+    // No arrangement found: nothing flies, and a movable piece becomes the
+    // bomb, one that has something to blast where there is such a piece. A
+    // board that already holds a movable bomb gets no second one.
     plan.clear();
-    for (int i = 1; i <= 64; ++i) {
-        if (isShuffleMovable(cb_cgArray, i)) {
-            cb_cgArray[i].item.setColorfulValue(Constants::colorfulFruit);
-            break;
-        }
+    int bomb = 0, firstMovable = 0;
+    for (int i = 1; i <= 64 && bomb == 0; ++i) {
+        if (!isShuffleMovable(cb_cgArray, i)) continue;
+        if (cb_cgArray[i].item.cg_value == Constants::colorfulFruit) firstMovable = -1;
+        if (firstMovable == 0) firstMovable = i;
+        CellArray trial = cb_cgArray;
+        trial[i].item.cg_value = Constants::colorfulFruit;
+        if (bombCanBlast(trial, i)) bomb = i;
     }
+    if (bomb == 0) bomb = firstMovable;
+    if (bomb > 0) cb_cgArray[bomb].item.setColorfulValue(Constants::colorfulFruit);
     CheckIsDied(CellArray(cb_cgArray));
     return plan;
 }
@@ -169,7 +191,7 @@ void FruitChessBox::RefreshChessBox() {
     }
     // The live board may hold a bomb the planning copy did not see: the
     // hints describe what the player will actually have.
-    if (!plan.empty()) CheckIsDied(CellArray(cb_cgArray));
+    if (!plan.empty()) CheckIsDied(asLanded(cb_cgArray, plan));
     for (int corner : {63, 64}) {
         if (flying.count(corner)) {
             CustomGoodsSprite& piece = cb_cgArray[corner].item;

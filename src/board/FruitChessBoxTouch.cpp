@@ -4,13 +4,10 @@
 
 #include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
+#include "board/SwapRules.h"
 #include "frame/ATC.h"
 
 namespace {
-
-bool isUnmovableStatus(int status) {
-    return status == UNABLE_MOVE_STATUS || status == FREEZE_STATUS || status == CLEAR_STATUS;
-}
 
 bool inStep(const std::optional<std::pair<int, int>>& cells, int index) {
     return cells && (cells->first == index || cells->second == index);
@@ -129,7 +126,7 @@ bool FruitChessBox::onTouchBegan(double x, double y, std::optional<engine::Point
     if (chessBoxAnimObj) chessBoxAnimObj->SetFruitFocusTipsAnim(at.x, at.y, focus);
     if (callbackListener) callbackListener->updateCurrFocusIndex(index);
 
-    if (isUnmovableStatus(piece.cg_move_status)) return false;
+    if (!canSwap(cell)) return false;
     if (teach && !teach->isMove()) {
         teach->addCurTeachStep();
         return false;
@@ -165,10 +162,7 @@ void FruitChessBox::onTouchMoved(double x, double y) {
     }
     destItemIndex = target;
     if (moveStep && !inStep(teach->getSDIndex(), target)) return;
-    const ChessCell& dest = cb_cgArray[target];
-    if (dest.isMissing() || isUnmovableStatus(dest.item.cg_move_status)) return;
-    const ChessCell& from = cb_cgArray[s];
-    if (from.isMissing() || isUnmovableStatus(from.item.cg_move_status)) return;
+    if (!canSwap(cb_cgArray[target]) || !canSwap(cb_cgArray[s])) return;
 
     CleanPreTipsFruit();
     lockScreen(true);
@@ -204,9 +198,7 @@ void FruitChessBox::swapGroundRule(int index) {
     ChessCell& cell = cb_cgArray[index];
     CustomGoodsSprite& piece = cell.item;
     piece.cg_prevalue = piece.cg_value;
-    if (!isFruitCode(piece.cg_value)) return;
-    if (cell.ground() == Constants::TERRAIN_DIRT) piece.cg_value = fruitKind(piece.cg_value) + 6;
-    else if (cell.ground() == Constants::TERRAIN_LAWN) piece.cg_value = fruitKind(piece.cg_value);
+    piece.cg_value = codeAfterSwapOnto(cell, piece.cg_value);
 }
 
 void FruitChessBox::exchangeSpriteTags(int a, int b) {

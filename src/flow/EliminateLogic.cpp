@@ -6,6 +6,7 @@
 
 #include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
+#include "board/SwapRules.h"
 #include "flow/BoardFlow.h"
 #include "flow/FlowRules.h"
 #include "frame/ATC.h"
@@ -526,20 +527,7 @@ void EliminateLogic::animationPlay() {
 }
 
 std::vector<int> EliminateLogic::getOneFrituAround(int cell) {
-    auto& b = board();
-    const bool left = CellIndex::onLeftEdge(cell), right = CellIndex::onRightEdge(cell);
-    const bool top = CellIndex::onTopEdge(cell), bottom = CellIndex::onBottomEdge(cell);
-    std::vector<int> out;
-    for (int off : {-9, -8, -7, -1, 1, 7, 8, 9}) {
-        if (left && (off == -9 || off == -1 || off == 7)) continue;
-        if (right && (off == -7 || off == 1 || off == 9)) continue;
-        if (top && off <= -7) continue;
-        if (bottom && off >= 7) continue;
-        const int n = cell + off;
-        if (!CellArray::isCell(n)) continue;
-        if (b.cb_cgArray[n].isMissing() || !isCleanFruitCode(b.cb_cgArray[n].item.cg_value)) continue;
-        out.push_back(n);
-    }
+    const auto out = bombBlastCells(board().cb_cgArray, cell);
     for (int n : out)
         if (getMissionFriutByIndex(n)) addCountToCgArray(n, 2);
     return out;

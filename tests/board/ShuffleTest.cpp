@@ -32,8 +32,9 @@ struct ShuffleRig : BoardRig {
     }
 };
 
-// Random boards without a line and without a move, many flowers and some ice.
-std::vector<std::pair<std::string, std::string>> deadBoards(int wanted) {
+// Random boards without a line and without a move, many flowers and some
+// ice, `dirt` percent of the cells on dirt.
+std::vector<std::pair<std::string, std::string>> deadBoards(int wanted, int dirt = 4) {
     std::mt19937 rng(4242);
     std::uniform_int_distribution<int> percent(0, 99), kind(1, 6);
     std::vector<std::pair<std::string, std::string>> boards;
@@ -44,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> deadBoards(int wanted) {
             const int r = percent(rng);
             p[i] = r < 30 ? 'F' : r < 35 ? 'E' : r < 40 ? static_cast<char>('a' + kind(rng) - 1) : static_cast<char>('0' + kind(rng));
             const int s = percent(rng);
-            g[i] = s < 6 ? 'i' : s < 10 ? 'd' : s < 14 ? 'l' : s < 16 ? '#' : '.';
+            g[i] = s < 6 ? 'i' : s < 6 + dirt ? 'd' : s < 10 + dirt ? 'l' : s < 12 + dirt ? '#' : '.';
         }
         const CellArray cells = cellsFromGrid(p, g);
         if (!linesOfThree(cells).empty() || finder.hasMove(cells)) continue;
@@ -119,8 +120,67 @@ TEST(DeadBoard, ShuffleAlwaysEndsWithAMoveAndInputOpen) {
     EXPECT_EQ(shuffles, 150);
 }
 
+TEST(DeadBoard, ABombWithNothingToBlastIsNoMoveAndTheBoardShuffles) {
+    // Above: flowers and one piece that can reach the bomb; below, a row
+    // that some arrangement lines up.
+    const std::string row = with(std::string(64, 'F'), {{57, '1'}, {58, '2'}, {59, '1'}, {60, '3'}, {61, '1'}});
+    struct Case {
+        const char* name;
+        std::string pieces, ground;
+        bool shuffles;
+    };
+    const std::vector<Case> cases = {
+        {"beside a dirty piece", with(row, {{1, 'X'}, {2, 'a'}}), "", true},
+        {"beside a fruit that the bomb's dirt would soil", with(row, {{1, 'X'}, {2, '4'}}),
+         with(std::string(64, '.'), {{1, 'd'}}), true},
+        {"beside a fruit it would blast", with(row, {{1, 'X'}, {2, '4'}}), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShuffleRig rig(c.pieces, c.ground, 9);
+        FruitChessBox& b = *rig.board;
+        b.CheckChessStatus();
+        EXPECT_EQ(rig.view.count("refresh"), c.shuffles ? 1 : 0);
+        if (!c.shuffles) {
+            EXPECT_EQ(b.cb_PreTipsList, (std::vector<MoveGroup>{{1}}));
+            continue;
+        }
+        rig.settle();
+        EXPECT_FALSE(b.getLockScreen());
+        CheckEliminable check;
+        EXPECT_TRUE(check.doCheckEliminable(&b.cb_cgArray).found) << "the shuffle left no move";
+    }
+}
+
+TEST(DeadBoard, TheShuffleJudgesItsBombByThePiecesAsTheyLand) {
+    // On dirt the flown fruits land soiled, and a bomb among them may have
+    // nothing left to blast: the move and the hints must still hold after.
+    int shuffles = 0;
+    for (const auto& [pieces, ground] : deadBoards(200, 50)) {
+        SCOPED_TRACE(pieces + " / " + ground);
+        ShuffleRig rig(pieces, ground, static_cast<unsigned>(++shuffles));
+        FruitChessBox& b = *rig.board;
+        b.CheckChessStatus();
+        rig.settle();
+        CheckEliminable check;
+        const MoveCheckResult now = check.doCheckEliminable(&b.cb_cgArray);
+        EXPECT_EQ(b.cb_isChessboxDied, now.found);
+        EXPECT_EQ(b.cb_PreTipsList, now.groups);
+    }
+}
+
 TEST(DeadBoard, NoArrangementEndsWithABombAndInputOpenAtOnce) {
-    // Two apples among flowers: no arrangement ever has a move.
+    // Three kinds in a row among flowers: no arrangement lines any up, but
+    // a bomb beside the others has something to blast.
+    ShuffleRig kinds(with(std::string(64, 'F'), {{1, '1'}, {2, '2'}, {3, '3'}}), "", 3);
+    kinds.board->CheckChessStatus();
+    EXPECT_FALSE(kinds.board->getLockScreen());
+    EXPECT_TRUE(kinds.view.moves.empty());
+    EXPECT_EQ(kinds.value(1), 999);
+    EXPECT_TRUE(kinds.board->cb_isChessboxDied);
+    // Two apples among flowers: no arrangement has a move and no bomb could
+    // blast anything; the board stays dead (only props can help) and the
+    // check ends all the same.
     ShuffleRig rig(with(std::string(64, 'F'), {{1, '1'}, {64, '1'}}), "", 3);
     FruitChessBox& b = *rig.board;
     b.CheckChessStatus();
@@ -128,7 +188,10 @@ TEST(DeadBoard, NoArrangementEndsWithABombAndInputOpenAtOnce) {
     EXPECT_FALSE(b.getLockScreen());
     EXPECT_TRUE(rig.view.moves.empty());
     EXPECT_TRUE(rig.value(1) == 999 || rig.value(64) == 999);
-    EXPECT_TRUE(b.cb_isChessboxDied);
+    EXPECT_FALSE(b.cb_isChessboxDied);
+    // A second check makes no second bomb.
+    b.CheckChessStatus();
+    EXPECT_EQ(rig.value(1) + rig.value(64), 999 + 1);
     // Nothing movable at all: the check still ends.
     ShuffleRig frozen(std::string(64, 'F'), "", 3);
     frozen.board->CheckChessStatus();

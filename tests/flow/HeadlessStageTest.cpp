@@ -58,8 +58,8 @@ TEST(HeadlessStage, ACascadeThatWouldNeverEndIsCutAndTheTurnSettles) {
 namespace {
 
 // Seen by a bot as "a swap that spends no move" on egg-heavy stages: a bomb
-// left by a dead-board shuffle among eggs and dirty pieces has nothing to
-// blast, so its swap goes back and, as every reversed swap, spends nothing.
+// among eggs and dirty pieces has nothing to blast, so its swap goes back
+// and, as every reversed swap, spends nothing; the bots are not offered it.
 TEST(HeadlessStage, ABombWithNoCleanPieceAroundGoesBackWithoutSpendingAMove) {
     const StageTable table = loadStageTableFile(shippedStageTablePath());
     HeadlessStage s(table.at(156), 6271);
@@ -72,26 +72,60 @@ TEST(HeadlessStage, ABombWithNoCleanPieceAroundGoesBackWithoutSpendingAMove) {
         }
         return false;
     };
+    // A drag of the bomb onto a neighbour that is no clean fruit and cannot
+    // be washed into one, where no clean fruit stands around.
+    auto idleBombSwap = [&]() -> std::pair<int, int> {
+        for (int bomb = 1; bomb <= 64; ++bomb) {
+            const ChessCell& at = s.board.cb_cgArray[bomb];
+            if (at.item.cg_value != Constants::colorfulFruit || at.item.cg_move_status != WAIT_STATUS || at.isIced() ||
+                at.ground() == Constants::TERRAIN_LAWN)
+                continue;
+            for (int n : {bomb - 8, bomb + 8, bomb % 8 == 1 ? 0 : bomb - 1, bomb % 8 == 0 ? 0 : bomb + 1}) {
+                if (n < 1 || n > 64) continue;
+                const ChessCell& to = s.board.cb_cgArray[n];
+                const int status = to.item.cg_move_status;
+                if (to.isMissing() || to.isIced() || (status != WAIT_STATUS && status != WAIT_MERGER)) continue;
+                if (isCleanFruitCode(to.item.cg_value) || cleanAround(n)) continue;
+                return {bomb, n};
+            }
+        }
+        return {0, 0};
+    };
+    // Shuffles leave such bombs rarely: make one by hand where a fruit
+    // stands on plain ground, and soil every fruit within two cells of it.
+    for (int bomb = 1; bomb <= 64; ++bomb) {
+        const ChessCell& at = s.board.cb_cgArray[bomb];
+        if (!isCleanFruitCode(at.item.cg_value) || at.item.cg_move_status != WAIT_STATUS || at.isIced() || at.ground() != 0)
+            continue;
+        s.board.cb_cgArray[bomb].item.setColorfulValue(Constants::colorfulFruit);
+        for (int n = 1; n <= 64; ++n) {
+            auto& piece = s.board.cb_cgArray[n].item;
+            if (std::abs((n - 1) / 8 - (bomb - 1) / 8) <= 2 && std::abs((n - 1) % 8 - (bomb - 1) % 8) <= 2 &&
+                isCleanFruitCode(piece.cg_value))
+                piece.setValue(piece.cg_value + 6);
+        }
+        break;
+    }
     for (int moves = 0; moves < 60 && !s.over(); ++moves) {
+        if (const auto [a, b] = idleBombSwap(); a != 0) {
+            const auto scored = s.scoredMoves();
+            EXPECT_TRUE(std::none_of(scored.begin(), scored.end(), [&](const auto& m) {
+                return m.first == std::pair<int, int>{std::min(a, b), std::max(a, b)};
+            })) << "the bots are offered a swap that does nothing";
+            const int before = s.board.cb_remainNumberOfTurns;
+            const int va = s.board.cb_cgArray[a].item.cg_value, vb = s.board.cb_cgArray[b].item.cg_value;
+            s.play(a, b);
+            EXPECT_EQ(s.board.cb_remainNumberOfTurns, before);
+            EXPECT_EQ(s.board.cb_cgArray[a].item.cg_value, va) << "the swap went back";
+            EXPECT_EQ(s.board.cb_cgArray[b].item.cg_value, vb);
+            return;
+        }
         const auto scored = s.scoredMoves();
         ASSERT_FALSE(scored.empty());
         const auto [a, b] = scored[bot() % scored.size()].first;
-        const int bomb = s.board.cb_cgArray[a].item.cg_value == Constants::colorfulFruit ? a
-                         : s.board.cb_cgArray[b].item.cg_value == Constants::colorfulFruit ? b
-                                                                                            : 0;
-        // The bomb blasts where the swap puts it.
-        const int blastAt = bomb == a ? b : a;
-        const bool idleBomb = bomb != 0 && !cleanAround(blastAt);
-        const int before = s.board.cb_remainNumberOfTurns;
-        const int va = s.board.cb_cgArray[a].item.cg_value, vb = s.board.cb_cgArray[b].item.cg_value;
         s.play(a, b);
-        if (!idleBomb) continue;
-        EXPECT_EQ(s.board.cb_remainNumberOfTurns, before);
-        EXPECT_EQ(s.board.cb_cgArray[a].item.cg_value, va) << "the swap went back";
-        EXPECT_EQ(s.board.cb_cgArray[b].item.cg_value, vb);
-        return;
     }
-    GTEST_SKIP() << "this level record no longer leaves an idle bomb for the seed";
+    FAIL() << "no idle bomb to swap";
 }
 
 }  // namespace
