@@ -67,6 +67,13 @@ struct Renderer::Impl {
     std::unordered_map<RegionKey, detail::PremultipliedImage, RegionHash> regions;
     std::size_t regionPixels = 0;
     static constexpr std::size_t kMaxRegionPixels = 4u << 20;
+    // The design screen's fill of the last clear, held back until something
+    // shows through it: a frame that starts with an opaque picture over the
+    // whole screen never needs it.
+    bool clearPending = false;
+    detail::PixelRect clearArea;
+    std::uint32_t clearRgb = 0;
+    std::unordered_map<RegionKey, bool, RegionHash> opaqueParts;
     bool sdlQueued = false;
     bool signing = false;
     std::uint64_t signature = 0;
@@ -99,6 +106,29 @@ struct Renderer::Impl {
         }
         regionPixels += size;
         return regions.emplace(key, detail::cropImage(whole, area)).first->second;
+    }
+
+    void fillPendingClear() {
+        if (!clearPending) return;
+        clearPending = false;
+        detail::fillPixels(pixels, clearArea, clearRgb);
+    }
+
+    // Whether a copy of `src` over `dst` hides everything the pending clear
+    // would fill: opaque texels over the whole design screen, nothing clipped.
+    bool hidesPendingClear(std::uint64_t id, const detail::PremultipliedImage& whole, const Rect& src,
+                           const detail::PixelRect& dst, Color4B color, bool additive) {
+        auto covers = [this](const detail::PixelRect& r) {
+            return r.x0 <= clearArea.x0 && r.y0 <= clearArea.y0 && r.x1 >= clearArea.x1 && r.y1 >= clearArea.y1;
+        };
+        if (additive || color.a != 255 || src.size.width <= 0 || src.size.height <= 0 || !covers(dst) ||
+            !covers(clipPx))
+            return false;
+        const detail::PixelRect area = detail::texelBounds(src, whole.width, whole.height);
+        const RegionKey key{id, area.x0, area.y0, area.x1, area.y1};
+        auto it = opaqueParts.find(key);
+        if (it == opaqueParts.end()) it = opaqueParts.emplace(key, detail::opaqueArea(whole, area)).first;
+        return it->second;
     }
 
     void flushSdl() {
@@ -203,6 +233,7 @@ void Renderer::setOutputSize(int widthPx, int heightPx) {
 
 void Renderer::forgetTexture(std::uint64_t id) {
     impl_->images.erase(id);
+    std::erase_if(impl_->opaqueParts, [&](const auto& entry) { return entry.first.texture == id; });
     std::erase_if(impl_->regions, [&](const auto& entry) {
         if (entry.first.texture != id) return false;
         impl_->regionPixels -= entry.second.pixels.size();
@@ -229,7 +260,10 @@ void Renderer::clear(Color4B color) {
                                        static_cast<int>(vp.origin.y) + std::max(1, static_cast<int>(vp.size.height))};
         if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height)
             detail::fillPixels(impl_->pixels, {0, 0, impl_->width, impl_->height}, 0);
-        detail::fillPixels(impl_->pixels, screen, (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b);
+        impl_->clearArea = screen;
+        impl_->clearRgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
+        impl_->clearPending = true;
+        if (detail::plainPixelLoops()) impl_->fillPendingClear();
         impl_->clips.clear();
         applyClip();
         return;
@@ -275,8 +309,12 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
             if (out.w <= 0 || out.h <= 0) return;
             const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
             const detail::PixelRect px{x, y, x + static_cast<int>(out.w), y + static_cast<int>(out.h)};
+            if (impl_->clearPending && !impl_->hidesPendingClear(texture.getId(), *image, src, px, color, additive))
+                impl_->fillPendingClear();
+            impl_->clearPending = false;
             detail::blitAxisAligned(impl_->pixels, impl_->clipPx, *image, src, px, m.a < 0, m.d > 0, color, additive);
         } else {
+            impl_->fillPendingClear();
             Rect inRegion = src;
             const detail::PremultipliedImage& part = impl_->region(texture.getId(), *image, inRegion);
             detail::blitAffine(impl_->pixels, impl_->clipPx, part, inRegion, dst, m, color, additive);
@@ -346,6 +384,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
         return;
     }
     ++draws_;
+    impl_->fillPendingClear();
     impl_->sdlQueued = true;
     const AffineTransform m = impl_->view * transform;
     if (m.b == 0 && m.c == 0) {
@@ -389,6 +428,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         SDL_SetRenderDrawBlendMode(impl_->renderer, toSdl(blend));
     }
     ++draws_;
+    impl_->fillPendingClear();
     impl_->sdlQueued = true;
     const AffineTransform m = impl_->view * transform;
     std::vector<SDL_Vertex> v;
@@ -446,7 +486,10 @@ void Renderer::applyClip() {
     impl_->clipPx = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
 }
 
-void Renderer::present() { SDL_RenderPresent(impl_->renderer); }
+void Renderer::present() {
+    impl_->fillPendingClear();
+    SDL_RenderPresent(impl_->renderer);
+}
 
 void Renderer::beginSignature() {
     impl_->signing = true;
@@ -461,6 +504,7 @@ std::uint64_t Renderer::endSignature() {
 Color4B Renderer::readPixel(int x, int y) const {
     SDL_Surface* s = impl_->target;
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
+    impl_->fillPendingClear();
     SDL_RenderFlush(impl_->renderer);
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
     Uint32 pixel;
@@ -472,6 +516,7 @@ Color4B Renderer::readPixel(int x, int y) const {
 
 bool Renderer::savePng(const std::string& path) const {
     if (!impl_->target) return false;
+    impl_->fillPendingClear();
     SDL_RenderFlush(impl_->renderer);
     if (IMG_SavePNG(impl_->target, path.c_str()) != 0) {
         logf("cannot write the screenshot %s: %s", path.c_str(), IMG_GetError());

@@ -131,6 +131,12 @@ inline void put4(u32* d, __m128i s, const Lanes& lanes) {
 }
 #endif
 
+// A stretch of target columns that show the same source column.
+struct SpreadRun {
+    int column, length;
+};
+constexpr int kSpreadSlack = 8;
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define MEADRUN_AVX2_SPANS 1
 // Eight pixels at once where the processor has AVX2; the same lane
@@ -197,18 +203,27 @@ __attribute__((target("avx2"))) int contiguous8(u32* row, int n, const u32* texe
     return i;
 }
 
-template <Tint T, bool Additive>
-__attribute__((target("avx2"))) int gathered8(u32* row, int n, const u32* texelRow, const int* columns,
-                                             const QuadColor& c) {
-    const __m256i k = factors8(c);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
-        put8<T, Additive>(row + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(texelRow), index, 4), k);
+// Writes each run's texel `length` times, eight at a time; a store may run
+// up to seven past the run's end (the next run or the slack overwrites it).
+__attribute__((target("avx2"))) void spreadRuns8(u32* out, const u32* texelRow, const SpreadRun* runs,
+                                                 std::size_t count) {
+    for (std::size_t r = 0; r < count; ++r) {
+        const __m256i texel = _mm256_set1_epi32(static_cast<int>(texelRow[runs[r].column]));
+        for (int i = 0; i < runs[r].length; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texel);
+        out += runs[r].length;
     }
-    return i;
 }
 #endif
+
+// `n` target columns from runs of equal source columns.
+void spreadRow(u32* out, const u32* texelRow, const std::vector<SpreadRun>& runs) {
+#if defined(MEADRUN_AVX2_SPANS)
+    if (hasAvx2()) return spreadRuns8(out, texelRow, runs.data(), runs.size());
+#endif
+    for (const SpreadRun& run : runs) out = std::fill_n(out, run.length, texelRow[run.column]);
+}
+
+bool plainLoops = false;
 
 // The pixel loops, one instance per tint kind and blend. `next()` gives the
 // texels in row order.
@@ -238,25 +253,21 @@ struct Spans {
 #endif
         for (; i < n; ++i) put<T, Additive>(row[i], texels[i], k);
     }
-    static void gathered(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
-        int i = 0;
-#if defined(MEADRUN_AVX2_SPANS)
-        if (hasAvx2()) i = gathered8<T, Additive>(row, n, texelRow, columns, k);
-#endif
-        columns += i;
-        run(row + i, n - i, [&] { return texelRow[*columns++]; }, k);
+    // One pixel at a time, no shortcuts: the reference for the loops above.
+    static void plain(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
+        for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texelRow[columns[i]], k);
     }
     // u, v in 16.16 fixed point, stepped along the row.
     static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,
                         std::int64_t dv, const QuadColor& k) {
-        run(row, n,
-            [&] {
-                const u32 t = image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
-                u += du;
-                v += dv;
-                return t;
-            },
-            k);
+        auto next = [&] {
+            const u32 t = image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+            u += du;
+            v += dv;
+            return t;
+        };
+        if (!plainLoops) return run(row, n, next, k);
+        for (int i = 0; i < n; ++i) put<T, Additive>(row[i], next(), k);
     }
 };
 
@@ -312,6 +323,9 @@ void narrow(double coef, double invCoef, double k, double lo, double hi, double&
 
 }  // namespace
 
+void setPlainPixelLoops(bool plain) { plainLoops = plain; }
+bool plainPixelLoops() { return plainLoops; }
+
 PremultipliedImage premultiply(const std::uint32_t* argb, int width, int height, int pitch) {
     PremultipliedImage out;
     if (!argb || width <= 0 || height <= 0) return out;
@@ -349,6 +363,17 @@ PremultipliedImage cropImage(const PremultipliedImage& image, const PixelRect& a
     return out;
 }
 
+bool opaqueArea(const PremultipliedImage& image, const PixelRect& area) {
+    const PixelRect a = intersect(area, {0, 0, image.width, image.height});
+    if (a.empty()) return false;
+    for (int y = a.y0; y < a.y1; ++y) {
+        const u32* row = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+        for (int x = a.x0; x < a.x1; ++x)
+            if (row[x] < 0xFF000000u) return false;
+    }
+    return true;
+}
+
 void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb) {
     area = intersect(area, bounds(target));
     if (area.empty()) return;
@@ -381,6 +406,23 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
         columns[i] = std::clamp(u, us.first, us.last);
         contiguous = contiguous && columns[i] == columns[0] + i;
     }
+    // A stretched source row is spread out once and blended as a plain run:
+    // a stretched part repeats its rows, and gathering texels one by one in
+    // the pixel loop costs more than the blend itself. Widened parts repeat
+    // their columns too, so the spread writes runs rather than texels.
+    thread_local std::vector<u32> spread;
+    thread_local std::vector<SpreadRun> runs;
+    int spreadFrom = -1;
+    bool byRuns = false;
+    if (!contiguous && !plainLoops) {
+        spread.resize(static_cast<std::size_t>(n) + kSpreadSlack);
+        runs.clear();
+        for (int i = 0; i < n; ++i) {
+            if (!runs.empty() && runs.back().column == columns[i]) ++runs.back().length;
+            else runs.push_back({columns[i], 1});
+        }
+        byRuns = runs.size() * 3 <= static_cast<std::size_t>(n);
+    }
     const QuadColor k(color);
     withSpans(k, additive, [&](auto spans) {
         for (int y = area.y0; y < area.y1; ++y) {
@@ -390,8 +432,21 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
                                      vs.last);
             const u32* texelRow = image.pixels.data() + static_cast<std::ptrdiff_t>(v) * image.width;
             u32* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0;
-            if (contiguous) spans.contiguous(row, n, texelRow + columns[0], k);
-            else spans.gathered(row, n, texelRow, columns.data(), k);
+            if (plainLoops) {
+                spans.plain(row, n, texelRow, columns.data(), k);
+                continue;
+            }
+            if (contiguous) {
+                spans.contiguous(row, n, texelRow + columns[0], k);
+                continue;
+            }
+            if (v != spreadFrom) {
+                if (byRuns) spreadRow(spread.data(), texelRow, runs);
+                else
+                    for (int i = 0; i < n; ++i) spread[i] = texelRow[columns[i]];
+                spreadFrom = v;
+            }
+            spans.contiguous(row, n, spread.data(), k);
         }
     });
 }

@@ -39,6 +39,15 @@ PixelRect texelBounds(const Rect& srcRect, int width, int height);
 // small part of a wide atlas under rotation then stays in few memory pages.
 PremultipliedImage cropImage(const PremultipliedImage& image, const PixelRect& area);
 
+// With `plain` set, every copy blends one pixel at a time with none of the
+// fast loops' shortcuts, and renderers skip no hidden pixels: the reference
+// that checks the fast paths draw the same picture. Off by default.
+void setPlainPixelLoops(bool plain);
+bool plainPixelLoops();
+
+// True when every texel of `area` (inside the image) is fully opaque.
+bool opaqueArea(const PremultipliedImage& image, const PixelRect& area);
+
 // Fills `area` (clipped to the target) with an opaque colour.
 void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb);
 

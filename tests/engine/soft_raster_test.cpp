@@ -259,6 +259,47 @@ TEST(SoftRaster, CopiesAndFillsKeepTheirOrder) {
     EXPECT_EQ(at(130, 130), Color4B(10, 20, 30, 255));
 }
 
+// A clear's fill is left out only under a copy that hides the whole design
+// screen; wherever anything lets it through, the clear's colour is there.
+TEST(SoftRaster, AClearShowsWhereverTheFirstPictureLetsItThrough) {
+    media_test::TestAtlas atlas;
+    HeadlessApp app;
+    auto renderer = Renderer::createSoftware(640, 1136);
+    ASSERT_TRUE(renderer);
+    Texture& atlasTexture = *SpriteFrameCache::getInstance().getSpriteFrameByName("red.png")->getTexture();
+    const Color4B clearColor{10, 20, 30, 255}, red{255, 0, 0, 255}, white{255, 255, 255, 255};
+    const Rect screen(0, 0, 640, 1136);
+    struct Case {
+        const char* name;
+        Rect src;  // in the 160x40 test atlas; x 150 to 160 is transparent
+        Color4B color;
+        BlendMode blend;
+        bool clipToLowerHalf;
+        Color4B lowLeft, highRight;  // design points (100, 100) and (600, 1000)
+    };
+    const Case cases[] = {
+        {"opaque over everything", {0, 0, 40, 40}, white, BlendMode::Alpha, false, red, red},
+        {"clipped to the lower half", {0, 0, 40, 40}, white, BlendMode::Alpha, true, red, clearColor},
+        {"faded", {0, 0, 40, 40}, {255, 255, 255, 128}, BlendMode::Alpha, false, {133, 10, 15, 255},
+         {133, 10, 15, 255}},
+        {"additive", {0, 0, 40, 40}, white, BlendMode::Additive, false, {255, 20, 30, 255}, {255, 20, 30, 255}},
+        {"transparent on its right", {140, 0, 20, 30}, white, BlendMode::Alpha, false, {255, 255, 255, 255},
+         clearColor},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        renderer->clear(clearColor);
+        if (k.clipToLowerHalf) renderer->pushClip(Rect(0, 0, 640, 568));
+        renderer->drawTexture(atlasTexture, k.src, screen, AffineTransform::identity(), k.color, k.blend);
+        if (k.clipToLowerHalf) renderer->popClip();
+        EXPECT_EQ(renderer->readPixel(100, 1135 - 100), k.lowLeft);
+        EXPECT_EQ(renderer->readPixel(600, 1135 - 1000), k.highRight);
+    }
+    // Nothing drawn after a clear: the picture is the clear's colour.
+    renderer->clear(clearColor);
+    EXPECT_EQ(renderer->readPixel(320, 568), clearColor);
+}
+
 // On a wider target the design screen sits between black bars; copies on
 // either path near its edge stay inside it.
 TEST(SoftRaster, LetterboxBarsStayBlack) {

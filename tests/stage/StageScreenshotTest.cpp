@@ -1,10 +1,16 @@
 // The screen drawn: stage 1 and stage 10 at rest, the pause screen. Each is
-// kept as a PNG of the run and checked by a few pixels.
+// kept as a PNG of the run and checked by a few pixels. And the fast pixel
+// loops against the plain ones on a real stage.
 
 #include "StageFixture.h"
 
+#include <optional>
+#include <utility>
+
+#include "board/FriuteEliminate.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
+#include "engine/soft_raster.h"
 
 namespace {
 int luminance(engine::Color4B c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
@@ -106,4 +112,63 @@ TEST_F(StageTest, AFlowerShowsHowFarItHasBloomedAtAGlance) {
     };
     EXPECT_GT(changed(*once, *bud, 18), 40) << "one petal after the first hit";
     EXPECT_GT(changed(*twice, *once, 4), 40) << "a second petal after the second hit";
+}
+
+namespace {
+// The first neighbour swap of two plain pieces that clears something.
+std::optional<std::pair<int, int>> clearingSwap(FruitChessBox& b) {
+    auto plain = [&](int i) {
+        const ChessCell& c = b.cb_cgArray[i];
+        return !c.isMissing() && !c.isIced() && c.item.cg_value >= 1 && c.item.cg_value <= 6;
+    };
+    FriuteEliminate finder;
+    for (int i = 1; i <= 64; ++i)
+        for (int j : {i + 1, i + 8}) {
+            if (j > 64 || (j == i + 1 && i % 8 == 0) || !plain(i) || !plain(j)) continue;
+            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
+            const bool found = finder.check(&b.cb_cgArray).found;
+            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
+            if (found) return std::make_pair(i, j);
+        }
+    return std::nullopt;
+}
+
+// Pixels where the fast pixel loops and the plain ones disagree on the
+// running scene.
+int pixelsDrawnDifferently() {
+    auto fast = engine::renderRunningScene();
+    engine::detail::setPlainPixelLoops(true);
+    auto plain = engine::renderRunningScene();
+    engine::detail::setPlainPixelLoops(false);
+    if (!fast || !plain) return -1;
+    int differ = 0;
+    for (int y = 0; y < 1136; ++y)
+        for (int x = 0; x < 640; ++x) differ += fast->readPixel(x, y) != plain->readPixel(x, y);
+    return differ;
+}
+}  // namespace
+
+// The fast loops (wide blends, spread rows, a clear left out under the
+// backdrop) draw a real stage exactly as one pixel at a time would: at rest,
+// and through a swap's clears, falling pieces and effects.
+TEST_F(StageTest, FastPixelLoopsDrawARealStageAsThePlainOnesDo) {
+    auto s = openAndSettle(10);
+    EXPECT_EQ(pixelsDrawnDifferently(), 0) << "at rest";
+    const auto swap = clearingSwap(*s->fruitChessBox);
+    ASSERT_TRUE(swap);
+    const auto cell = [&](int i) {
+        const auto p = s->fruitChessBox->getXYWithIndex(i);
+        return engine::Vec2{p.x, p.y + 176};
+    };
+    app->touchDown(cell(swap->first));
+    app->step();
+    app->touchMove(cell(swap->second));
+    app->step();
+    app->touchUp(cell(swap->second));
+    for (int frame = 1; frame <= 60; ++frame) {
+        app->step();
+        if (frame % 6 == 0) {
+            EXPECT_EQ(pixelsDrawnDifferently(), 0) << "frame " << frame << " of the swap";
+        }
+    }
 }
