@@ -391,3 +391,75 @@ TEST_F(ResultTest, ContinueShortOfGemsOpensTheGemShopAndTheOfferComesBackWhole) 
     app->stepFrames(3);
     EXPECT_TRUE(weak.expired()) << "nothing holds the offer once it is gone";
 }
+
+TEST_F(ResultTest, EveryWayOffAFinishedStageStopsItsBoardFirstAndSettlesItOnce) {
+    enum class Then { Nothing, CloseLevelStart, PlayAgain, LoseAgainAndGiveUp };
+    struct Way {
+        const char* name;
+        int stage;
+        bool win;
+        const char* button;
+        Then then;
+        int ends;  // stage ends the flow settles on the way
+    } ways[] = {
+        {"replay from the win screen, then close", 3, true, "btn_try", Then::CloseLevelStart, 1},
+        {"replay from the win screen, then play", 3, true, "btn_try", Then::PlayAgain, 1},
+        {"next", 3, true, "btn_next", Then::Nothing, 1},
+        {"close the boss win screen", 10, true, "btn_close", Then::Nothing, 1},
+        {"replay from the offer, then close", 3, false, "btn_retry", Then::CloseLevelStart, 1},
+        {"give up", 3, false, "btn_giveup", Then::Nothing, 1},
+        {"give up the boss", 10, false, "btn_close", Then::Nothing, 1},
+        {"continue, lose again, give up", 3, false, "btn_continue", Then::LoseAgainAndGiveUp, 2},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        ShareKitManger::getInstance().clearRecordedCalls();
+        setGems(9);
+        const Stage s = record(w.stage);
+        auto finished = finishedStage(w.stage, w.win ? collectedShare(s, 100) : std::map<int, ItemTargetCount>{}, w.win ? 2 : 0);
+        auto& board = *finished->fruitChessBox;
+        auto settles = [&] {
+            int n = 0;
+            for (const auto& c : ShareKitManger::getInstance().recordedCalls("requestStatistics"))
+                n += c.args[0] == "1" && c.args[1] == std::to_string(w.stage) && c.args[2] != "0";
+            return n;
+        };
+        finished->boardFlow->loadSettlementGotLayer();
+        app->advance(2.5f);  // the banner gives way to the win screen
+        auto screen = ScreenProbe::topDialogLayer();
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->className(), w.win ? "FruitGameGotLayer" : w.stage == 10 ? "FarmBossGiveUpLayer" : "FarmGameGiveUpLayer");
+        ASSERT_GT(board.timers.pendingCount(), 0u) << "the board still runs under the screen";
+
+        tapOutlet(*screen, w.button);
+        if (w.then == Then::LoseAgainAndGiveUp) {
+            EXPECT_GT(board.timers.pendingCount(), 0u) << "a continue plays on: the board keeps its timers";
+            board.cb_remainNumberOfTurns = 0;
+            finished->boardFlow->loadSettlementGotLayer();
+            app->step();
+            auto again = find<GiveUpOffer>();
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->consumeGolds, 12);
+            tapOutlet(*again, "btn_giveup");
+        }
+        EXPECT_EQ(board.timers.pendingCount(), 0u) << "stopped before anything else opens";
+        if (w.then == Then::CloseLevelStart || w.then == Then::PlayAgain) {
+            auto levelStart = std::dynamic_pointer_cast<MissionStartLayer>(ScreenProbe::topDialogLayer());
+            ASSERT_TRUE(levelStart);
+            EXPECT_EQ(levelStart->layer->getParent(), finished->layer) << "over the finished stage";
+            tapOutlet(*levelStart, w.then == Then::PlayAgain ? "_tBtn_play" : "tBtn_close");
+        }
+        app->advance(30);
+        EXPECT_EQ(board.timers.pendingCount(), 0u) << "nothing of the finished board comes back";
+        EXPECT_EQ(settles(), w.ends);
+        if (w.then == Then::PlayAgain) {
+            EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"TestStage"});
+            EXPECT_NE(G_testStage, finished);
+        } else {
+            EXPECT_TRUE(onTheMap());
+        }
+        mainLayer->removeAllChildren(true);
+        G_testStage.reset();
+        app->step();
+    }
+}
