@@ -463,3 +463,43 @@ TEST_F(ResultTest, EveryWayOffAFinishedStageStopsItsBoardFirstAndSettlesItOnce) 
         app->step();
     }
 }
+
+TEST_F(ResultTest, TheFingerPointsTheWayUpToStageTenAndNeverOnTheBossOffer) {
+    struct Screen {
+        const char* name;
+        const char* button;
+        engine::Vec2 offset;
+    } screens[] = {
+        {"level start", "_tBtn_play", {30, -50}},
+        {"win screen", "btn_next", {30, -30}},
+        {"offer", "btn_retry", {30, -30}},
+        {"boss offer", nullptr, {}},
+    };
+    for (int furthest : {10, 11}) {
+        reachStage(furthest);
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(testing::Message() << sc.name << " with the furthest stage " << furthest);
+            std::shared_ptr<LayoutLayer> screen;
+            const std::string name = sc.name;
+            if (name == "level start")
+                screen = MissionStartLayer::open(mainLayer, 7);
+            else if (name == "win screen")
+                screen = win(3, collectedShare(record(3), 100), 2);
+            else
+                screen = lose(name == "offer" ? 3 : 10, {});
+            ASSERT_TRUE(screen);
+            std::vector<const engine::Node*> fingers;
+            for (const auto& c : screen->layer->getChildren())
+                if (c->getLocalZOrder() == 1500) fingers.push_back(c.get());
+            const bool shown = sc.button && furthest <= 10;
+            ASSERT_EQ(fingers.size(), shown ? 1u : 0u);
+            if (shown) {
+                const auto at = screen->outletNode(sc.button)->getParent()->getPosition();
+                EXPECT_EQ(fingers[0]->getPosition(), (engine::Vec2{at.x + sc.offset.x, at.y + sc.offset.y}));
+            }
+            mainLayer->removeAllChildren(true);
+            G_testStage.reset();
+            app->step();
+        }
+    }
+}
