@@ -7,8 +7,13 @@
 #include <set>
 
 #include "board/FriuteEliminate.h"
+#include "engine/renderer.h"
+#include "engine/screenshot.h"
+#include "frame/UI.h"
 #include "screens/FarmBossGiveUpLayer.h"
 #include "screens/BossBeans.h"
+#include "screens/FarmGameFinishTipsLayer.h"
+#include "screens/FarmGameGiveUpLayer.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/GameStartUp.h"
 #include "screens/Map.h"
@@ -111,6 +116,7 @@ protected:
     bool playStage(bool tryToLose = false) {
         const int id = G_testStage->stageId;
         for (int i = 0; i < 600; ++i) {
+            if (find<FarmGameFinishTipsLayer>()) sawBanner = true;
             if (find<FruitGameGotLayer>()) return true;
             if (find<GiveUpOffer>()) return false;
             auto overlay = TeachDataPlayer::instance().heldOverlay(id);
@@ -133,6 +139,12 @@ protected:
         ADD_FAILURE() << "stage " << id << " did not end";
         return false;
     }
+    void shoot(const std::string& name) {
+        auto picture = engine::renderRunningScene();
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->savePng(artifactPath("loop_" + name + ".png")));
+    }
+    bool sawBanner = false;
 };
 
 TEST_F(GameLoopTest, StagesOneToThreeFromAFreshStartWithTapsOnly) {
@@ -201,4 +213,56 @@ TEST_F(GameLoopTest, ABossStageTappedOnTheMapLostAndGivenUpCostsItsHeart) {
     EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, hearts - 1);
     EXPECT_EQ(StageDataPlayer::instance().StageStarInfo(10), 0);
     EXPECT_EQ(StageDataPlayer::instance().getCurentStageId(), 10);
+}
+
+TEST_F(GameLoopTest, WinStageOneWalkToStageTwoLoseItAndGiveUp) {
+    startTheGame();
+    auto start = levelStartOf(1);
+    ASSERT_TRUE(start) << "the first entry greets the player with stage 1";
+    shoot("1_levelstart");
+    tapOutlet(*start, "_tBtn_play");
+    ASSERT_TRUE(G_testStage);
+    shoot("2_stage1");
+    ASSERT_TRUE(playStage());
+    EXPECT_TRUE(sawBanner) << "the level-completed banner comes before the win screen";
+    auto win = find<FruitGameGotLayer>();
+    app->advance(1.5f);
+    shoot("3_win");
+    EXPECT_GE(win->starLevel, 1);
+    EXPECT_EQ(UI::labelText(win->lb_reward.get()), std::to_string(win->reward));
+    EXPECT_GT(win->reward, 0);
+    EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, 5);
+
+    tapOutlet(*win, "btn_next");
+    EXPECT_TRUE(onTheMap());
+    auto& levels = *Map::existing()->mapScrollObj;
+    const engine::Vec2 early = levels.headLayer->getPosition();
+    app->advance(0.25f);
+    shoot("4_walk");
+    EXPECT_NE(levels.headLayer->getPosition(), early) << "the avatar walks";
+    EXPECT_NE(levels.headLayer->getPosition(), levels.getCurStageButtonPos(2)) << "half-way there";
+    start = levelStartOf(2);
+    ASSERT_TRUE(start) << "the walk ends in the level start of stage 2";
+    EXPECT_EQ(levels.headLayer->getPosition(), levels.getCurStageButtonPos(2));
+    shoot("5_levelstart2");
+
+    tapOutlet(*start, "_tBtn_play");
+    ASSERT_TRUE(G_testStage);
+    ASSERT_EQ(G_testStage->stageId, 2);
+    EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, 4);
+    // Stage 2 is all but unlosable in 22 moves: its last move comes at once.
+    G_testStage->fruitChessBox->cb_remainNumberOfTurns = 1;
+    G_testStage->updateNumOfTurns(1);
+    ASSERT_FALSE(playStage(true));
+    auto offer = find<FarmGameGiveUpLayer>();
+    ASSERT_TRUE(offer);
+    shoot("6_offer");
+    tapOutlet(*offer, "btn_giveup");
+    EXPECT_TRUE(onTheMap());
+    app->advance(1);  // the map's appear timeline
+    shoot("7_map");
+    EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, 4) << "the lost stage keeps the heart its start took";
+    EXPECT_EQ(UI::labelText(Map::existing()->lb_hearts.get()), "4");
+    EXPECT_EQ(StageDataPlayer::instance().StageStarInfo(2), 0);
+    EXPECT_EQ(StageDataPlayer::instance().getCurentStageId(), 2);
 }
