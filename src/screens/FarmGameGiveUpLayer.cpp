@@ -5,7 +5,6 @@
 #include "frame/Constants.h"
 #include "frame/UI.h"
 #include "screens/ScreenLinks.h"
-#include "frame/UI.h"
 
 const LayoutBindingTable& FarmGameGiveUpLayer::bindings() const {
     using G = FarmGameGiveUpLayer;
@@ -59,6 +58,15 @@ void FarmGameGiveUpLayer::initUI() {
             UI::setSpriteWithFileFormPlist(statusSprites[row], short_ ? "no_s.png" : "yes_s.png");
         }
         ++row;
+    }
+    // Fewer than four goals stand in the middle of their box, not at its top.
+    if (row > 0 && row < 4 && itemLabels[0] && itemLabels[1]) {
+        const float step = itemLabels[0]->getPositionY() - itemLabels[1]->getPositionY();
+        const float down = step * static_cast<float>(4 - row) / 2;
+        for (std::size_t i = 0; i < row; ++i)
+            for (engine::Node* n : {static_cast<engine::Node*>(itemSprites[i]), itemLabels[i],
+                                    static_cast<engine::Node*>(statusSprites[i])})
+                if (n) n->setPositionY(n->getPositionY() - down);
     }
     if (btn_retry && btn_retry->getParent()) {
         const engine::Point at = btn_retry->getParent()->getPosition();

@@ -1,5 +1,7 @@
 #include "screens/FruitGameGotLayer.h"
 
+#include <algorithm>
+
 #include "data/PlayerData.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
@@ -72,8 +74,15 @@ void FruitGameGotLayer::initUI() {
             if (stars[i]) stars[i]->setVisible(i < starLevel);
     DialogText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
     PlayerData::getInstance().addBeans(reward);
-    DialogText::fit(lb_rewardtitle.get(), UI::localizedText("RewardTitle"), 230);
-    DialogText::fit(lb_scoretitle.get(), UI::localizedText("ScoreTitle"), 230);
+    // Both titles end at x 265 on a box that starts at 90; they share one
+    // scale so that the two rows stay alike.
+    DialogText::fit(lb_rewardtitle.get(), UI::localizedText("RewardTitle"), 160);
+    DialogText::fit(lb_scoretitle.get(), UI::localizedText("ScoreTitle"), 160);
+    if (lb_rewardtitle && lb_scoretitle) {
+        const float scale = std::min(lb_rewardtitle->getScale(), lb_scoretitle->getScale());
+        lb_rewardtitle->setScale(scale);
+        lb_scoretitle->setScale(scale);
+    }
     UI::setLabelText(lb_reward.get(), std::to_string(reward));
     UI::setLabelText(lb_score.get(), std::to_string(grade.score));
     UI::setLabelText(lb_proportion.get(), "0");

@@ -16,7 +16,8 @@ void GiveUpOffer::initData(const StageResultArgs& args) {
 }
 
 void GiveUpOffer::initCommon(engine::ControlButton* giveUpButton) {
-    DialogText::fit(lb_giveupTitle.get(), UI::localizedText("LabelNoMoves"), 340);
+    // The ribbon's face is about 360 wide; the longest titles keep a margin.
+    DialogText::fit(lb_giveupTitle.get(), UI::localizedText("LabelNoMoves"), 320);
     DialogText::fit(lb_giveup.get(), UI::localizedText("LabelGiveUp"), 180);
     DialogText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 180);
     consumeGolds = CommonUtils::ConsumeGoldsCount(callbackObj.getRevivalCount()).value_or(0);

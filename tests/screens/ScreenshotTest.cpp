@@ -6,6 +6,7 @@
 
 #include "engine/label.h"
 #include "engine/renderer.h"
+#include "engine/scale9_sprite.h"
 #include "engine/screenshot.h"
 #include "screens/BossBeans.h"
 #include "screens/FarmBossGiveUpLayer.h"
@@ -32,6 +33,48 @@ std::vector<std::string> labelsOffPanel(const engine::Node* node) {
     return out;
 }
 
+engine::Rect worldBox(const engine::Node& n) {
+    const auto size = n.getContentSize();
+    const auto a = n.convertToWorldSpace({0, 0});
+    const auto b = n.convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Labels that stand on a box or a button beside them (their centre inside
+// it) but run over its edge.
+std::vector<std::string> labelsOverTheirBox(const engine::Node* node) {
+    std::vector<std::string> out;
+    const auto& children = node->getChildren();
+    for (const auto& child : children) {
+        if (!child->isVisible()) continue;
+        for (auto& s : labelsOverTheirBox(child.get())) out.push_back(s);
+        auto* l = dynamic_cast<const engine::Label*>(child.get());
+        if (!l || l->getString().empty()) continue;
+        const engine::Rect box = worldBox(*l);
+        const engine::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+        const engine::Node* holder = nullptr;
+        engine::Rect holderBox;
+        for (const auto& other : children) {
+            if (!other->isVisible() ||
+                !(dynamic_cast<const engine::Scale9Sprite*>(other.get()) || dynamic_cast<const engine::ControlButton*>(other.get())))
+                continue;
+            const engine::Rect r = worldBox(*other);
+            if (!r.containsPoint(centre)) continue;
+            if (!holder || r.size.width * r.size.height < holderBox.size.width * holderBox.size.height) {
+                holder = other.get();
+                holderBox = r;
+            }
+        }
+        if (!holder) continue;
+        constexpr float slack = 1;
+        if (box.origin.x < holderBox.origin.x - slack || box.origin.y < holderBox.origin.y - slack ||
+            box.origin.x + box.size.width > holderBox.origin.x + holderBox.size.width + slack ||
+            box.origin.y + box.size.height > holderBox.origin.y + holderBox.size.height + slack)
+            out.push_back(l->getString());
+    }
+    return out;
+}
+
 struct Language {
     int code;
     const char* tag;
@@ -52,6 +95,7 @@ protected:
     void shoot(const std::string& name, const engine::Node* screen) {
         app->stepFrames(2);
         EXPECT_EQ(labelsOffPanel(screen), std::vector<std::string>{}) << name;
+        EXPECT_EQ(labelsOverTheirBox(screen), std::vector<std::string>{}) << name;
         if (!picture_) return;
         auto picture = engine::renderRunningScene();
         ASSERT_TRUE(picture);
