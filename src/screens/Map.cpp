@@ -11,21 +11,12 @@
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
 #include "frame/UI.h"
+#include "screens/MapCaption.h"
 #include "screens/MapDialogs.h"
 #include "screens/MapScrollLayer.h"
 #include "stage/StageText.h"
 
 namespace {
-// Captions sit on pills 110 units wide; longer texts shrink to fit.
-constexpr float kCaptionWidth = 110;
-
-void setCaption(engine::Node* label, std::string_view key) {
-    if (!label) return;
-    StageText::set(label, CommonUtils::localizableString(std::string(key)));
-    const float width = label->getContentSize().width;
-    label->setScale(width > kCaptionWidth ? kCaptionWidth / width : 1.0f);
-}
-
 std::shared_ptr<Map>& mapOfRun() {
     static std::shared_ptr<Map> map;
     return map;
@@ -100,9 +91,9 @@ void Map::initUI() {
     holdLayer();
 
     if (lb_dailyreward) lb_dailyreward->setAnchorPoint({0.5f, 1});
-    setCaption(lb_dailyreward.get(), "LabelReward");
-    setCaption(lb_dailytask.get(), "LabelTask");
-    setCaption(lb_free.get(), "LabelFree");
+    MapCaption::set(lb_dailyreward.get(), outletNode("bg_dailyreward"), CommonUtils::localizableString("LabelReward"));
+    MapCaption::set(lb_dailytask.get(), outletNode("bg_dailytask"), CommonUtils::localizableString("LabelTask"));
+    MapCaption::set(lb_free.get(), outletNode("bg_free"), CommonUtils::localizableString("LabelFree"));
     initBeansAndDiamon();
 
     for (engine::Node* label : {lb_beans.get(), lb_diamon.get(), lb_time.get()})

@@ -18,6 +18,9 @@ namespace {
 constexpr const char* kStarEvent = "BUTTON_STARNUM_CHANGE";
 constexpr float kWalkSeconds = 0.5f;
 constexpr int kFingerUpTo = 10;
+// The avatar stands above its button, moved this far to the side away from
+// the next stage, so that it covers neither button.
+constexpr float kAvatarSideShift = 32;
 
 // The furthest stage as the map shows it: past the last stage (after its
 // first win) the last stage stays the furthest one on the map.
@@ -100,6 +103,7 @@ void MapScrollLayer::initUI() {
     headObj->holdLayer();
     if (engine::ControlButton* button = stageButton(shown)) {
         headLayer->setPosition(button->getPosition());
+        if (engine::Node* avatar = headObj->outletNode("sp_avatar")) avatar->setPositionX(avatarSide(shown));
         buttonBaseLayer->addChild(headLayer.get());
     }
 
@@ -136,6 +140,14 @@ void MapScrollLayer::createStageButton(int id, engine::Vec2 position) {
         heart->PlayDefaultAnim();
         xing[id] = heart;
     }
+}
+
+float MapScrollLayer::avatarSide(int id) const {
+    const engine::ControlButton* here = stageButton(id);
+    const engine::ControlButton* next = stageButton(id + 1);
+    if (!here || !next) return 0;
+    const float across = next->getPositionX() - here->getPositionX();
+    return across > 0 ? -kAvatarSideShift : across < 0 ? kAvatarSideShift : 0;
 }
 
 engine::Vec2 MapScrollLayer::getCurStageButtonPos(std::optional<int> id) const {
@@ -199,6 +211,11 @@ void MapScrollLayer::headMoveToNext() {
     if (!headLayer->getParent()) buttonBaseLayer->addChild(headLayer.get());
     headLayer->stopAllActions();
     if (engine::ControlButton* before = stageButton(furthest - 1)) headLayer->setPosition(before->getPosition());
+    if (engine::Node* avatar = headObj->outletNode("sp_avatar")) {
+        avatar->stopAllActions();
+        avatar->setPositionX(avatarSide(furthest - 1));
+        avatar->runAction(engine::MoveTo::create(kWalkSeconds, {avatarSide(furthest), avatar->getPositionY()}));
+    }
     auto alive = lifeToken();
     headLayer->runAction(engine::Sequence::create(
         {engine::MoveTo::create(kWalkSeconds, getCurStageButtonPos(furthest)), engine::CallFunc::create([this, alive,

@@ -67,6 +67,8 @@ protected:
 
 private:
     void createStageButton(int id, engine::Vec2 position);
+    // The avatar's offset across from the button of stage `id`.
+    float avatarSide(int id) const;
     bool flashAdded_ = false;
     int flashReplays_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/scheduler.h"
 #include "frame/schedulers.h"
 #include "screens/GameStartUp.h"
+#include "screens/MapCaption.h"
 #include "screens/MapMarkers.h"
 #include "screens/MissionStartLayer.h"
 #include "screens/ScreenLinks.h"
@@ -307,6 +308,45 @@ TEST_F(MapTest, FirstWinOfTheFurthestStageWalksTheAvatarAndOpensTheNextLevelStar
     EXPECT_NEAR(map->scrollView->getContentOffset().y, 568 - button(*map, 13)->getPositionY(), 0.5f);
 }
 
+namespace {
+// The avatar's picture in the level map's space.
+engine::Rect avatarBox(MapScrollLayer& lv) {
+    engine::Rect box = lv.headObj->outletNode("sp_avatar")->getBoundingBox();
+    box.origin = box.origin + lv.headLayer->getPosition();
+    return box;
+}
+}  // namespace
+
+TEST_F(MapTest, TheAvatarCoversNeitherItsNeighboursButtons) {
+    pastFirstStage();
+    auto clearOf = [this](const Map& map, int furthest) {
+        const engine::Rect avatar = avatarBox(levels(map));
+        for (int id : {furthest - 1, furthest + 1})
+            if (auto* b = button(map, id)) EXPECT_FALSE(avatar.intersectsRect(b->getBoundingBox())) << id;
+        EXPECT_GT(avatar.getMinY(), button(map, furthest)->getPositionY()) << "above its own button";
+    };
+    // Along a leg of the path, at both kinds of turn, and at both ends.
+    for (int furthest : {2, 6, 11, 80, 159, 160}) {
+        SCOPED_TRACE("furthest " + std::to_string(furthest));
+        Map::dropInstance();
+        mainLayer->removeAllChildren(true);
+        reachStage(furthest);
+        auto map = openMap();
+        clearOf(*map, furthest);
+        if (furthest != 11) continue;
+
+        // The walk from 11 round the turn to 12.
+        mainLayer->removeAllChildren(true);
+        app->step();
+        map->setNeedMoveHeadFlag(true);
+        StageDataPlayer::instance().clearOneStage(11, 3);
+        StageDataPlayer::instance().setCurentStageId();
+        ScreenLinks::showMap();
+        app->advance(0.6f);
+        clearOf(*map, 12);
+    }
+}
+
 TEST_F(MapTest, PastTheLastStageTheMapStaysOnStage160AndAsksForNoLevelStart) {
     pastFirstStage();
     reachStage(161);
@@ -388,18 +428,55 @@ TEST_F(MapTest, GemsBeforeTheMapAreAddedAndAfterItTheCounterFollows) {
     GF_setGemsListener(std::move(old));
 }
 
-TEST_F(MapTest, CaptionsFitTheirPillsInEveryLanguage) {
+TEST_F(MapTest, CaptionsFitTheirPillsReadablyInEveryLanguage) {
     pastFirstStage();
     for (int language = 0; language < 19; ++language) {
         SCOPED_TRACE("language " + std::to_string(language));
         Map::dropInstance();
         Localizable::select(language);
         auto map = openMap();
-        for (const auto& caption : {map->lb_dailyreward, map->lb_dailytask, map->lb_free}) {
-            EXPECT_FALSE(label(caption).empty());
-            EXPECT_LE(caption->getContentSize().width * caption->getScaleX(), 110.5f);
+        for (const auto& [caption, pillName] : std::vector<std::pair<engine::RefPtr<engine::Node>, const char*>>{
+                 {map->lb_dailyreward, "bg_dailyreward"},
+                 {map->lb_dailytask, "bg_dailytask"},
+                 {map->lb_free, "bg_free"}}) {
+            engine::Node* pill = map->outletNode(pillName);
+            ASSERT_NE(pill, nullptr);
+            const std::string shown = label(caption);
+            EXPECT_FALSE(shown.empty());
+            EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), 1);
+            EXPECT_GE(caption->getScaleX(), 0.85f) << shown << ": shrunk too small to read";
+            const engine::Rect text = caption->getBoundingBox(), box = pill->getBoundingBox();
+            EXPECT_GE(text.getMinX(), box.getMinX());
+            EXPECT_LE(text.getMaxX(), box.getMaxX());
+            EXPECT_GE(text.getMinY(), box.getMinY());
+            EXPECT_LE(text.getMaxY(), box.getMaxY());
+            for (const auto& node : pill->getParent()->getChildren()) {
+                if (!dynamic_cast<engine::ControlButton*>(node.get()) || node->getPositionY() > pill->getPositionY())
+                    continue;
+                EXPECT_FALSE(node->getBoundingBox().intersectsRect(box)) << "the pill covers the button below it";
+            }
         }
-        EXPECT_EQ(label(map->lb_dailytask), UI::localizedText("LabelTask"));
+        // The words of the text, whatever line they went on.
+        auto letters = [](std::string text) {
+            std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+            return text;
+        };
+        EXPECT_EQ(letters(label(map->lb_dailyreward)), letters(UI::localizedText("LabelReward")));
+        EXPECT_EQ(letters(label(map->lb_dailytask)), letters(UI::localizedText("LabelTask")));
     }
     Localizable::select(0);
+}
+
+TEST(MapCaptionTest, BreaksOnlyWhereTheLanguageAllows) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Login Rewards", {"Login\nRewards"}},
+        {"Premios de conexión", {"Premios\nde conexión", "Premios de\nconexión"}},
+        {"Login-Belohnungen", {"Login-\nBelohnungen"}},
+        {"ログイン", {"ロ\nグイン", "ログ\nイン", "ログイ\nン"}},
+        {"로그인 보상", {"로그인\n보상"}},
+        {"รางวัลล็อกอิน", {}},
+        {"Tasks", {}},
+        {"a  b", {}},
+    };
+    for (const auto& [text, forms] : cases) EXPECT_EQ(MapCaption::twoLineForms(text), forms) << text;
 }

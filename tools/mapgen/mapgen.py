@@ -263,33 +263,82 @@ def piece(kind, x, y, rng):
     return out
 
 
-def distance_to_path(x, y, local):
-    return min(math.hypot(x - px, y - py) for px, py in local)
+def extent(layers):
+    """The box [x0, y0, x1, y1] that a piece's layers cover."""
+    x0 = y0 = float("inf")
+    x1 = y1 = float("-inf")
+    for d in layers:
+        grow = d.get("width", 0) / 2 if "stroke" in d or d["op"] == "line" else 0
+        op = d["op"]
+        if op == "rect":
+            box = [d["x"], d["y"], d["x"] + d["w"], d["y"] + d["h"]]
+        elif op == "circle":
+            box = [d["cx"] - d["r"], d["cy"] - d["r"], d["cx"] + d["r"], d["cy"] + d["r"]]
+        elif op == "ellipse":
+            box = [d["cx"] - d["rx"], d["cy"] - d["ry"], d["cx"] + d["rx"], d["cy"] + d["ry"]]
+        elif op in ("poly", "line"):
+            xs = [q[0] for q in d["points"]]
+            ys = [q[1] for q in d["points"]]
+            box = [min(xs), min(ys), max(xs), max(ys)]
+        elif op == "emoji":
+            # The emoji strike is 136 x 128.
+            half_w, half_h = d["h"] * 136 / 128 / 2, d["h"] / 2
+            box = [d["cx"] - half_w, d["cy"] - half_h, d["cx"] + half_w, d["cy"] + half_h]
+        else:
+            raise ValueError("no extent for " + op)
+        if "shadow" in d:
+            grow += d["shadow"].get("blur", 0) + abs(d["shadow"].get("dy", 0))
+        x0, y0 = min(x0, box[0] - grow), min(y0, box[1] - grow)
+        x1, y1 = max(x1, box[2] + grow), max(y1, box[3] + grow)
+    return [x0, y0, x1, y1]
 
 
-def scenery(k, region, local, lowest):
-    """Farm pieces placed clear of the path and of each other."""
+def distance_to_box(px, py, box):
+    dx = max(box[0] - px, 0, px - box[2])
+    dy = max(box[1] - py, 0, py - box[3])
+    return math.hypot(dx, dy)
+
+
+# Room kept around the drawn path (its half width and a little) and around a
+# stage's button with its star badge below it and its marker above it.
+PATH_CLEARANCE = 38
+BUTTON_KEEP_OUT = (58, 80, 58, 82)  # left, up, right, down of its centre
+EDGE_MARGIN = 6
+
+
+def scenery(k, region, local, stages, lowest):
+    """Farm pieces wholly inside the tile, clear of the path, the buttons and
+    each other; the big ones are placed first so that they find room."""
     rng = random.Random(1000 + k)
-    kinds = [kind for kind, w in PIECES[region["name"]] for _ in range(w)]
+    weighted = [kind for kind, w in PIECES[region["name"]] for _ in range(w)]
+    # Fences are long but low: filler, not landmarks.
+    big = [kind for kind in weighted if SIZES[kind] >= 100 and kind != "fence"]
     placed = []
+    for kinds, wanted, attempts in ((big, 9, 900), (weighted, 28, 1500)):
+        for _ in range(attempts):
+            if len(placed) >= wanted:
+                break
+            kind = rng.choice(kinds)
+            x = round(rng.uniform(0, WIDTH), 1)
+            y = round(rng.uniform(0, lowest), 1)
+            layers = piece(kind, x, y, rng)
+            box = extent(layers)
+            # A piece cut at the tile's edge would show the seam.
+            if box[0] < EDGE_MARGIN or box[1] < EDGE_MARGIN or box[2] > WIDTH - EDGE_MARGIN or box[3] > lowest:
+                continue
+            if any(distance_to_box(px, py, box) < PATH_CLEARANCE for px, py in local):
+                continue
+            if any(box[0] < px + BUTTON_KEEP_OUT[2] and px - BUTTON_KEEP_OUT[0] < box[2] and
+                   box[1] < py + BUTTON_KEEP_OUT[3] and py - BUTTON_KEEP_OUT[1] < box[3] for px, py in stages):
+                continue
+            if any(box[0] < other[2] and other[0] < box[2] and box[1] < other[3] and other[1] < box[3]
+                   for _, other, _ in placed):
+                continue
+            placed.append((y, box, layers))
     out = []
-    for _ in range(400):
-        kind = rng.choice(kinds)
-        size = SIZES[kind]
-        # Whole inside the tile: a piece cut at a tile's edge would show the seam.
-        x = rng.uniform(size * 0.5, WIDTH - size * 0.5)
-        y = rng.uniform(size * 1.0 + 4, lowest - size * 0.45)
-        # Pieces stand on (x, y) and rise above it: keep the whole of them off the path.
-        if min(distance_to_path(x, y, local), distance_to_path(x, y - size * 0.5, local)) < 60 + size * 0.45:
-            continue
-        if any(math.hypot(x - px, y - py) < (size + ps) * 0.5 for px, py, ps, _ in placed):
-            continue
-        placed.append((x, y, size, kind))
-        if len(placed) >= 26:
-            break
     # Far pieces first, so the lower ones stand in front.
-    for x, y, size, kind in sorted(placed, key=lambda p: p[1]):
-        out += piece(kind, round(x, 1), round(y, 1), rng)
+    for _, _, layers in sorted(placed, key=lambda p: p[1][3]):
+        out += layers
     return out
 
 
@@ -330,27 +379,63 @@ def road(local, region):
     return out
 
 
-def tile_recipe(k, curve):
-    region = REGIONS[min(k // 2, len(REGIONS) - 1)]
+def region_of(k):
+    return REGIONS[min(k // 2, len(REGIONS) - 1)]
+
+
+def starts_region(k):
+    return 0 < k < HEIGHT // TILE_H and region_of(k) is not region_of(k - 1)
+
+
+# Ground texture of a tile, bottom layer first: (seed base, count, shape,
+# rmin, rmax, colour key, blur).
+TEXTURE = [(100, 90, "blob", 14, 38, "blobs", 8), (200, 520, "blade", 4, 8, "blades", None),
+           (300, 60, "dot", 3, 5, "dots", None)]
+SHADE = (400, 40, "dot", 2, 4, None, None)
+
+
+def texture(k, shift, layer):
+    """Tile k's own strewn texture, drawn `shift` tiles down (-1: the tile
+    above), so that what one tile strews near its edge goes on in the next."""
+    seed, count, shape, rmin, rmax, key, blur = layer
+    d = {"op": "scatter", "seed": seed + k, "count": count, "area": [0, shift * TILE_H, WIDTH, TILE_H],
+         "shape": shape, "rmin": rmin, "rmax": rmax, "colors": region_of(k)[key] if key else ["#00000022"]}
+    if blur:
+        d["blur"] = blur
+    return d
+
+
+def tile_recipe(k, curve, stage_pts):
+    region = region_of(k)
+    tiles = HEIGHT // TILE_H
     bottom, top = k * TILE_H, (k + 1) * TILE_H
     # Pixels from the tile's top-left corner.
     local = [[round(x, 1), round(top - y, 1)] for x, y in curve if bottom - 120 <= y <= top + 120]
-    layers = [
-        {"op": "rect", "x": 0, "y": 0, "w": WIDTH, "h": TILE_H,
-         "fill": {"linear": [region["ground"][0], region["ground"][1], region["ground"][0]]}},
-        {"op": "scatter", "seed": 100 + k, "count": 90, "area": [0, 0, WIDTH, TILE_H], "shape": "blob",
-         "rmin": 14, "rmax": 38, "colors": region["blobs"], "blur": 8},
-        {"op": "scatter", "seed": 200 + k, "count": 520, "area": [0, 0, WIDTH, TILE_H], "shape": "blade",
-         "rmin": 4, "rmax": 8, "colors": region["blades"]},
-        {"op": "scatter", "seed": 300 + k, "count": 60, "area": [0, 0, WIDTH, TILE_H], "shape": "dot",
-         "rmin": 3, "rmax": 5, "colors": region["dots"]},
-    ] + road(local, region) + [
-        {"op": "scatter", "seed": 400 + k, "count": 40, "area": [0, 0, WIDTH, TILE_H], "shape": "dot",
-         "rmin": 2, "rmax": 4, "colors": ["#00000022"]},
-    ]
-    if k % 2 == 0 and k > 0:
-        layers += border(region, REGIONS[k // 2 - 1], local)
-    layers += scenery(k, region, local, TILE_H - 110 if k % 2 == 0 and k > 0 else TILE_H)
+    stages = [(x, top - y) for x, y in stage_pts if bottom - 120 <= y <= top + 120]
+    # The neighbours whose texture runs on into this tile: not across the
+    # stream where a region begins, which has a strip of the region below.
+    below = k - 1 if k > 0 and not starts_region(k) else None
+    above = k + 1 if k + 1 < tiles and not starts_region(k + 1) else None
+    layers = [{"op": "rect", "x": 0, "y": 0, "w": WIDTH, "h": TILE_H,
+               "fill": {"linear": [region["ground"][0], region["ground"][1], region["ground"][0]]}}]
+    for layer in TEXTURE:
+        layers.append(texture(k, 0, layer))
+        layers += [texture(n, shift, layer) for n, shift in ((below, 1), (above, -1)) if n is not None]
+    stream_y = TILE_H - 40
+    if starts_region(k):
+        # Under the stream the region below goes on, ground, texture and path.
+        old = region_of(k - 1)
+        layers.append({"op": "rect", "x": 0, "y": stream_y, "w": WIDTH, "h": TILE_H - stream_y, "fill": old["ground"][0]})
+        layers += [texture(k - 1, 1, layer) for layer in TEXTURE]
+        cut = next(i for i, q in enumerate(local) if q[1] < stream_y)
+        layers += road(local[:cut + 1], old) + road(local[cut:], region)
+    else:
+        layers += road(local, region)
+    layers.append(texture(k, 0, SHADE))
+    layers += [texture(n, shift, SHADE) for n, shift in ((below, 1), (above, -1)) if n is not None]
+    if starts_region(k):
+        layers += border(region, region_of(k - 1), local)
+    layers += scenery(k, region, local, stages, TILE_H - 110 if starts_region(k) else TILE_H - EDGE_MARGIN)
     return {"name": "map_tile_%02d.jpg" % k, "size": [WIDTH, TILE_H], "background": region["ground"][0],
             "layers": layers}
 
@@ -358,7 +443,7 @@ def tile_recipe(k, curve):
 def main():
     points = stage_points()
     curve = path_curve(points)
-    tiles = [tile_recipe(k, curve) for k in range(HEIGHT // TILE_H)]
+    tiles = [tile_recipe(k, curve, points) for k in range(HEIGHT // TILE_H)]
     with open(os.path.join(ROOT, "assets", "art", "images-map.json"), "w") as f:
         json.dump({"images": tiles}, f, indent=1)
         f.write("\n")
