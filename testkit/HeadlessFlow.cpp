@@ -104,6 +104,7 @@ HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {
     args.stageInfo = stage;
     args.clock = &clock;
     args.random = &random;
+    args.hintSeed = seed;
     args.flow = flow.get();
     board.initData(args);
     board.initUI({640, 960}, &ports, {80, 80});

@@ -6,6 +6,7 @@
 // through BoardFlowPort, its presentation through BoardViewPort, the play
 // screen through BoardStagePort.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "board/FlowClock.h"
 #include "data/Stage.h"
 #include "engine/geometry.h"
+#include "engine/random.h"
 #include "frame/OwnerLife.h"
 
 // The board layer as data: its size and the piece sprites on it by tag.
@@ -44,7 +46,8 @@ struct BoardInitArgs {
     BoardStagePort* callbackListener = nullptr;
     Stage stageInfo;                 // the level record of stageId
     FlowClock* clock = nullptr;      // the board's timers run on it
-    FlowRandom* random = nullptr;    // every draw of the board
+    FlowRandom* random = nullptr;    // every draw of the board but the idle hint's
+    std::uint64_t hintSeed = 0;      // seeds the idle hint's own draws
     BoardFlowPort* flow = nullptr;
 };
 
@@ -85,6 +88,7 @@ public:
     static constexpr double kHintPeriod = 6;
     static constexpr double kStealPeriod = 5;
     static constexpr int kHintBaseTag = 5200;
+    static constexpr std::uint64_t kHintStream = 0x6a09e667f3bcc909ULL;
     // The board layer's single-touch handler: this priority, swallowing the
     // touches it claims; began/moved/ended go to touchBegan/touchMoved/touchEnded.
     static constexpr int kTouchPriority = -8;
@@ -130,6 +134,9 @@ public:
     bool cb_isChessboxDied = true;
     std::vector<MoveGroup> cb_PreTipsList;
     int PreTipsRandom = -1;  // 1-based position in cb_PreTipsList, -1 none
+    // The hint picks its group on a wall-clock timer: drawing from `random`
+    // would make the refills depend on how long the player waits.
+    engine::Random hintDraws;
     std::vector<PreTipsEntry> cb_PreTipsTag;
     BoardTimerGroup::Handle schedulerHandlePreTips = 0;
     BoardTimerGroup::Handle schedulerHandleRabbitSteal = 0;

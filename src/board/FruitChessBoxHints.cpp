@@ -34,7 +34,7 @@ void FruitChessBox::UpdateRandomPreTipsFruit() {
     const int n = static_cast<int>(cb_PreTipsList.size());
     if (n == 0) return;
     cb_PreTipsTag.clear();
-    if (PreTipsRandom == -1 || PreTipsRandom > n) PreTipsRandom = randomInt(1, n);
+    if (PreTipsRandom == -1 || PreTipsRandom > n) PreTipsRandom = static_cast<int>(hintDraws.nextInt(1, n));
     const MoveGroup& group = cb_PreTipsList[static_cast<std::size_t>(PreTipsRandom - 1)];
     int tag = kHintBaseTag;
     for (int index : group) {

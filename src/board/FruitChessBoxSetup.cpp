@@ -72,6 +72,7 @@ void FruitChessBox::initData(const BoardInitArgs& args) {
     stealType = args.stealType.value_or("");
     timers.setClock(args.clock);
     random = args.random;
+    hintDraws.setSeed(args.hintSeed, kHintStream);
     flowPort = args.flow;
 
     cb_cgArray = CellArray{};

@@ -9,6 +9,7 @@
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/director.h"
+#include "engine/random.h"
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/sprite_frame.h"
@@ -185,6 +186,8 @@ void TestStage::buildBoard() {
     args.stageInfo = stageInfoData;
     args.clock = &clock;
     args.random = &random;
+    // Seeded from where the stage's draws stand, without taking one of them.
+    args.hintSeed = engine::Random(engine::random()).nextU32();
     args.flow = boardFlow.get();
     fruitChessBox->initData(args);
     // The animation layer takes the board's clock, which initData sets.

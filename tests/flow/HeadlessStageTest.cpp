@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "data/Stage.h"
 #include "testkit/HeadlessFlow.h"
@@ -126,6 +127,44 @@ TEST(HeadlessStage, ABombWithNoCleanPieceAroundGoesBackWithoutSpendingAMove) {
         s.play(a, b);
     }
     FAIL() << "no idle bomb to swap";
+}
+
+}  // namespace
+
+namespace {
+
+std::string boardText(const FruitChessBox& b) {
+    std::string out;
+    for (int i = 1; i <= 64; ++i) {
+        const auto& item = b.cb_cgArray[i].item;
+        out += std::to_string(item.cg_value) + 'x' + std::to_string(item.getGoodsCount()) + (i % 8 ? " " : "\n");
+    }
+    return out + "moves " + std::to_string(b.cb_remainNumberOfTurns);
+}
+
+// The idle hint fires on the player's wall clock; the refills must not
+// depend on how long the player waits between swaps.
+TEST(HeadlessStage, WaitingForTheIdleHintChangesNoRefill) {
+    const StageTable table = loadStageTableFile(shippedStageTablePath());
+    const Stage& stage = table.at(30);
+    ASSERT_NE(stage.level.stealType.value_or(""), Constants::RabbitStealMode) << "a thief would act on the wait too";
+    HeadlessStage waits(stage, 8), still(stage, 8);
+    still.board.timers.unschedule(still.board.schedulerHandlePreTips);
+    int hinted = 0;
+    for (int m = 0; m < 12 && !still.over(); ++m) {
+        ASSERT_EQ(boardText(waits.board), boardText(still.board)) << "before swap " << m + 1;
+        waits.clock.advance(13);
+        still.clock.advance(13);
+        hinted += waits.board.PreTipsRandom != -1;
+        const auto scored = still.scoredMoves();
+        ASSERT_FALSE(scored.empty());
+        const auto best = std::max_element(scored.begin(), scored.end(),
+                                           [](const auto& x, const auto& y) { return x.second < y.second; });
+        waits.play(best->first.first, best->first.second);
+        still.play(best->first.first, best->first.second);
+    }
+    EXPECT_EQ(boardText(waits.board), boardText(still.board));
+    EXPECT_GT(hinted, 3) << "the hint hardly ran";
 }
 
 }  // namespace

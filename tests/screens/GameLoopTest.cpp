@@ -29,8 +29,8 @@ constexpr float kBoardY = 176;
 bool movable(const ChessCell& c) { return !c.isMissing() && !c.isIced() && c.item.cg_value != 999 && c.item.cg_move_status == WAIT_STATUS; }
 int kindOf(int v) { return v > 6 && v <= 12 ? v - 6 : v; }
 
-// The swap that clears most of the goal pieces still wanted; with
-// `avoidGoals` the one that clears fewest, as high on the board as it can.
+// The swap that clears most of the goal pieces still wanted, as low on the
+// board as it can; with `avoidGoals` the one that clears fewest, as high as it can.
 std::optional<std::pair<int, int>> chooseSwap(FruitChessBox& b, const std::set<int>& wanted, bool avoidGoals) {
     FriuteEliminate finder;
     std::optional<std::pair<int, int>> best;
@@ -46,8 +46,9 @@ std::optional<std::pair<int, int>> chooseSwap(FruitChessBox& b, const std::set<i
                 for (int c : g.array) goals += wanted.count(kindOf(b.cb_cgArray[c].item.cg_value)) ? 1 : 0;
             std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
             if (!r.found) continue;
-            // Losing: no goal pieces, and matches near the top, where little falls after.
-            const int score = avoidGoals ? 10000 - goals * 100 - j : goals;
+            // Winning: the most goal pieces, low on the board, where more
+            // falls after. Losing: none, near the top, where little does.
+            const int score = avoidGoals ? 10000 - goals * 100 - j : goals * 100 + j;
             if (score > bestScore) {
                 bestScore = score;
                 best = std::make_pair(i, j);

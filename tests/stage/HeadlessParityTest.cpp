@@ -63,14 +63,11 @@ protected:
         screen = openAndSettle(stageId);
         headless = std::make_unique<HeadlessStage>(*StageDataPlayer::instance().stageInfoForId(stageId), seed);
         // From here each board draws from its own copy of one sequence: the
-        // screen's shared source also feeds the presentation. The idle hint
-        // draws on a wall-clock period the two clocks cannot share: off.
+        // screen's shared source also feeds the presentation. The idle hints
+        // stay on: they tick on clocks the two cannot share, and take none
+        // of these draws.
         screen->fruitChessBox->random = &screenDraws;
         headless->board.random = &headlessDraws;
-        for (FruitChessBox* b : {screen->fruitChessBox.get(), &headless->board}) {
-            b->timers.unschedule(b->schedulerHandlePreTips);
-            b->schedulerHandlePreTips = 0;
-        }
     }
     void swapOnScreen(int a, int b) {
         const auto pa = screen->fruitChessBox->getXYWithIndex(a), pb = screen->fruitChessBox->getXYWithIndex(b);
