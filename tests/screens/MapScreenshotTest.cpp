@@ -1,5 +1,5 @@
 // The map drawn: a new player's start, scrolled to stage 80, with stars,
-// and the top bar in long and non-Latin languages. Each is kept as a PNG of
+// the top bar in long and non-Latin languages, and dialogs over it. Each is kept as a PNG of
 // the run and checked by a few pixels.
 
 #include "MapFixture.h"
@@ -17,7 +17,48 @@ engine::Color4B at(const engine::Renderer& r, engine::Vec2 p) {
     return r.readPixel(static_cast<int>(p.x), 1135 - static_cast<int>(p.y));
 }
 bool yellowish(engine::Color4B c) { return c.r > 200 && c.g > 140 && c.b < 120; }
+
+// The dialogs' shade (#000000a0 over the whole screen) leaves 95/255 of
+// every pixel it covers: checked at the corners and beside the panels.
+void expectShaded(const engine::Renderer& bare, const engine::Renderer& shaded) {
+    const engine::Vec2 outsidePanels[] = {{0, 0}, {639, 0}, {0, 1135}, {639, 1135}, {8, 600}, {632, 600}, {320, 12}};
+    for (const engine::Vec2 p : outsidePanels) {
+        const engine::Color4B under = at(bare, p), over = at(shaded, p);
+        EXPECT_NEAR(over.r, under.r * 95 / 255.0, 2) << p.x << "," << p.y;
+        EXPECT_NEAR(over.g, under.g * 95 / 255.0, 2) << p.x << "," << p.y;
+        EXPECT_NEAR(over.b, under.b * 95 / 255.0, 2) << p.x << "," << p.y;
+    }
+}
 }  // namespace
+
+// The level start over a new player's map, and a shop opened from the map.
+TEST_F(MapTest, DialogsOverTheMapDimItByTheirShade) {
+    auto map = openMap();
+    app->advance(1.0f);
+    auto levelStart = engine::renderRunningScene();
+    ASSERT_TRUE(levelStart);
+    EXPECT_TRUE(levelStart->savePng(artifactPath("map_level_start.png")));
+    ScreenProbe::topDialogLayer()->removeOwnLayer();
+    app->step();
+    auto bare = engine::renderRunningScene();
+    ASSERT_TRUE(bare);
+    {
+        SCOPED_TRACE("level start");
+        expectShaded(*bare, *levelStart);
+    }
+    map->onBeansClick();
+    app->advance(1.0f);
+    ASSERT_EQ(ScreenProbe::topDialog(), "FarmInBillingPurchaseLayer");
+    auto shop = engine::renderRunningScene();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->savePng(artifactPath("map_coin_shop.png")));
+    ScreenProbe::topDialogLayer()->removeOwnLayer();
+    app->step();
+    bare = engine::renderRunningScene();
+    ASSERT_TRUE(bare);
+    SCOPED_TRACE("coin shop");
+    expectShaded(*bare, *shop);
+}
 
 TEST_F(MapTest, ScreenshotOfANewPlayersMap) {
     auto map = openMap();

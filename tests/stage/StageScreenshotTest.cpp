@@ -38,8 +38,14 @@ TEST_F(StageTest, ScreenshotsOfStagesAtRestAndThePauseScreen) {
     auto paused = engine::renderRunningScene();
     ASSERT_TRUE(paused);
     EXPECT_TRUE(paused->savePng(artifactPath("stage1_pause.png")));
-    // The shade darkens what lies outside the panel; the panel is bright.
-    EXPECT_LT(luminance(at(*paused, 20, 216)), luminance(at(*rest, 20, 216)) * 2 / 3 + 1);
+    // The shade (#000000a0) leaves 95/255 of what lies outside the panel,
+    // out to the screen's corners; the panel is bright.
+    for (auto [x, y] : {std::pair{20, 216}, {0, 0}, {639, 1135}, {630, 600}, {320, 1120}}) {
+        const engine::Color4B under = at(*rest, x, y), over = at(*paused, x, y);
+        EXPECT_NEAR(over.r, under.r * 95 / 255.0, 2) << x << "," << y;
+        EXPECT_NEAR(over.g, under.g * 95 / 255.0, 2) << x << "," << y;
+        EXPECT_NEAR(over.b, under.b * 95 / 255.0, 2) << x << "," << y;
+    }
     EXPECT_GT(luminance(at(*paused, 320, 790)), 100) << "panel";
     EXPECT_GT(spread(at(*paused, 320, 690), at(*paused, 320, 620)), 30) << "continue button";
 

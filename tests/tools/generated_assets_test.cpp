@@ -3,6 +3,7 @@
 // generators fail loudly, naming the culprit, on bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -152,6 +156,37 @@ TEST(GeneratedAssets, AtlasListsMatchTheirImages) {
       rects.emplace_back(name, r);
     }
   }
+}
+
+// A window filters scaled frames and samples half a texel past a frame's
+// edge; there each frame repeats its own edge, so a stretched frame (the
+// dialogs' shade) keeps its colour out to its sides.
+TEST(GeneratedAssets, EveryFrameRepeatsItsEdgeIntoTheRingAroundIt) {
+  auto renderer = engine::Renderer::createSoftware(640, 1136);  // one design unit a pixel
+  ASSERT_TRUE(renderer);
+  int checked = 0;
+  for (const std::string& atlas : kAtlases) {
+    json list = readJson(kGenerated / (atlas + ".json"));
+    auto texture = engine::Texture::createFromFile((kGenerated / list.at("image").get<std::string>()).string());
+    ASSERT_TRUE(texture) << atlas;
+    for (const auto& [name, frame] : list.at("frames").items()) {
+      const Rect r = rectOf(frame);
+      if (r.w + 2 > 640 || r.h + 2 > 1136) continue;
+      // The frame with its ring, texel for pixel from the target's top-left.
+      renderer->clear({255, 0, 255, 255});
+      renderer->drawTexture(*texture, engine::Rect(r.x - 1, r.y - 1, r.w + 2, r.h + 2),
+                            engine::Rect(0, 1136 - (r.h + 2), r.w + 2, r.h + 2), engine::AffineTransform::identity(),
+                            {255, 255, 255, 255});
+      auto texel = [&](int i, int j) { return renderer->readPixel(i, j); };
+      auto edge = [&](int i, int j) { return texel(std::clamp(i, 1, r.w), std::clamp(j, 1, r.h)); };
+      int wrong = 0;
+      for (int i = 0; i <= r.w + 1; ++i) wrong += (texel(i, 0) != edge(i, 0)) + (texel(i, r.h + 1) != edge(i, r.h + 1));
+      for (int j = 1; j <= r.h; ++j) wrong += (texel(0, j) != edge(0, j)) + (texel(r.w + 1, j) != edge(r.w + 1, j));
+      EXPECT_EQ(wrong, 0) << atlas << " " << name;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 TEST(GeneratedAssets, PieceFramesShareTheEightyUnitCell) {

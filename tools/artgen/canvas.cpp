@@ -301,4 +301,21 @@ void drawTransformed(Canvas& dst, const Canvas& src, float cx, float cy, float s
     }
 }
 
+void Canvas::extrudeEdges(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  auto copy = [this](int fromX, int fromY, int toX, int toY) {
+    if (toX < 0 || toY < 0 || toX >= width_ || toY >= height_) return;
+    at(toX, toY) = at(fromX, fromY);
+  };
+  for (int i = x; i < x + w; ++i) {
+    copy(i, y, i, y - 1);
+    copy(i, y + h - 1, i, y + h);
+  }
+  for (int j = y - 1; j <= y + h; ++j) {
+    const int from = std::clamp(j, y, y + h - 1);
+    copy(x, from, x - 1, j);
+    copy(x + w - 1, from, x + w, j);
+  }
+}
+
 }  // namespace artgen

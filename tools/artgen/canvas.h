@@ -68,6 +68,10 @@ class Canvas {
   std::vector<uint8_t> toRGBA8() const;
   static Canvas fromRGBA8(const uint8_t* data, int width, int height, int pitch);
 
+  // Copies the outermost pixels of the rectangle one pixel outward (corners
+  // too), where they stay inside the canvas.
+  void extrudeEdges(int x, int y, int w, int h);
+
   // Flattens onto an opaque background colour.
   void flatten(const Color& background);
 

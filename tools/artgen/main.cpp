@@ -30,6 +30,7 @@ namespace {
 
 // The atlases, in the order the game loads them.
 const std::vector<std::string> kAtlases = {"fruit", "effect", "ui", "other1"};
+// Two pixels between frames: each frame repeats its edge into the first.
 constexpr int kPadding = 2;
 
 json readJson(const fs::path& file) {
@@ -110,6 +111,10 @@ void buildAtlas(RecipeBook& book, const std::string& atlas, const json& recipe, 
   json frames = json::object();
   for (const PackItem& it : items) {
     sheet.drawOver(*book.find(it.name), it.x, it.y);
+    // A window filters a scaled frame and reaches half a texel past its
+    // edge: there it must find the frame's own edge, not the empty padding,
+    // or a stretched frame fades out towards its sides.
+    sheet.extrudeEdges(it.x, it.y, it.w, it.h);
     json f = {{"x", it.x}, {"y", it.y}, {"w", it.w}, {"h", it.h}};
     if (auto i = insets.find(it.name); i != insets.end())
       f["insets"] = {{"l", i->second[0]}, {"t", i->second[1]}, {"r", i->second[2]}, {"b", i->second[3]}};
