@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/picture_damage.h"
 #include "engine/soft_raster.h"
 #include "engine/texture.h"
 
@@ -77,6 +78,81 @@ struct Renderer::Impl {
     bool sdlQueued = false;
     bool signing = false;
     std::uint64_t signature = 0;
+
+    // Partial redraws. A signature pass records its draws; a picture drawn
+    // right after it keeps them as what the target shows, and the next
+    // picture redraws only where its draws differ. A window draws into
+    // `retained` so its last picture outlives the present.
+    std::vector<detail::DrawRecord> records, shownRecords;
+    std::uint64_t outerSignature = 0;
+    bool recordsFresh = false;  // records are of the latest pass, not yet drawn
+    bool shownKnown = false;    // the target holds the picture of shownRecords
+    bool inPicture = false;
+    bool partial = false;
+    detail::PixelRect damage;
+    SDL_Texture* retained = nullptr;
+    bool retainedFailed = false;
+
+    // Each draw signs on its own; its hash then folds into the picture's.
+    void beginDraw() {
+        outerSignature = signature;
+        signature = 0xCBF29CE484222325ull;
+    }
+    void endDraw(const detail::PixelRect& bounds) {
+        sign(clipPx.x0, clipPx.y0, clipPx.x1, clipPx.y1);
+        const std::uint64_t hash = signature;
+        records.push_back({hash, detail::intersect(bounds, clipPx)});
+        signature = outerSignature;
+        sign(hash);
+    }
+    // The pixels a shape with these corners (in target pixels) may touch,
+    // a pixel wider for edge rounding.
+    static detail::PixelRect pixelBounds(std::span<const Vec2> points) {
+        static constexpr float kFar = 1e7f;
+        float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+        for (const Vec2& p : points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {-1 << 30, -1 << 30, 1 << 30, 1 << 30};
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        auto clampInt = [](float v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+        return {clampInt(std::floor(x0)) - 1, clampInt(std::floor(y0)) - 1, clampInt(std::ceil(x1)) + 1,
+                clampInt(std::ceil(y1)) + 1};
+    }
+    static detail::PixelRect quadBounds(const AffineTransform& m, const Rect& r) {
+        const Vec2 corners[4] = {m.apply(r.origin), m.apply({r.getMaxX(), r.getMinY()}),
+                                 m.apply({r.getMaxX(), r.getMaxY()}), m.apply({r.getMinX(), r.getMaxY()})};
+        return pixelBounds(corners);
+    }
+    // A draw outside the part being redrawn is not made at all.
+    bool culled(const detail::PixelRect& bounds) const {
+        return partial && detail::intersect(bounds, clipPx).empty();
+    }
+    // Drawing outside a picture leaves the target unknown.
+    void touched() {
+        if (!inPicture) shownKnown = false;
+    }
+    void dropRetained() {
+        if (retained) SDL_DestroyTexture(retained);
+        retained = nullptr;
+        shownKnown = false;
+    }
+    bool makeRetained() {
+        if (retained) return true;
+        if (retainedFailed || !SDL_RenderTargetSupported(renderer)) return false;
+        retained = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!retained) {
+            logf("no kept picture for partial redraws: %s", SDL_GetError());
+            retainedFailed = true;
+            return false;
+        }
+        // Copied pixel for pixel: no blending, no filtering.
+        SDL_SetTextureBlendMode(retained, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(retained, SDL_ScaleModeNearest);
+        return true;
+    }
 
     // FNV-1a over the bytes of each value.
     template <typename... T>
@@ -151,6 +227,7 @@ struct Renderer::Impl {
 
     ~Impl() {
         for (auto& [id, t] : textures) SDL_DestroyTexture(t);
+        if (retained) SDL_DestroyTexture(retained);
         if (target) {
             SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(target);
@@ -223,6 +300,7 @@ std::unique_ptr<Renderer> Renderer::wrap(SDL_Renderer* native, int widthPx, int 
 }
 
 void Renderer::setOutputSize(int widthPx, int heightPx) {
+    if (impl_->width != widthPx || impl_->height != heightPx) impl_->dropRetained();
     impl_->width = widthPx;
     impl_->height = heightPx;
     letterbox_ = computeLetterbox(static_cast<float>(widthPx), static_cast<float>(heightPx));
@@ -247,11 +325,21 @@ void Renderer::forgetTexture(std::uint64_t id) {
 
 void Renderer::clear(Color4B color) {
     if (impl_->signing) {
+        impl_->beginDraw();
         impl_->sign('C');
         impl_->signColor(color);
+        impl_->endDraw({0, 0, impl_->width, impl_->height});
         return;
     }
+    impl_->touched();
     const Rect vp = letterbox_.viewport();
+    const detail::PixelRect whole{0, 0, impl_->width, impl_->height};
+    const detail::PixelRect area = impl_->partial ? detail::intersect(whole, impl_->damage) : whole;
+    if (area.empty()) {  // nothing changed where it shows
+        impl_->clips.clear();
+        applyClip();
+        return;
+    }
     if (impl_->target) {
         impl_->flushSdl();
         // Like SDL's fill: the design screen's rectangle truncated to pixels.
@@ -259,8 +347,8 @@ void Renderer::clear(Color4B color) {
                                        static_cast<int>(vp.origin.x) + std::max(1, static_cast<int>(vp.size.width)),
                                        static_cast<int>(vp.origin.y) + std::max(1, static_cast<int>(vp.size.height))};
         if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height)
-            detail::fillPixels(impl_->pixels, {0, 0, impl_->width, impl_->height}, 0);
-        impl_->clearArea = screen;
+            detail::fillPixels(impl_->pixels, area, 0);
+        impl_->clearArea = detail::intersect(screen, area);
         impl_->clearRgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
         impl_->clearPending = true;
         if (detail::plainPixelLoops()) impl_->fillPendingClear();
@@ -268,13 +356,15 @@ void Renderer::clear(Color4B color) {
         applyClip();
         return;
     }
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    const SDL_Rect areaRect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    SDL_RenderSetClipRect(impl_->renderer, impl_->partial ? &areaRect : nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     // Bars only when the design screen does not cover the whole target.
     if (vp.getMinX() > 0.5f || vp.getMinY() > 0.5f || vp.getMaxX() < impl_->width - 0.5f ||
         vp.getMaxY() < impl_->height - 0.5f) {
         SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(impl_->renderer);
+        if (impl_->partial) SDL_RenderFillRect(impl_->renderer, nullptr);  // a clear ignores the clip
+        else SDL_RenderClear(impl_->renderer);
     }
     SDL_FRect screen{vp.origin.x, vp.origin.y, vp.size.width, vp.size.height};
     SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
@@ -286,15 +376,19 @@ void Renderer::clear(Color4B color) {
 void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& transform,
                            Color4B color, BlendMode blend) {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
+    const AffineTransform m = impl_->view * transform;
     if (impl_->signing) {
+        impl_->beginDraw();
         impl_->sign('T', texture.getId(), blend);
         impl_->signRect(src);
         impl_->signRect(dst);
         impl_->signTransform(transform);
         impl_->signColor(color);
+        impl_->endDraw(Impl::quadBounds(m, dst));
         return;
     }
-    const AffineTransform m = impl_->view * transform;
+    impl_->touched();
+    if (impl_->partial && impl_->culled(Impl::quadBounds(m, dst))) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
         const detail::PremultipliedImage* image = impl_->image(texture);
@@ -376,17 +470,21 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
 
 void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Color4B color) {
     if (color.a == 0) return;
+    const AffineTransform m = impl_->view * transform;
     if (impl_->signing) {
+        impl_->beginDraw();
         impl_->sign('F');
         impl_->signRect(local);
         impl_->signTransform(transform);
         impl_->signColor(color);
+        impl_->endDraw(Impl::quadBounds(m, local));
         return;
     }
+    impl_->touched();
+    if (impl_->partial && impl_->culled(Impl::quadBounds(m, local))) return;
     ++draws_;
     impl_->fillPendingClear();
     impl_->sdlQueued = true;
-    const AffineTransform m = impl_->view * transform;
     if (m.b == 0 && m.c == 0) {
         const SDL_FRect out = snapped(m.apply(local.origin), m.apply({local.getMaxX(), local.getMaxY()}));
         SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
@@ -408,15 +506,26 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
 void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, const AffineTransform& transform,
                              BlendMode blend) {
     if (vertices.size() < 3) return;
+    const AffineTransform m = impl_->view * transform;
+    auto bounds = [&] {
+        std::vector<Vec2> points;
+        points.reserve(vertices.size());
+        for (const Vertex& v : vertices) points.push_back(m.apply(v.position));
+        return Impl::pixelBounds(points);
+    };
     if (impl_->signing) {
+        impl_->beginDraw();
         impl_->sign('V', texture ? texture->getId() : 0, blend, vertices.size());
         for (const Vertex& v : vertices) {
             impl_->sign(v.position.x, v.position.y, v.texCoord.x, v.texCoord.y);
             impl_->signColor(v.color);
         }
         impl_->signTransform(transform);
+        impl_->endDraw(bounds());
         return;
     }
+    impl_->touched();
+    if (impl_->partial && impl_->culled(bounds())) return;
     SDL_Texture* t = nullptr;
     if (texture) {
         t = impl_->deviceTexture(*texture);
@@ -430,7 +539,6 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
     ++draws_;
     impl_->fillPendingClear();
     impl_->sdlQueued = true;
-    const AffineTransform m = impl_->view * transform;
     std::vector<SDL_Vertex> v;
     v.reserve(vertices.size());
     for (const Vertex& in : vertices) {
@@ -441,10 +549,10 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
 }
 
 void Renderer::pushClip(const Rect& designRect) {
+    // While signing the clip is followed too: it bounds the draws it holds.
     if (impl_->signing) {
         impl_->sign('P');
         impl_->signRect(designRect);
-        return;
     }
     Rect r = designRect;
     if (!impl_->clips.empty()) {
@@ -458,10 +566,7 @@ void Renderer::pushClip(const Rect& designRect) {
 }
 
 void Renderer::popClip() {
-    if (impl_->signing) {
-        impl_->sign('p');
-        return;
-    }
+    if (impl_->signing) impl_->sign('p');
     if (!impl_->clips.empty()) impl_->clips.pop_back();
     applyClip();
 }
@@ -482,22 +587,59 @@ void Renderer::applyClip() {
     SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                   std::max(0, static_cast<int>(std::ceil(x1) - std::floor(x0))),
                   std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
-    SDL_RenderSetClipRect(impl_->renderer, &clip);
     impl_->clipPx = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    if (impl_->signing) return;
+    if (impl_->partial) {
+        impl_->clipPx = detail::intersect(impl_->clipPx, impl_->damage);
+        clip = {impl_->clipPx.x0, impl_->clipPx.y0, impl_->clipPx.x1 - impl_->clipPx.x0,
+                impl_->clipPx.y1 - impl_->clipPx.y0};
+    }
+    SDL_RenderSetClipRect(impl_->renderer, &clip);
+}
+
+Rect Renderer::beginPicture(bool whole) {
+    Impl& d = *impl_;
+    const bool kept = d.target || d.makeRetained();
+    if (!d.target && kept) SDL_SetRenderTarget(d.renderer, d.retained);
+    d.partial = !whole && kept && d.shownKnown && d.recordsFresh;
+    d.damage = {0, 0, d.width, d.height};
+    if (d.partial) d.damage = detail::intersect(d.damage, detail::changedArea(d.shownRecords, d.records));
+    d.inPicture = true;
+    applyClip();
+    return Rect(static_cast<float>(d.damage.x0), static_cast<float>(d.damage.y0),
+                static_cast<float>(d.damage.x1 - d.damage.x0), static_cast<float>(d.damage.y1 - d.damage.y0));
 }
 
 void Renderer::present() {
-    impl_->fillPendingClear();
-    SDL_RenderPresent(impl_->renderer);
+    Impl& d = *impl_;
+    d.fillPendingClear();
+    if (d.inPicture) {
+        d.inPicture = false;
+        d.partial = false;
+        d.shownKnown = d.recordsFresh && (d.target || d.retained);
+        if (d.shownKnown) d.shownRecords.swap(d.records);
+        d.recordsFresh = false;
+        if (!d.target && d.retained) {
+            SDL_SetRenderTarget(d.renderer, nullptr);
+            SDL_RenderSetClipRect(d.renderer, nullptr);
+            SDL_RenderCopy(d.renderer, d.retained, nullptr, nullptr);
+        }
+        applyClip();
+    }
+    SDL_RenderPresent(d.renderer);
 }
 
 void Renderer::beginSignature() {
     impl_->signing = true;
     impl_->signature = 0xCBF29CE484222325ull;
+    impl_->records.clear();
+    impl_->recordsFresh = false;
 }
 
 std::uint64_t Renderer::endSignature() {
     impl_->signing = false;
+    impl_->recordsFresh = true;
+    applyClip();
     return impl_->signature;
 }
 

@@ -56,7 +56,17 @@ public:
     void pushClip(const Rect& designRect);
     void popClip();
 
+    // Shows what was drawn. After beginPicture, a window's kept picture is
+    // copied to it first.
     void present();
+
+    // Starts drawing a picture that present() ends. Right after a signature
+    // pass of the same scene, and unless `whole`, only the part where it
+    // differs from the picture last drawn this way is drawn (draws elsewhere
+    // are skipped): the target, or for a window a kept copy of its picture,
+    // still holds the rest. Returns the part drawn, in target pixels
+    // (top-left origin).
+    Rect beginPicture(bool whole);
 
     // A frame's picture as one number: between begin and end, draw calls
     // and clips are folded into the signature instead of drawn. Equal

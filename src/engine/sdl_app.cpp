@@ -229,6 +229,9 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         idle = !redraw && (picture == shown || quiet);
         if (!idle) {
             lastDrawn = now;
+            // Only what changed since the last drawn frame is drawn again:
+            // a moving hint costs its own few pixels, not the whole screen.
+            renderer->beginPicture(redraw);
             renderer->clear({0, 0, 0, 255});
             Director::getInstance().drawScene(*renderer);
             renderer->present();
