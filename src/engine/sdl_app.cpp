@@ -24,6 +24,9 @@ constexpr Uint32 kSoftwareFrameMs = 16;
 // a lower rate: each drawn frame costs a whole present.
 constexpr double kIdleAfterSeconds = 1.5;
 constexpr double kIdleFrameSeconds = 1.0 / 15;
+// Steps wake a little early or late; an idle frame that comes this much
+// early is still drawn, so the idle rate does not halve.
+constexpr double kIdleFrameSlack = 0.004;
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -169,10 +172,18 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         last = SDL_GetPerformanceCounter();  // the time away is not played
         redraw = true;
     };
-    // An idle loop waits for input until the next frame is due.
+    // Long without input and with no turn running, the screen is quiet:
+    // it is stepped and drawn at the idle rate only.
+    auto isQuiet = [&](Uint64 at) {
+        return !Director::getInstance().isFullFrameRateWanted() &&
+               (at - lastInput) / ticksPerSecond > kIdleAfterSeconds;
+    };
+    // An idle loop waits for input until the next step is due.
     auto idleWaitMs = [&] {
-        const double since = (SDL_GetPerformanceCounter() - last) * 1000.0 / ticksPerSecond;
-        return static_cast<int>(std::clamp(kSoftwareFrameMs - since, 1.0, double(kSoftwareFrameMs)));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double since = (now - last) * 1000.0 / ticksPerSecond;
+        const double period = isQuiet(now) ? kIdleFrameSeconds * 1000.0 : double(kSoftwareFrameMs);
+        return static_cast<int>(std::clamp(period - since, 1.0, period));
     };
     while (running) {
         SDL_Event e;
@@ -223,9 +234,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         renderer->beginSignature();
         Director::getInstance().drawScene(*renderer);
         const std::uint64_t picture = renderer->endSignature();
-        const bool quiet = !Director::getInstance().isFullFrameRateWanted() &&
-                           (now - lastInput) / ticksPerSecond > kIdleAfterSeconds &&
-                           (now - lastDrawn) / ticksPerSecond < kIdleFrameSeconds;
+        const bool quiet = isQuiet(now) && (now - lastDrawn) / ticksPerSecond < kIdleFrameSeconds - kIdleFrameSlack;
         idle = !redraw && (picture == shown || quiet);
         if (!idle) {
             lastDrawn = now;
