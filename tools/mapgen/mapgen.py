@@ -332,12 +332,12 @@ def scenery(k, region, local, stages, lowest):
                    box[1] < py + BUTTON_KEEP_OUT[3] and py - BUTTON_KEEP_OUT[1] < box[3] for px, py in stages):
                 continue
             if any(box[0] < other[2] and other[0] < box[2] and box[1] < other[3] and other[1] < box[3]
-                   for _, other, _ in placed):
+                   for other, _ in placed):
                 continue
-            placed.append((y, box, layers))
+            placed.append((box, layers))
     out = []
     # Far pieces first, so the lower ones stand in front.
-    for _, _, layers in sorted(placed, key=lambda p: p[1][3]):
+    for _, layers in sorted(placed, key=lambda p: p[0][3]):
         out += layers
     return out
 
