@@ -92,12 +92,6 @@ void LayoutLayer::removeOwnLayer() {
     if (layer) layer->removeFromParent(true);
 }
 
-std::shared_ptr<LayoutLayer> LayoutLayer::removeOwnLayer(LayoutLayer& owner) {
-    std::shared_ptr<LayoutLayer> keep = owner.shared_from_this();
-    owner.removeOwnLayer();
-    return keep;
-}
-
 std::shared_ptr<LayoutLayer> LayoutLayer::ownerOf(const engine::Node* layer) {
     auto it = ownersByLayer().find(layer);
     return it == ownersByLayer().end() ? nullptr : it->second.lock();

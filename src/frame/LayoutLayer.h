@@ -64,9 +64,6 @@ public:
     // Removes the layer from its parent with clean-up; safe from this
     // object's own handlers (see above). Does nothing without a parent.
     void removeOwnLayer();
-    // The older call form `auto keep = removeOwnLayer(*this);`, kept while
-    // screens move over; holding the result is no longer needed.
-    static std::shared_ptr<LayoutLayer> removeOwnLayer(LayoutLayer& owner);
 
     // The object whose createLayer() made `layer`, or null.
     static std::shared_ptr<LayoutLayer> ownerOf(const engine::Node* layer);

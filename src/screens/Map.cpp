@@ -14,7 +14,6 @@
 #include "screens/MapCaption.h"
 #include "screens/MapDialogs.h"
 #include "screens/MapScrollLayer.h"
-#include "stage/StageText.h"
 
 namespace {
 std::shared_ptr<Map>& mapOfRun() {
@@ -108,8 +107,8 @@ void Map::initUI() {
 
 void Map::initBeansAndDiamon() {
     const PlayerData& player = PlayerData::getInstance();
-    StageText::set(lb_beans.get(), std::to_string(player.getBeans()));
-    StageText::set(lb_diamon.get(), std::to_string(player.getGolds()));
+    UI::setLabelText(lb_beans.get(), std::to_string(player.getBeans()));
+    UI::setLabelText(lb_diamon.get(), std::to_string(player.getGolds()));
 }
 
 void Map::UpdatePropsItemStatus(int, int) {
@@ -133,13 +132,13 @@ std::string Map::timeFormat(int seconds) {
 
 void Map::initTimeLabel() {
     const PlayerData::Hearts hearts = PlayerData::getInstance().getHearts();
-    StageText::set(lb_hearts.get(), std::to_string(hearts.hearts));
+    UI::setLabelText(lb_hearts.get(), std::to_string(hearts.hearts));
     if (hearts.hearts >= kMaxHearts) {
-        StageText::set(lb_time.get(), timeFormat(0));
+        UI::setLabelText(lb_time.get(), timeFormat(0));
         stopCountdown();
         return;
     }
-    StageText::set(lb_time.get(), timeFormat(hearts.secondsToNext));
+    UI::setLabelText(lb_time.get(), timeFormat(hearts.secondsToNext));
     stopCountdown();
     std::weak_ptr<Map> self = std::static_pointer_cast<Map>(shared_from_this());
     countdownHandle_ = schedulers::schedule(

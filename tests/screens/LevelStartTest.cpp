@@ -6,7 +6,6 @@
 #include "screens/MissionStartLayer.h"
 #include "screens/PurchasePropsItemLayer.h"
 #include "frame/UI.h"
-#include "stage/StageText.h"
 
 class LevelStartTest : public ScreensTest {
 protected:
@@ -34,7 +33,7 @@ TEST_F(LevelStartTest, PlayOnAClassicStageClosesThenStartsTheStageAndSpendsAHear
     int closed = 0;
     auto dialog = openLevelStart(7, [&] { ++closed; });
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(StageText::get(dialog->sp_title.get()), "Level 7");
+    EXPECT_EQ(UI::labelText(dialog->sp_title.get()), "Level 7");
     tapOutlet(*dialog, "_tBtn_play");
     EXPECT_EQ(closed, 1) << "the close action runs before the stage starts";
     ASSERT_TRUE(G_testStage);
@@ -82,8 +81,8 @@ TEST_F(LevelStartTest, SlotsOpenByFurthestStageAndShowHeldCounts) {
     // A new player holds three shovels and no five-moves or bomb.
     reachStage(4);
     auto dialog = openLevelStart(4);
-    EXPECT_EQ(StageText::get(dialog->lb_count1.get()), "+");
-    EXPECT_EQ(StageText::get(dialog->lb_count2.get()), "3");
+    EXPECT_EQ(UI::labelText(dialog->lb_count1.get()), "+");
+    EXPECT_EQ(UI::labelText(dialog->lb_count2.get()), "3");
     EXPECT_EQ(dialog->buttonFlag, (std::array<bool, 3>{false, true, false}));
 }
 
@@ -93,7 +92,7 @@ TEST_F(LevelStartTest, AfterAPurchaseEverySlotOpensAndTheBoughtOneIgnoresTaps) {
     items->getItemByType(Constants::PropsNameFiveSteps).addCount(1);
     dialog->UpdatePropsItemStatus(Constants::PropsNameFiveSteps, 1);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(dialog->itemBtnArray[i]->isEnabled());
-    EXPECT_EQ(StageText::get(dialog->lb_count1.get()), "1");
+    EXPECT_EQ(UI::labelText(dialog->lb_count1.get()), "1");
     EXPECT_TRUE(dialog->buttonFlag[0]);
     const auto children = mainLayer->getChildrenCount();
     const int sounds = effectsPlayed(CommonUtils::ef_button);
@@ -148,7 +147,7 @@ TEST_F(LevelStartTest, BossBonusButtonsFollowTheCoinsHeld) {
         ASSERT_TRUE(bonus);
         EXPECT_EQ(bonus->spend1, 1000);
         EXPECT_EQ(bonus->spend2, 2000);
-        EXPECT_EQ(StageText::get(bonus->lb_spend1.get()), "1000");
+        EXPECT_EQ(UI::labelText(bonus->lb_spend1.get()), "1000");
         EXPECT_EQ(bonus->tBtn_x1->isEnabled(), c.bonus1);
         EXPECT_EQ(bonus->tBtn_x2->isEnabled(), c.bonus2);
         mainLayer->removeAllChildren(true);
