@@ -2,11 +2,11 @@
 // parsing, and a whole enciphered save and load (the save syncs to disk).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "frame/RecordText.h"
 #include "frame/SaveStore.h"
+#include "testkit/GameWorld.h"
 
 namespace {
 
@@ -38,15 +38,12 @@ void BM_ReadRecordText(benchmark::State& state) {
 BENCHMARK(BM_ReadRecordText);
 
 void BM_SaveAndLoadFile(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "meadrun-bench-save";
-    std::filesystem::create_directories(dir);
-    GF_setDocPath(dir.string());
+    GameWorld world("bench-save");
     Value rec = taskSizedRecord();
     for (auto _ : state) {
         GF_saveTableToFile(rec, "TaskInfo", "TaskInfo");
         benchmark::DoNotOptimize(GF_getTableFromFile("TaskInfo", "TaskInfo"));
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMicrosecond);
 

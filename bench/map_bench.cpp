@@ -5,15 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "data/PlayerData.h"
-#include "data/StageDataPlayer.h"
-#include "data/TaskDataPlayer.h"
 #include "engine/audio.h"
 #include "engine/headless_app.h"
 #include "engine/media_types.h"
@@ -21,27 +15,23 @@
 #include "engine/texture.h"
 #include "frame/Common.h"
 #include "frame/GameInstance.h"
-#include "frame/SaveStore.h"
 #include "frame/ScreenProbe.h"
 #include "frame/StartUp.h"
 #include "screens/GameStartUp.h"
 #include "screens/Map.h"
 #include "screens/MapScrollLayer.h"
+#include "testkit/GameWorld.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A fresh save folder and a headless run of the game's own start-up.
 class MapRun {
 public:
-    MapRun() : dir_(fs::temp_directory_path() / ("meadrun-mapbench-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    MapRun() : world_("mapbench") {
         engine::setAudio(std::make_unique<engine::RecordingAudio>());
         engine::registerMediaNodeTypes();
         app_ = std::make_unique<engine::HeadlessApp>(7);
-        app_->platform().directory = dir_.string() + "/";
+        app_->platform().directory = world_.saveFolder().slashed();
         reset();
         GF_setStartUpSteps(gameStartUpSteps());
     }
@@ -50,14 +40,11 @@ public:
         app_.reset();
         GF_setStartUpSteps({});
         engine::setAudio(nullptr);
-        fs::remove_all(dir_);
     }
     void reset() {
         Map::dropInstance();
         if (mainLayer) mainLayer->removeAllChildren(true);
-        PlayerData::resetInstance();
-        StageDataPlayer::dropInstance();
-        TaskDataPlayer::resetInstance();
+        GameWorld::dropStores();
         GV_Instance = GameInstance{};
         mainLayer = nullptr;
         // Each start decodes its images afresh, as a new process would.
@@ -84,7 +71,7 @@ public:
     engine::HeadlessApp& app() { return *app_; }
 
 private:
-    fs::path dir_;
+    GameWorld world_;
     std::unique_ptr<engine::HeadlessApp> app_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "data/PlayerData.h"
 #include "engine/audio.h"
@@ -14,6 +15,7 @@
 #include "frame/Preload.h"
 #include "frame/SaveStore.h"
 #include "frame/UI.h"
+#include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 
 namespace fs = std::filesystem;
@@ -25,21 +27,16 @@ protected:
     void SetUp() override {
         app_ = std::make_unique<engine::HeadlessApp>();
         engine::setAudio(std::make_unique<engine::RecordingAudio>());
-        dir_ = fs::temp_directory_path() / ("meadrun-media-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        GF_setDocPath(dir_.string());
+        world_.emplace("media");
         app_->platform().directory = GV_docPath;
-        PlayerData::resetInstance();
         GV_Instance = GameInstance{};
     }
     void TearDown() override {
         GV_Instance = GameInstance{};
-        PlayerData::resetInstance();
         engine::setAudio(nullptr);
         Localizable::select(kLanguageEnglish);
         app_.reset();
-        fs::remove_all(dir_);
+        world_.reset();
     }
     engine::RecordingAudio& audio() { return static_cast<engine::RecordingAudio&>(engine::audio()); }
     void setSettings(bool music, bool effects) {
@@ -55,7 +52,7 @@ protected:
     }
 
     std::unique_ptr<engine::HeadlessApp> app_;
-    fs::path dir_;
+    std::optional<GameWorld> world_;
 };
 
 using Kind = engine::RecordingAudio::Kind;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/layout.h"
 #include "frame/Console.h"
 #include "frame/LayoutLoader.h"
+#include "testkit/GameWorld.h"
 
 // A control that takes touches inside its content at its touch priority
 // and reports touch-up-inside, like a button.
@@ -57,10 +59,8 @@ protected:
         engine::LayoutReader::registerNodeType("TestButton", [](const nlohmann::json&) {
             return engine::RefPtr<engine::Node>(TestButton::create());
         });
-        dir_ = std::filesystem::temp_directory_path() /
-               ("meadrun-layout-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        folder_.emplace("layout");
+        dir_ = folder_->path();
         layoutControllers().clear();
         previousSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
     }
@@ -68,7 +68,7 @@ protected:
         GF_setConsoleSink(previousSink_);
         layoutControllers().clear();
         app_.reset();
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
 
     // Writes a layout file and returns its full path.
@@ -84,6 +84,7 @@ protected:
     }
 
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::optional<TempFolder> folder_;
     std::filesystem::path dir_;
     ConsoleSink previousSink_;
     std::vector<std::string> console_;

@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/Console.h"
 #include "frame/SaveStore.h"
+#include "testkit/GameWorld.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -18,18 +20,13 @@ namespace {
 class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("meadrun-save-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        savedDocPath_ = GV_docPath;
-        GF_setDocPath(dir_.string());
+        world_.emplace("save");
+        dir_ = world_->saveFolder().path();
         previousSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
     }
     void TearDown() override {
+        world_.reset();
         GF_setConsoleSink(previousSink_);
-        GV_docPath = savedDocPath_;
-        fs::remove_all(dir_);
     }
 
     std::string read(const fs::path& p) {
@@ -58,8 +55,8 @@ protected:
                              {3, Value::list({1.5, -2})}});
     }
 
+    std::optional<GameWorld> world_;
     fs::path dir_;
-    std::string savedDocPath_;
     ConsoleSink previousSink_;
     std::vector<std::string> console_;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "frame/GameInstance.h"
 #include "frame/SaveStore.h"
 #include "frame/StartUp.h"
+#include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 
 namespace fs = std::filesystem;
@@ -36,31 +38,21 @@ protected:
     void SetUp() override {
         app_ = std::make_unique<engine::HeadlessApp>();
         engine::setAudio(std::make_unique<engine::RecordingAudio>());
-        dir_ = fs::temp_directory_path() / ("meadrun-startup-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        app_->platform().directory = dir_.string() + "/";
+        world_.emplace("startup");
+        dir_ = world_->saveFolder().path();
+        app_->platform().directory = world_->saveFolder().slashed();
         app_->platform().language = kLanguageFrench;
-        GF_setDocPath(app_->platform().directory);
-        dropStores();
         GF_setStartUpSteps(recordingSteps());
     }
     void TearDown() override {
         GF_setStartUpSteps({});
         engine::clearFatalStop();
-        dropStores();
         GV_Instance = GameInstance{};
         engine::setAudio(nullptr);
         Localizable::select(kLanguageEnglish);
         app_.reset();
         mainLayer = nullptr;
-        fs::remove_all(dir_);
-    }
-    static void dropStores() {
-        PlayerData::resetInstance();
-        StageDataPlayer::dropInstance();
-        TaskDataPlayer::resetInstance();
+        world_.reset();
     }
 
     // Each step notes which registry fields were already set when it ran.
@@ -102,6 +94,7 @@ protected:
     }
 
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::optional<GameWorld> world_;
     fs::path dir_;
     std::vector<std::string> steps;
     engine::Node* mapParent = nullptr;
@@ -136,14 +129,14 @@ TEST_F(StartUpTest, FirstRunBuildsTheSplashThenTheStoresInRegistryOrder) {
 
 TEST_F(StartUpTest, ThreeStarsOnStageOneAndAnUnclaimedRewardOpenTheLoginScreen) {
     StageDataPlayer::instance().clearOneStage(1, 3);
-    dropStores();
+    GameWorld::dropStores();
     startAndWait();
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), "login: stage player items tasks");
 
     // Claimed today: a second start on the same day does not open it.
     GV_Instance.taskDataPlayer->getLoginReward();
-    dropStores();
+    GameWorld::dropStores();
     steps.clear();
     GF_startUpCallback();
     ASSERT_FALSE(steps.empty());
@@ -189,7 +182,7 @@ TEST_F(StartUpTest, SoundSettingsOffStartInSilence) {
     settings.set("settingBgMusic", false);
     settings.set("setttingEffectMusic", false);
     PlayerData::getInstance().saveChange();
-    dropStores();
+    GameWorld::dropStores();
     startAndWait();
     EXPECT_FALSE(played(Kind::PlayMusic, "bg_menu.mp3"));
     EXPECT_FALSE(played(Kind::PlayEffect, "ef_button.mp3"));

@@ -62,19 +62,6 @@ std::optional<std::pair<int, int>> chooseSwap(FruitChessBox& b, const std::set<i
 
 class GameLoopTest : public ScreensTest {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        Map::dropInstance();
-        TeachDataPlayer::resetInstance();
-        TeachDataPlayer::instance().init();
-    }
-    void TearDown() override {
-        Map::dropInstance();
-        mainLayer->removeAllChildren(true);
-        TeachDataPlayer::resetInstance();
-        ScreensTest::TearDown();
-    }
-
     void startTheGame() {
         auto steps = gameStartUpSteps();
         steps.createMap(mainLayer);

@@ -17,13 +17,7 @@ class MapTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        Map::dropInstance();
         GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
-    }
-    void TearDown() override {
-        Map::dropInstance();
-        GV_Instance.taskDataPlayer = nullptr;
-        ScreensTest::TearDown();
     }
 
     // Stage 1 at 3 stars: the map opens bare, without the level start.

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
@@ -21,6 +20,7 @@
 #include "screens/GameStartUp.h"
 #include "screens/Map.h"
 #include "screens/MapScrollLayer.h"
+#include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +32,8 @@ protected:
     void SetUp() override {
         app_ = std::make_unique<engine::HeadlessApp>();
         audio_ = engine::setAudio(std::make_unique<engine::RecordingAudio>());
-        dir_ = fs::temp_directory_path() / ("meadrun-mapstart-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        app_->platform().directory = dir_.string() + "/";
-        GF_setDocPath(app_->platform().directory);
-        dropStores();
+        world_.emplace("mapstart");
+        app_->platform().directory = world_->saveFolder().slashed();
         Map::dropInstance();
         GF_setStartUpSteps(gameStartUpSteps());
     }
@@ -46,18 +41,12 @@ protected:
         Map::dropInstance();
         if (mainLayer) mainLayer->removeAllChildren(true);
         GF_setStartUpSteps({});
-        dropStores();
         GV_Instance = GameInstance{};
         app_.reset();
         engine::setAudio(std::move(audio_));
         Localizable::select(0);
         mainLayer = nullptr;
-        fs::remove_all(dir_);
-    }
-    static void dropStores() {
-        PlayerData::resetInstance();
-        StageDataPlayer::dropInstance();
-        TaskDataPlayer::resetInstance();
+        world_.reset();
     }
     void start() {
         GF_main();
@@ -66,7 +55,7 @@ protected:
 
     std::unique_ptr<engine::HeadlessApp> app_;
     std::unique_ptr<engine::Audio> audio_;
-    fs::path dir_;
+    std::optional<GameWorld> world_;
 };
 
 TEST_F(MapStartUpTest, NoSaveFilesShowTheMapWithStageOneOpenAndItsLevelStart) {
@@ -85,7 +74,7 @@ TEST_F(MapStartUpTest, NoSaveFilesShowTheMapWithStageOneOpenAndItsLevelStart) {
 
 TEST_F(MapStartUpTest, ThreeStarsOnStageOneOpenTheLoginScreenWhileTodaysRewardIsUnclaimed) {
     StageDataPlayer::instance().clearOneStage(1, 3);
-    dropStores();
+    GameWorld::dropStores();
     start();
     EXPECT_EQ(ScreenProbe::topDialog(), "TaskLoginView");
     auto login = ScreenProbe::topDialogLayer();
@@ -96,7 +85,7 @@ TEST_F(MapStartUpTest, ThreeStarsOnStageOneOpenTheLoginScreenWhileTodaysRewardIs
     TaskDataPlayer::getInstance().getLoginReward();
     mainLayer->removeAllChildren(true);
     Map::dropInstance();
-    dropStores();
+    GameWorld::dropStores();
     start();
     EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"Map"});
     EXPECT_EQ(ScreenProbe::topDialog(), "");
