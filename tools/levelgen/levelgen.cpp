@@ -309,13 +309,21 @@ Design curveStage(int id) {
     d.board = shapedBoard(shape.second);
     std::string intent = shape.first;
 
-    const int kinds = (id <= 20 || diff < 0.5) ? 5 : 6;
+    // A breather after a boss with both flowers and eggs is kept gentle
+    // however late it comes: five kinds, four flowers, one chick, and its
+    // eggs laid first so that the flowers (kept open on three sides) are not
+    // walled in by them.
+    const int inBlock = DifficultyBands::blockPosition(id);
+    const bool gentleFlowersAndEggs = (inBlock == 1 || inBlock == 2) && uses(Flowers) && uses(Eggs);
+    const int kinds = (id <= 20 || diff < 0.5 || gentleFlowersAndEggs) ? 5 : 6;
     d.spawns = kindsSpawn(kinds);
 
     std::vector<ItemTarget> special;
     int extraMoves = 0;
+    int broken = gentleFlowersAndEggs ? placeEggTriple(d.board, rng, 4, 7) : 0;
     if (uses(Flowers)) {
-        const int n = placeMirrored(d.board, rng, diff < 0.4 ? 4 : 6, 3, 6, [](CellCodes& c) { c = {FLOWER}; }, true);
+        const int flowers = diff < 0.4 || gentleFlowersAndEggs ? 4 : 6;
+        const int n = placeMirrored(d.board, rng, flowers, 3, 6, [](CellCodes& c) { c = {FLOWER}; }, true);
         special.push_back({FLOWER, n});
         extraMoves += 3;
         intent += ", flowers to bloom";
@@ -324,8 +332,8 @@ Design curveStage(int id) {
         // Three cracked eggs make a chick; a further chick on hard stages
         // needs nine eggs from the drops: they drop often, and the cap
         // leaves twelve to spare for the ones that end up out of line.
-        const int broken = placeEggTriple(d.board, rng, 4, 7);
-        const int extra = diff > 0.55 ? 1 : 0;
+        if (!gentleFlowersAndEggs) broken = placeEggTriple(d.board, rng, 4, 7);
+        const int extra = diff > 0.55 && !gentleFlowersAndEggs ? 1 : 0;
         d.spawns.push_back({EGG, extra > 0 ? 80 : 25, extra > 0 ? 9 * extra + 12 : 6, std::nullopt});
         special.push_back({CHICK, std::max(1, broken / 3 + extra)});
         extraMoves += 4 + 6 * extra;
