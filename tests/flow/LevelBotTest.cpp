@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Stage.h"
+#include "frame/Constants.h"
 #include "testkit/LevelBot.h"
 
 namespace {
@@ -56,6 +57,30 @@ TEST(LevelBot, AWinMeetsEveryGoalWithMovesToSpareAndALossFallsShort) {
     s.play(swaps.front().first.first, swaps.front().first.second);
     EXPECT_GT(goalShare(s), 0.0);
     EXPECT_LT(goalShare(s), 1.0);
+}
+
+// A bomb swapped where it has nothing to blast goes back and spends no move:
+// a player that took it would stand still and lose the play. The bomb on 20
+// can only go into 21, among flowers and eggs; the one on 50 stands among
+// drawn fruit. The level record places no bomb, so both are put in.
+TEST(LevelBot, ABombWithNothingToBlastIsNoMove) {
+    Stage stage = table().at(7);
+    auto& cells = stage.level.boardState;
+    for (std::size_t i = 0; i < 64; ++i) cells[i] = i < 8 ? CellCodes{Constants::TERRAIN_EXIT, 0} : CellCodes{0};
+    auto put = [&](int cell, int code) { cells[static_cast<std::size_t>(cell - 1)] = {code}; };
+    for (int cell : {11, 12, 13, 19, 27, 28, 29}) put(cell, Constants::GOODSTYPE_FLOWERS);
+    for (int cell : {21, 22}) put(cell, Constants::chickenEgg);
+    for (int cell : {14, 30}) put(cell, Constants::chickenBrokenEgg);
+    HeadlessStage s(stage, 6271);
+    for (int cell : {20, 50}) s.board.cb_cgArray[cell].item.setColorfulValue(Constants::colorfulFruit);
+
+    bool liveBombOffered = false;
+    for (const auto& [swap, worth] : rankedSwaps(s)) {
+        EXPECT_NE(swap.first, 20);
+        EXPECT_NE(swap.second, 20);
+        liveBombOffered |= swap.first == 50 || swap.second == 50;
+    }
+    EXPECT_TRUE(liveBombOffered);
 }
 
 }  // namespace
