@@ -203,6 +203,26 @@ __attribute__((target("avx2"))) int contiguous8(u32* row, int n, const u32* texe
     return i;
 }
 
+// The rows of one copy, each a plain run of `n` texels (`texels[r]` for
+// target row r): one call per copy keeps the per-row cost down on small
+// pieces, which are many.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) void contiguousRows8(u32* first, std::ptrdiff_t pitch, int rows, int n,
+                                                     const u32* const* texels, const QuadColor& c) {
+    const __m256i k = factors8(c);
+    const Lanes lanes(c);
+    for (int r = 0; r < rows; ++r) {
+        u32* row = first + r * pitch;
+        const u32* t = texels[r];
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            put8<T, Additive>(row + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i)), k);
+        for (; i + 4 <= n; i += 4)
+            put4<T, Additive>(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)), lanes);
+        for (; i < n; ++i) put<T, Additive>(row[i], t[i], c);
+    }
+}
+
 // Writes each run's texel `length` times, eight at a time; a store may run
 // up to seven past the run's end (the next run or the slack overwrites it).
 __attribute__((target("avx2"))) void spreadRuns8(u32* out, const u32* texelRow, const SpreadRun* runs,
@@ -252,6 +272,17 @@ struct Spans {
             put4<T, Additive>(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), lanes);
 #endif
         for (; i < n; ++i) put<T, Additive>(row[i], texels[i], k);
+    }
+    // False when the processor lacks the wide loops; the caller goes row by row.
+    static bool contiguousRows(u32* first, std::ptrdiff_t pitch, int rows, int n, const u32* const* texels,
+                               const QuadColor& k) {
+#if defined(MEADRUN_AVX2_SPANS)
+        if (!hasAvx2()) return false;
+        contiguousRows8<T, Additive>(first, pitch, rows, n, texels, k);
+        return true;
+#else
+        return false;
+#endif
     }
     // One pixel at a time, no shortcuts: the reference for the loops above.
     static void plain(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
@@ -423,13 +454,24 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
         }
         byRuns = runs.size() * 3 <= static_cast<std::size_t>(n);
     }
+    auto sourceRow = [&](int y) {
+        int rowInDst = y - dst.y0;
+        if (flipY) rowInDst = dh - 1 - rowInDst;
+        return std::clamp(static_cast<int>(floorToInt(src.getMinY() + (rowInDst + 0.5) * dv)), vs.first, vs.last);
+    };
     const QuadColor k(color);
     withSpans(k, additive, [&](auto spans) {
+        if (contiguous && !plainLoops) {
+            thread_local std::vector<const u32*> texels;
+            texels.resize(static_cast<std::size_t>(area.y1 - area.y0));
+            for (int y = area.y0; y < area.y1; ++y)
+                texels[y - area.y0] = image.pixels.data() + static_cast<std::ptrdiff_t>(sourceRow(y)) * image.width +
+                                      columns[0];
+            u32* first = target.pixels + static_cast<std::ptrdiff_t>(area.y0) * target.pitch + area.x0;
+            if (spans.contiguousRows(first, target.pitch, area.y1 - area.y0, n, texels.data(), k)) return;
+        }
         for (int y = area.y0; y < area.y1; ++y) {
-            int rowInDst = y - dst.y0;
-            if (flipY) rowInDst = dh - 1 - rowInDst;
-            const int v = std::clamp(static_cast<int>(floorToInt(src.getMinY() + (rowInDst + 0.5) * dv)), vs.first,
-                                     vs.last);
+            const int v = sourceRow(y);
             const u32* texelRow = image.pixels.data() + static_cast<std::ptrdiff_t>(v) * image.width;
             u32* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0;
             if (plainLoops) {
