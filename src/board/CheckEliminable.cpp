@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kBombMark = Constants::colorfulFruit;  // equal to no piece value
-
 using Pos = std::pair<int, int>;  // matrix (row, column)
 
 // A scan's cell set never holds more than six cells and a mover.
@@ -53,9 +51,10 @@ void CheckEliminable::build(const CellArray& cells) {
         } else if (isDirtyFruitCode(v)) {
             mapArray.set(r, c, v - 6);
         } else if (v == Constants::colorfulFruit) {
-            mapArray.set(r, c, kBombMark);
-            // A bomb with nothing to blast swaps back: it is no move, and
-            // a board left with only such a bomb must still be shuffled.
+            // A swap with the bomb sets it off and never lines anything up:
+            // it stays out of the scans, as neither gap nor mover. A bomb with
+            // nothing to blast swaps back: it is no move, and a board left
+            // with only such a bomb must still be shuffled.
             if (bombCanBlast(cells, i)) boom = i;  // ascending scan: the highest index wins
         } else if (v > 0) {
             mapArray.set(r, c, v);
