@@ -1,6 +1,7 @@
-// The level start (classic and boss), the boss bonus, the win screen and
-// both offers in every language: each text must stay on its panel; English,
-// the longest languages and three scripts of their own are kept as PNGs.
+// The level start (classic and boss), the boss bonus, the level-completed
+// banner, the win screen and both offers in every language: each text must
+// stay on its panel and on the box or button it stands on; English, the
+// longest languages and three scripts of their own are kept as PNGs.
 
 #include "ScreensFixture.h"
 
@@ -10,6 +11,7 @@
 #include "engine/screenshot.h"
 #include "screens/BossBeans.h"
 #include "screens/FarmBossGiveUpLayer.h"
+#include "screens/FarmGameFinishTipsLayer.h"
 #include "screens/FarmGameGiveUpLayer.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/MissionStartLayer.h"
@@ -134,6 +136,14 @@ TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInEveryLanguage) {
         auto bonus = boss->bossBeans.lock();
         ASSERT_TRUE(bonus);
         shoot("bossbonus_" + tag, bonus->layer);
+        clear();
+
+        openAndSettle(7);
+        auto banner = LayoutLayer::create<FarmGameFinishTipsLayer>();
+        banner->setCallbackListener([] {});
+        G_testStage->layer->addChild(banner->createLayer().get());
+        app->advance(1);
+        shoot("banner_" + tag, banner->layer);
         clear();
 
         for (int id : {7, 10}) {
