@@ -6,7 +6,7 @@
 
 #include "engine/headless_app.h"
 #include "engine/layout.h"
-#include "engine/sprite_frame.h"
+#include "testkit/GameWorld.h"
 
 namespace {
 
@@ -14,10 +14,7 @@ const char* const kFiles[] = {"shanguang", "combo_animoation_2", "MainScene"};
 
 struct LayoutBench {
     engine::HeadlessApp app;
-    LayoutBench() {
-        for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
-    }
+    LayoutBench() { loadStartUpAtlases(); }
 };
 
 void read(benchmark::State& state, bool kept) {

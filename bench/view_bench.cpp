@@ -21,6 +21,7 @@
 #include "engine/scheduler.h"
 #include "engine/sprite_frame.h"
 #include "frame/LayoutLoader.h"
+#include "testkit/GameWorld.h"
 #include "view/ChessBoxAnimLayer.h"
 #include "view/ParticleAnimationPlayer.h"
 
@@ -45,8 +46,7 @@ class BusyPass {
 public:
     BusyPass() : app_(5), renderer_(engine::Renderer::createSoftware(640, 1136)) {
         setLayoutConsoleLines(false);
-        for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-            ok_ = engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas) || false;
+        loadStartUpAtlases();
         ok_ = engine::SpriteFrameCache::getInstance().hasSpriteFrame("fruit_type_1.png");
         if (!ok_) return;
         engine::setAudio(std::make_unique<engine::RecordingAudio>());

@@ -1,10 +1,5 @@
 #include "testkit/GameWorld.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <stdexcept>
-#include <system_error>
-
 #include "data/DataClock.h"
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
@@ -12,39 +7,11 @@
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
-#include "frame/GameInstance.h"
 #include "engine/sprite_frame.h"
+#include "frame/GameInstance.h"
 #include "frame/SaveStore.h"
 #include "frame/StartUp.h"
 #include "stage/TeachDataPlayer.h"
-
-namespace {
-
-std::string fileNamePart(std::string_view label) {
-    // A test name may carry '/' (parameterised cases), which would make
-    // nested folders that removing the leaf leaves behind.
-    std::string out;
-    for (char c : label.substr(0, 80)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        out += plain ? c : '-';
-    }
-    return out;
-}
-
-}  // namespace
-
-TempFolder::TempFolder(std::string_view label) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("meadrun-" + fileNamePart(label) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder " + pattern);
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 GameWorld::GameWorld(std::string_view label) : folder_(label), oldDocPath_(GV_docPath) {
     GF_setDocPath(folder_.slashed());

@@ -2,12 +2,13 @@
 // when the run ends, or the --dir the user named, made when it is missing.
 #pragma once
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
+
+#include "testkit/TempFolder.h"
 
 namespace harness {
 
@@ -16,24 +17,19 @@ public:
     SaveFolder() = default;
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
-    ~SaveFolder() {
-        std::error_code ec;
-        if (!temporary_.empty()) std::filesystem::remove_all(temporary_, ec);
-    }
 
     // Sets the folder up; false (and a line naming `tool`) when it cannot be
     // used. `dir` empty: a fresh temporary folder. The path ends in '/'.
     bool prepare(const char* tool, const std::string& dir) {
         namespace fs = std::filesystem;
         if (dir.empty()) {
-            std::string tmpl = (fs::temp_directory_path() / (std::string("meadrun-") + tool + "-XXXXXX")).string();
-            if (!mkdtemp(tmpl.data())) {
-                std::fprintf(stderr, "%s: cannot make a temporary directory: %s\n", tool,
-                             std::error_code(errno, std::generic_category()).message().c_str());
+            try {
+                temporary_.emplace(tool);
+            } catch (const std::system_error& e) {
+                std::fprintf(stderr, "%s: cannot make a temporary directory: %s\n", tool, e.code().message().c_str());
                 return false;
             }
-            temporary_ = tmpl;
-            path_ = tmpl;
+            path_ = temporary_->path().string();
         } else {
             std::error_code ec;
             if (!fs::is_directory(dir, ec)) {
@@ -56,7 +52,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::filesystem::path temporary_;
+    std::optional<TempFolder> temporary_;
     std::string path_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/file_utils.h"
 #include "engine/headless_app.h"
 #include "engine/layout.h"
+#include "testkit/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,17 +21,14 @@ namespace {
 
 struct LayoutTest : ::testing::Test {
     HeadlessApp app;
-    fs::path dir;
+    TempFolder folder{"layout"};
+    fs::path dir = folder.path();
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("meadrun-layout-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
         FileUtils::getInstance().addSearchPath(dir.string(), true);
     }
     void TearDown() override {
         FileUtils::getInstance().resetSearchPaths();
-        fs::remove_all(dir);
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 };

@@ -14,6 +14,7 @@
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/xxtea.h"
+#include "testkit/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -115,8 +116,8 @@ TEST(RandomSource, SmallRangesAreNotBiased) {
 }
 
 TEST(Files, SearchPathsOrderAndAtomicWrites) {
-    fs::path base = fs::temp_directory_path() / "meadrun-files-test";
-    fs::remove_all(base);
+    const TempFolder folder("files-test");
+    const fs::path base = folder.path();
     fs::create_directories(base / "first");
     fs::create_directories(base / "second");
     std::ofstream(base / "first" / "a.txt") << "from first";
@@ -137,7 +138,6 @@ TEST(Files, SearchPathsOrderAndAtomicWrites) {
     EXPECT_FALSE(fs::exists(target + ".tmp"));
     EXPECT_FALSE(FileUtils::writeStringToFile((base / "no-such-dir" / "x").string(), "x"));
     fu.resetSearchPaths();
-    fs::remove_all(base);
 }
 
 TEST(PlatformServices, InjectedServicesAnswerAndSystemOnesAreSane) {

@@ -17,7 +17,7 @@
 #include "engine/layout.h"
 #include "frame/Console.h"
 #include "frame/LayoutLoader.h"
-#include "testkit/GameWorld.h"
+#include "testkit/TempFolder.h"
 
 // A control that takes touches inside its content at its touch priority
 // and reports touch-up-inside, like a button.

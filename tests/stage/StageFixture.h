@@ -51,8 +51,7 @@ protected:
     void SetUp() override {
         world_.emplace("stage");
         app = std::make_unique<engine::HeadlessApp>(7);
-        for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+        loadStartUpAtlases();
         DataClock::setNow([this] { return now; });
         Localizable::select(0);
         audio_ = engine::setAudio(std::make_unique<engine::RecordingAudio>());

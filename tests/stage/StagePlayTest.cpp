@@ -252,8 +252,7 @@ TEST_F(StageTest, HeroBannerShowsMovesLeftAndHandsTheTurnBack) {
 
 TEST(HeroBanner, ShowsTheMovesItIsGiven) {
     engine::HeadlessApp app;
-    for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    loadStartUpAtlases();
     Localizable::select(0);
     auto banner = LayoutLayer::create<HeroShowLayer>(HeroShowLayer::Record{{}, 7});
     auto layer = banner->createLayer();
@@ -265,8 +264,7 @@ TEST(HeroBanner, ShowsTheMovesItIsGiven) {
 
 TEST(HeroBanner, TheDescriptionSitsInsideTheRibbonAndThePraiseWordBelowIt) {
     engine::HeadlessApp app;
-    for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    loadStartUpAtlases();
     Localizable::select(0);
     auto banner = LayoutLayer::create<HeroShowLayer>(HeroShowLayer::Record{{}, 7});
     auto layer = banner->createLayer();

@@ -3,7 +3,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "engine/file_utils.h"
 #include "engine/sprite_frame.h"
@@ -90,22 +89,7 @@ bool writePng(const std::string& path, const Image& image) {
     return static_cast<bool>(out);
 }
 
-TempDir::TempDir() {
-    std::random_device rd;
-    auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        auto p = base / ("meadrun-media-" + std::to_string(rd()));
-        if (std::filesystem::create_directory(p)) {
-            dir_ = p.string();
-            break;
-        }
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
+TempDir::TempDir() : folder_("media"), dir_(folder_.path().string()) {}
 
 void TempDir::write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "testkit/TempFolder.h"
 
 namespace media_test {
 
@@ -25,12 +26,12 @@ bool writePng(const std::string& path, const Image& image);
 class TempDir {
 public:
     TempDir();
-    ~TempDir();
     const std::string& dir() const { return dir_; }
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
     void write(const std::string& name, const std::string& text) const;
 
 private:
+    TempFolder folder_;
     std::string dir_;
 };
 

@@ -3,14 +3,14 @@
 // so this scan does.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST(LayerOrder, NoIncludeOfSrcRunsUpATier) {
 }
 
 TEST(LayerOrder, TheScanFindsWhatBreaksTheOrder) {
-    const fs::path root = fs::temp_directory_path() / ("meadrun-tiers-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const TempFolder tree("tiers");
+    const fs::path root = tree.path();
     const struct {
         const char* file;
         const char* text;
@@ -95,7 +95,6 @@ TEST(LayerOrder, TheScanFindsWhatBreaksTheOrder) {
         expected += f.fault;
     }
     const auto faults = layerFaults(root);
-    fs::remove_all(root);
     EXPECT_EQ(static_cast<int>(faults.size()), expected) << joined(faults);
     for (const auto& f : files) {
         bool named = false;

@@ -61,8 +61,7 @@ protected:
     void SetUpStage(int stageId, const std::string& mode, std::vector<TargetItemPos> targets) {
         world_.emplace("view");
         app = std::make_unique<engine::HeadlessApp>(3);
-        for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+        loadStartUpAtlases();
         engine::setAudio(std::make_unique<engine::RecordingAudio>());
         layoutControllers().clear();
         clock = std::make_unique<EngineFlowClock>(engine::Director::getInstance().getScheduler());

@@ -30,6 +30,7 @@
 #include "frame/SaveStore.h"
 #include "stage/StageScreens.h"
 #include "stage/TestStage.h"
+#include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 #include "board/FruitChessBox.h"
 #include "../harness_save_folder.h"
@@ -191,8 +192,7 @@ struct ToolScreens : StageScreens {
 
 // Atlases, texts, stores and the root layer, as start-up makes them.
 void prepare(const Options& o, engine::Scene& scene) {
-    for (const char* atlas : {"fruit.json", "effect.json", "ui.json", "other1.json"})
-        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    loadStartUpAtlases();
     GF_setDocPath(o.dir);
     TeachDataPlayer::instance().init();
     Localizable::select();  // the device language, as start-up takes it
