@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ public:
     SaveFolder() = default;
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
+    ~SaveFolder() { leftAtExit().clear(); }
 
     // Sets the folder up; false (and a line naming `tool`) when it cannot be
     // used. `dir` empty: a fresh temporary folder. The path ends in '/'.
@@ -30,6 +32,14 @@ public:
                 return false;
             }
             path_ = temporary_->path().string();
+            // A window whose X server goes away ends the run through exit(),
+            // past main's destructors; the folder goes then all the same.
+            leftAtExit() = temporary_->path();
+            static const bool registered = std::atexit([] {
+                std::error_code ignored;
+                if (!leftAtExit().empty()) std::filesystem::remove_all(leftAtExit(), ignored);
+            }) == 0;
+            (void)registered;
         } else {
             std::error_code ec;
             if (!fs::is_directory(dir, ec)) {
@@ -52,6 +62,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    static std::filesystem::path& leftAtExit() {
+        static std::filesystem::path path;
+        return path;
+    }
+
     std::optional<TempFolder> temporary_;
     std::string path_;
 };
