@@ -1,11 +1,14 @@
 // The save store on a record the size of the task record: text writing,
-// parsing, and a whole enciphered save and load (the save syncs to disk).
+// parsing, a whole enciphered save and load (the save syncs to disk), and
+// what a turn's end costs the game thread.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "data/SaveSlot.h"
 #include "frame/RecordText.h"
 #include "frame/SaveStore.h"
+#include "frame/SaveWriter.h"
 #include "testkit/GameWorld.h"
 
 namespace {
@@ -46,5 +49,31 @@ void BM_SaveAndLoadFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMicrosecond);
+
+// The game thread's part of a turn's end: the two stores a move changes
+// (task and player records) held through the turn, then written, at once or
+// queued for the writer thread. Turns end seconds apart, so the writer has
+// finished the last turn's files before each one (not timed).
+void BM_TurnEndSave(benchmark::State& state) {
+    const bool background = state.range(0) != 0;
+    GameWorld world("bench-turn-save");
+    SaveWriter::setBackground(background);
+    Value tasks = taskSizedRecord();
+    Value player = Value::table({{"playerBeans", 1200}, {"playerGems", 35}, {"lifeNum", 5}, {"lifeTime", 1767225600}});
+    long long turn = 0;
+    for (auto _ : state) {
+        SaveSlot::holdWrites();
+        tasks.set("curDay", ++turn);
+        SaveSlot::write("TaskInfo", "TaskInfo", tasks);
+        player.set("playerBeans", turn);
+        SaveSlot::write("pNormalLayer", "pNormalLayer", player);
+        SaveSlot::writeHeld();
+        state.PauseTiming();
+        SaveWriter::flush();
+        state.ResumeTiming();
+    }
+    SaveWriter::setBackground(false);
+}
+BENCHMARK(BM_TurnEndSave)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

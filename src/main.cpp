@@ -1,8 +1,10 @@
 // The game's entry: everything runs under the error handler, on one thread,
-// in the engine's frame loop.
+// in the engine's frame loop; only save files are written on a thread of
+// their own.
 
 #include "engine/sdl_app.h"
 #include "frame/ErrorHandler.h"
+#include "frame/SaveWriter.h"
 #include "frame/StartUp.h"
 #include "screens/GameStageScreens.h"
 #include "screens/GameStartUp.h"
@@ -10,6 +12,7 @@
 int main() {
     GF_installErrorHandler();
     int exitCode = 1;
+    SaveWriter::setBackground(true);
     GF_runProtected([&] {
         exitCode = engine::runSdlApp([] {
             setStageScreens(std::make_unique<GameStageScreens>());
@@ -17,5 +20,6 @@ int main() {
             GF_main();
         });
     });
+    SaveWriter::setBackground(false);  // what is queued is written first
     return exitCode;
 }

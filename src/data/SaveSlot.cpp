@@ -7,6 +7,7 @@
 
 #include "frame/Console.h"
 #include "frame/SaveStore.h"
+#include "frame/SaveWriter.h"
 
 namespace SaveSlot {
 
@@ -67,6 +68,8 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
 
 ReadResult read(std::string_view baseName, std::string_view tableName) {
     const std::string path = pathFor(baseName);
+    // A queued write of this store has its temporary file beside it.
+    SaveWriter::flush();
     clearStaleTemporaries(path);
     // A file that is there but cannot be opened is not a missing one: writing
     // the defaults over it would lose it.
@@ -105,6 +108,11 @@ bool writeHeld() {
     bool ok = true;
     for (const HeldWrite& w : writes) ok = writeNow(w.baseName, w.tableName, w.record) && ok;
     return ok;
+}
+
+bool writeHeldToDisk() {
+    const bool queued = writeHeld();
+    return SaveWriter::flush() && queued;
 }
 
 }  // namespace SaveSlot

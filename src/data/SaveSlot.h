@@ -39,7 +39,11 @@ bool write(std::string_view baseName, std::string_view tableName, const Value& r
 void holdWrites();
 bool writesHeld();
 // Writes every kept record and stops holding; false when one could not be
-// written (the console says which).
+// written (the console says which). With the writer thread on, the writes
+// are only queued: the end of a turn does not wait for the disk.
 bool writeHeld();
+// writeHeld, then waits until every queued write is on disk: for leaving a
+// stage, the board going, and the app going to the background or closing.
+bool writeHeldToDisk();
 
 }  // namespace SaveSlot

@@ -1,16 +1,12 @@
 #include "frame/SaveStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "frame/Console.h"
 #include "frame/RecordText.h"
 #include "frame/SaveCipher.h"
+#include "frame/SaveWriter.h"
 
 std::string GV_docPath;
 
@@ -21,51 +17,6 @@ constexpr char kSeparator = std::filesystem::path::preferred_separator;
 bool isQualified(std::string_view path) {
     return path.find('/') != std::string_view::npos || path.find(kSeparator) != std::string_view::npos ||
            std::filesystem::path(path).is_absolute();
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Temporary file beside the target, synced, then renamed over it.
-bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string& why) {
-    std::string tmp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTailLength, 'X');
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) why = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
 }
 
 // Nothing when unreadable or over the size limit.
@@ -115,15 +66,11 @@ bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std
                        " bytes is over the save file limit; the old file is kept");
         return false;
     }
-    std::string why;
-    if (!replaceFileAtomically(path, bytes, why)) {
-        GF_consoleLine("save failed " + path + ": " + why);
-        return false;
-    }
-    return true;
+    return SaveWriter::write(path, std::move(bytes));
 }
 
 Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName) {
+    SaveWriter::flush();  // a write still queued must not be read past
     std::optional<std::string> bytes = readSmallFile(GF_resolveSavePath(filePath));
     if (!bytes || bytes->empty()) return Value();
     if (!tableName.empty() && bytes->find(tableName) != std::string::npos) {

@@ -24,14 +24,15 @@ inline constexpr std::string_view kTemporaryInfix = ".tmp";
 inline constexpr std::size_t kTemporaryTailLength = 6;
 
 // Writes the record, enciphered, replacing the file atomically (temporary
-// file, sync, rename). The table name is not used. Returns false and leaves
-// the old file untouched when the record cannot be written (an object, a
-// non-finite number), when the reader would refuse what would be written
-// (a file over 1 MiB, text that does not read back) or the file system
-// fails; the failure is logged.
+// file, sync, rename) through SaveWriter. The table name is not used.
+// Returns false and leaves the old file untouched when the record cannot be
+// written (an object, a non-finite number), when the reader would refuse
+// what would be written (a file over 1 MiB, text that does not read back)
+// or the file system fails; the failure is logged. With the writer thread
+// on, the file system's part comes later: true then means queued.
 bool GF_saveTableToFile(const Value& record, std::string_view tableName, std::string_view filePath);
 
-// Reads a record back. Nil when the file is missing, empty, over 1 MiB,
+// Reads a record back, after every queued write. Nil when the file is missing, empty, over 1 MiB,
 // fails to decipher or does not parse. A file that holds `tableName` as a
 // run of bytes is read as an older plain (not enciphered) file.
 Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName);

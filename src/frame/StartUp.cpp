@@ -79,7 +79,7 @@ void GF_loadCommonModule() {
     if (s.createTopEffectPool) GV_Instance.topEffectPool = s.createTopEffectPool();
     GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
     if (s.initTutorial) s.initTutorial();
-    engine::setBackgroundHandler([] { SaveSlot::writeHeld(); });
+    engine::setBackgroundHandler([] { SaveSlot::writeHeldToDisk(); });
 
     GF_setGemsListener([](int gems) {
         if (steps().onGemsAdded) steps().onGemsAdded(gems);

@@ -300,7 +300,7 @@ void TestStage::onExit() {
     // A tutorial left unfinished starts again from its first step next time.
     TeachDataPlayer::instance().stageLeft(teach_.lock().get());
     // A turn cut short by leaving still writes what it changed.
-    SaveSlot::writeHeld();
+    SaveSlot::writeHeldToDisk();
     engine::Director::getInstance().getScheduler().setTimeScale(1);
     CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
 }

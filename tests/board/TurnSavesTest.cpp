@@ -6,6 +6,9 @@
 #include "data/DataFixture.h"
 #include "engine/director.h"
 #include "engine/headless_app.h"
+#include "frame/RecordText.h"
+#include "frame/SaveCipher.h"
+#include "frame/SaveWriter.h"
 
 namespace {
 
@@ -31,6 +34,33 @@ TEST_F(TurnSavesTest, ALockedBoardHoldsStoreWritesUntilItUnlocksOrGoes) {
     board.reset();
     EXPECT_FALSE(SaveSlot::writesHeld());
     EXPECT_EQ(readSave("pNormalLayer", "pNormalLayer")["playerBeans"].intOr(0), beans + 5);
+}
+
+// With the writer thread on, a turn's end only queues its store writes; the
+// board going waits until they are on disk.
+TEST_F(TurnSavesTest, WithTheWriterThreadTheBoardGoingLeavesItsTurnOnDisk) {
+    struct Background {
+        Background() { SaveWriter::setBackground(true); }
+        ~Background() { SaveWriter::setBackground(false); }
+    } background;
+    // Read as it is on disk now, without waiting for queued writes.
+    auto beansOnDisk = [&] {
+        const std::optional<std::string> text = saveCipherDecrypt(readRaw(savePath("pNormalLayer")));
+        return text ? readRecordText(*text)["playerBeans"].intOr(-1) : -1;
+    };
+    PlayerData& player = PlayerData::getInstance();
+    const long long beans = player.getBeans();
+    auto board = std::make_unique<FruitChessBox>();
+    for (int turn = 1; turn <= 20; ++turn) {
+        board->lockScreen(true);
+        player.addBeans(1);
+        board->lockScreen(false);
+    }
+    board->lockScreen(true);
+    player.addBeans(5);
+    board.reset();
+    EXPECT_EQ(beansOnDisk(), beans + 25);
+    EXPECT_TRUE(SaveWriter::flush());
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/Console.h"
+#include "frame/SaveStore.h"
+#include "frame/SaveWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The writer thread: what the game thread queued reaches the disk whole, in
+// order, by the time a flush or the thread's end returns.
+class SaveWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("meadrun-writer-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        oldSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
+        SaveWriter::setBackground(true);
+    }
+    void TearDown() override {
+        SaveWriter::setBackground(false);
+        GF_setConsoleSink(oldSink_);
+        fs::remove_all(dir_);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string contents(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().find(kTemporaryInfix) != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+    bool consoleMentions(const std::string& text) const {
+        for (const auto& line : console_)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> console_;
+    ConsoleSink oldSink_;
+};
+
+TEST_F(SaveWriterTest, QueuedWritesLandWithTheNewestBytesOfEachFile) {
+    ASSERT_TRUE(SaveWriter::inBackground());
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_TRUE(SaveWriter::write(path("A"), "a" + std::to_string(i)));
+        if (i % 3 == 0) {
+            EXPECT_TRUE(SaveWriter::write(path("B"), "b" + std::to_string(i)));
+        }
+    }
+    EXPECT_TRUE(SaveWriter::flush());
+    EXPECT_EQ(contents(path("A")), "a299");
+    EXPECT_EQ(contents(path("B")), "b297");
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(SaveWriterTest, AFailedWriteIsSaidAndKeepsTheOldFileAndTheWriterGoesOn) {
+    ASSERT_TRUE(SaveWriter::write(path("Kept"), "old"));
+    ASSERT_TRUE(SaveWriter::flush());
+    // A folder in the file's place: the rename over it fails.
+    fs::create_directories(path("Blocked"));
+    std::ofstream(path("Blocked") + "/inside") << "x";
+    EXPECT_TRUE(SaveWriter::write(path("Blocked"), "new"));
+    EXPECT_TRUE(SaveWriter::write(path("missing-folder/File"), "new"));
+    EXPECT_FALSE(SaveWriter::flush());
+    EXPECT_TRUE(consoleMentions(path("Blocked")));
+    EXPECT_TRUE(consoleMentions(path("missing-folder/File")));
+    EXPECT_TRUE(fs::is_directory(path("Blocked")));
+    EXPECT_TRUE(leftovers().empty());
+    // The failure is told once; later writes still land.
+    EXPECT_TRUE(SaveWriter::write(path("Kept"), "newer"));
+    EXPECT_TRUE(SaveWriter::flush());
+    EXPECT_EQ(contents(path("Kept")), "newer");
+}
+
+TEST_F(SaveWriterTest, EndingTheThreadWritesWhatIsQueuedAndLaterWritesAreAtOnce) {
+    for (int i = 0; i < 20; ++i) SaveWriter::write(path("F" + std::to_string(i)), std::to_string(i));
+    SaveWriter::setBackground(false);
+    EXPECT_FALSE(SaveWriter::inBackground());
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(contents(path("F" + std::to_string(i))), std::to_string(i));
+    EXPECT_TRUE(SaveWriter::write(path("Now"), "now"));
+    EXPECT_EQ(contents(path("Now")), "now");
+    EXPECT_FALSE(SaveWriter::write(path("missing-folder/Now"), "now")) << "at once, a failure is returned";
+}
+
+// A record read back sees every write queued before it.
+TEST_F(SaveWriterTest, ReadingASaveWaitsForItsQueuedWrite) {
+    for (int i = 1; i <= 50; ++i) ASSERT_TRUE(GF_saveTableToFile(Value::table({{"n", i}}), "T", path("Rec")));
+    EXPECT_EQ(GF_getTableFromFile(path("Rec"), "T")["n"].intOr(0), 50);
+}
+
+}  // namespace
