@@ -91,6 +91,8 @@ void TestStage::initUI() {
         goalLabelScales.push_back(label->getScaleX());
     }
     UI::setLabelKey(lb_moves.get(), "LabelStep");
+    // Long words ("Movimientos") keep a margin inside the 172-wide moves panel.
+    if (lb_moves && lb_moves->getContentSize().width > 148) lb_moves->setScale(148 / lb_moves->getContentSize().width);
 
     // 5. The level record.
     auto record = StageStores::stages().stageInfoForId(stageId);

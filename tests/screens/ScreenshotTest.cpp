@@ -139,6 +139,7 @@ TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInEveryLanguage) {
         clear();
 
         openAndSettle(7);
+        EXPECT_EQ(labelsOverTheirBox(G_testStage->layer), std::vector<std::string>{}) << "the play screen";
         auto banner = LayoutLayer::create<FarmGameFinishTipsLayer>();
         banner->setCallbackListener([] {});
         G_testStage->layer->addChild(banner->createLayer().get());
