@@ -75,7 +75,9 @@ TEST(FrameSignature, EveryVisibleChangeChangesItAndUndoingRestoresIt) {
         c.apply(s);
         EXPECT_NE(s.sign(), still);
         c.undo(s);
-        if (c.restores) EXPECT_EQ(s.sign(), still);
+        if (c.restores) {
+            EXPECT_EQ(s.sign(), still);
+        }
     }
 }
 

@@ -322,7 +322,9 @@ TEST_F(MapTest, TheAvatarCoversNeitherItsNeighboursButtons) {
     auto clearOf = [this](const Map& map, int furthest) {
         const engine::Rect avatar = avatarBox(levels(map));
         for (int id : {furthest - 1, furthest + 1})
-            if (auto* b = button(map, id)) EXPECT_FALSE(avatar.intersectsRect(b->getBoundingBox())) << id;
+            if (auto* b = button(map, id)) {
+                EXPECT_FALSE(avatar.intersectsRect(b->getBoundingBox())) << id;
+            }
         EXPECT_GT(avatar.getMinY(), button(map, furthest)->getPositionY()) << "above its own button";
     };
     // Along a leg of the path, at both kinds of turn, and at both ends.
