@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/StageRefillReach.h"
 #include "engine/file_utils.h"
 
 using nlohmann::json;
@@ -244,6 +245,14 @@ void validateStage(const Stage& stage) {
     if (std::all_of(level.boardState.begin(), level.boardState.end(),
                     [](const CellCodes& codes) { return codes.size() == 1 && codes[0] == 504; }))
         fail(sid, "boardState", "has no cell that is not missing (504)");
+
+    // A cell no entry reaches stays empty once cleared, and the board stalls.
+    if (const std::vector<int> dead = unrefillableCells(level); !dead.empty()) {
+        const int cell = dead.front();
+        fail(sid, indexed("boardState", static_cast<std::size_t>(cell - 1)),
+             "(row " + std::to_string((cell - 1) / 8 + 1) + ", column " + std::to_string((cell - 1) % 8 + 1) +
+                 ") can never be refilled: no entry cell (601) reaches it");
+    }
 
     if (level.spawnableItems.empty()) fail(sid, "spawnableItems", "must not be empty");
     bool anyPositive = false;

@@ -123,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                        for (auto& cell : l["boardState"]) cell = {504};
                    },
                    "boardState"},
+        // A cell no entry reaches stays empty once cleared: the board stalls.
+        BrokenCase{"a column without an entry", [](json& l) { l["boardState"][3] = {0}; }, "boardState[4]"},
+        BrokenCase{"a cell walled in by missing cells",
+                   [](json& l) {
+                       for (int i : {18, 19, 20}) l["boardState"][i] = {504};
+                   },
+                   "boardState[28]"},
         BrokenCase{"a fractional weight", [](json& l) { l["spawnableItems"][0]["weight"] = 2.5; }, "spawnableItems[1].weight"},
         BrokenCase{"an empty spawn table", [](json& l) { l["spawnableItems"] = json::array(); }, "spawnableItems"},
         BrokenCase{"a spawn type that is no piece", [](json& l) { l["spawnableItems"][0]["type"] = 504; }, "spawnableItems[1].type"},
@@ -138,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a tier without input",
                    [](json& l) { l["gameModeConfiguration"]["levelSoftCurrencyInfos"][1].erase("input"); },
                    "gameModeConfiguration.levelSoftCurrencyInfos[2].input", "meadrun_boss"}));
+
+TEST(StageTable, AnUnrefillableCellIsNamedByRowAndColumn) {
+    json rec = validRecord(3);
+    rec["level"]["boardState"][5] = {0};
+    try {
+        readStageTable(document({rec}));
+        FAIL() << "a column without an entry was accepted";
+    } catch (const StageTableError& e) {
+        EXPECT_NE(std::string(e.what()).find("(row 1, column 6) can never be refilled"), std::string::npos) << e.what();
+    }
+}
 
 TEST(StageTable, TableLevelFaultsAreNamed) {
     struct Case {
