@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/Stage.h"
+#include "data/StageRefillReach.h"
 #include "data/TutorialBoards.h"
 #include "DifficultyBands.h"
 #include "MoveTuning.h"
@@ -691,7 +692,18 @@ Design designFor(int id) {
 // stages; the hundredth keeps its classic mode. Every stage but the two
 // fixed ones takes its measured move tuning; each design line ends with the
 // stage's role and its band.
+// A cell that no entry can reach (say, beside an entry under a pail) would
+// stay empty once cleared; it gets an entry of its own.
+void addEntriesToUnreachedCells(Board& b) {
+    StageLevel level;
+    level.boardState = b;
+    for (std::vector<int> dead = unrefillableCells(level); !dead.empty(); dead = unrefillableCells(level))
+        level.cell(dead.front()).insert(level.cell(dead.front()).begin(), ENTRY);
+    b = level.boardState;
+}
+
 Design finish(Design d) {
+    addEntriesToUnreachedCells(d.board);
     if (d.id != 10 && d.id != 100) {
         // A step of tuning is a move more and a twentieth less fruit to gather.
         const int step = MoveTuning::delta(d.id);
