@@ -116,12 +116,11 @@ HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {
 
 HeadlessStage::~HeadlessStage() { board.stopAllTimers(); }
 
-std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
+void HeadlessStage::forEachClearingSwap(const std::function<void(int, int, const MatchCheckResult*)>& visit) {
     auto swappable = [](const ChessCell& c) {
         return !c.isMissing() && !c.isIced() &&
                (c.item.cg_move_status == WAIT_STATUS || c.item.cg_move_status == WAIT_MERGER);
     };
-    std::vector<std::pair<std::pair<int, int>, int>> out;
     FriuteEliminate finder;
     for (int i = 1; i <= 64; ++i) {
         for (int j : {i + 1, i + 8}) {
@@ -130,21 +129,31 @@ std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
             if (board.cb_cgArray[i].item.cg_value == Constants::colorfulFruit ||
                 board.cb_cgArray[j].item.cg_value == Constants::colorfulFruit) {
                 // A bomb with nothing to blast swaps back and spends no move.
-                if (swapBlastsBomb(board.cb_cgArray, i, j)) out.push_back({{i, j}, 9});
+                if (swapBlastsBomb(board.cb_cgArray, i, j)) visit(i, j, nullptr);
                 continue;
             }
             std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
             const auto result = finder.check(&board.cb_cgArray);
+            if (result.found) visit(i, j, &result);
             std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
-            if (!result.found) continue;
-            std::set<int> cells;
-            for (const auto& g : result.groups) {
-                cells.insert(g.array.begin(), g.array.end());
-                cells.insert(g.cross.begin(), g.cross.end());
-            }
-            out.push_back({{i, j}, static_cast<int>(cells.size())});
         }
     }
+}
+
+std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
+    std::vector<std::pair<std::pair<int, int>, int>> out;
+    forEachClearingSwap([&](int a, int b, const MatchCheckResult* clear) {
+        if (!clear) {
+            out.push_back({{a, b}, 9});
+            return;
+        }
+        std::set<int> cells;
+        for (const auto& g : clear->groups) {
+            cells.insert(g.array.begin(), g.array.end());
+            cells.insert(g.cross.begin(), g.cross.end());
+        }
+        out.push_back({{a, b}, static_cast<int>(cells.size())});
+    });
     return out;
 }
 

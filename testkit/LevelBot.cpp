@@ -5,7 +5,6 @@
 #include <set>
 
 #include "board/FriuteEliminate.h"
-#include "board/SwapRules.h"
 #include "engine/random.h"
 #include "frame/Constants.h"
 
@@ -154,30 +153,10 @@ double goalShare(const HeadlessStage& s) {
 bool goalsMet(const HeadlessStage& s) { return s.flow->checkFinishMission(); }
 
 std::vector<std::pair<std::pair<int, int>, double>> rankedSwaps(HeadlessStage& s) {
-    auto& b = s.board;
-    auto swappable = [](const ChessCell& c) {
-        return !c.isMissing() && !c.isIced() &&
-               (c.item.cg_move_status == WAIT_STATUS || c.item.cg_move_status == WAIT_MERGER);
-    };
     std::vector<std::pair<std::pair<int, int>, double>> out;
-    FriuteEliminate finder;
-    for (int i = 1; i <= 64; ++i) {
-        for (int j : {i + 1, i + 8}) {
-            if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
-            if (!swappable(b.cb_cgArray[i]) || !swappable(b.cb_cgArray[j])) continue;
-            if (b.cb_cgArray[i].item.cg_value == Constants::colorfulFruit ||
-                b.cb_cgArray[j].item.cg_value == Constants::colorfulFruit) {
-                // A bomb with nothing to blast swaps back and spends no move.
-                if (swapBlastsBomb(b.cb_cgArray, i, j)) out.push_back({{i, j}, 60});
-                continue;
-            }
-            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
-            const auto result = finder.check(&b.cb_cgArray);
-            const double worth = result.found ? swapWorth(b, result) : 0;
-            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
-            if (result.found) out.push_back({{i, j}, worth});
-        }
-    }
+    s.forEachClearingSwap([&](int a, int b, const MatchCheckResult* clear) {
+        out.push_back({{a, b}, clear ? swapWorth(s.board, *clear) : 60});
+    });
     std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
     return out;
 }
