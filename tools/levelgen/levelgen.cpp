@@ -42,7 +42,7 @@ const char* kCollection = "meadrun_collection";
 enum Mechanic { Flowers, Eggs, Ice, Pails, Dirty, Lawn, Thief, Dirt, MechanicCount };
 constexpr int kIntroducedAt[MechanicCount] = {12, 27, 32, 58, 71, 74, 138, 158};
 
-bool isBoss(int id) { return id >= 10 && (id - 10) % 14 == 0; }
+using DifficultyBands::isBoss;
 int bossIndex(int id) { return (id - 10) / 14; }
 
 // A small deterministic generator, seeded per stage.
@@ -405,7 +405,7 @@ Design curveStage(int id) {
 
     char buf[64];
     std::snprintf(buf, sizeof buf, " (difficulty %.2f)", diff);
-    const int pos = id < 10 ? id + 4 : (id - 10) % 14;
+    const int pos = DifficultyBands::blockPosition(id);
     std::string phase = pos == 1 || pos == 2 ? "breather after the boss" : (pos >= 11 ? "climb toward the boss" : "steady");
     if (DifficultyBands::isHard(id)) phase = "the block's hard stage";
     if (boss) phase = "block finale";
