@@ -355,19 +355,17 @@ int main(int argc, char** argv) {
     if (!o.csv.empty()) writeCsv(o.csv, o, tallies, designNotes(tablePath));
     if (!o.svg.empty()) writeSvg(o.svg, o, tallies);
 
-    int outside = 0, faults = 0;
+    int outside = 0;
     for (int id : o.stages)
         for (BotPolicy p : o.policies) {
             const Tally& t = tallies.at({id, p});
             if (!bandFor(p, id).holds(t.winRate())) ++outside;
             if (p == BotPolicy::Strong && t.wins == 0) {
                 std::cerr << "levelbot: stage " << id << " was never won by the strong policy\n";
-                ++faults;
             }
             if (p == BotPolicy::Greedy && DifficultyBands::isTutorial(id) && t.wins < t.plays) {
                 std::cerr << "levelbot: tutorial stage " << id << " was lost by the greedy policy (" << t.wins << "/"
                           << t.plays << ")\n";
-                ++faults;
             }
         }
     std::cout << "levelbot: " << outside << " stage/policy rates outside their bands\n";
