@@ -4,7 +4,7 @@
 #include "data/StageDataPlayer.h"
 #include "frame/Constants.h"
 #include "frame/CommonUtils.h"
-#include "screens/DialogText.h"
+#include "screens/ScreenText.h"
 #include "screens/MissionStartLayer.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
@@ -32,9 +32,9 @@ const LayoutBindingTable& BossBeans::bindings() const {
 bool BossBeans::hasPrices() const { return stageInfoData.level.gameModeConfiguration.levelSoftCurrencyInfos.size() >= 3; }
 
 void BossBeans::initUI() {
-    DialogText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId), 340);
-    DialogText::fit(lb_info.get(), UI::localizedText("LabelBossInfo"), 520, 84);
-    DialogText::fit(lb_free.get(), UI::localizedText("LabelFree"), 360);
+    ScreenText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId), 340);
+    ScreenText::fit(lb_info.get(), UI::localizedText("LabelBossInfo"), 520, 84);
+    ScreenText::fit(lb_free.get(), UI::localizedText("LabelFree"), 360);
     if (auto record = StageStores::stages().stageInfoForId(stageId)) stageInfoData = *record;
     if (hasPrices()) {
         const auto& tiers = stageInfoData.level.gameModeConfiguration.levelSoftCurrencyInfos;
@@ -50,7 +50,7 @@ void BossBeans::initUI() {
     registTouch(Constants::DialogTouch.shield);
     raiseOutletsNamed("tBtn_", Constants::DialogTouch.buttons);
     for (const auto& [field, node] : outletNodes())
-        if (field.find("lb_bonus") != std::string::npos) DialogText::fit(node.get(), UI::localizedText("LabelBonus"), 150);
+        if (field.find("lb_bonus") != std::string::npos) ScreenText::fit(node.get(), UI::localizedText("LabelBonus"), 150);
 }
 
 void BossBeans::buyBonus(int bonus) {

@@ -4,7 +4,7 @@
 
 #include "frame/Constants.h"
 #include "frame/CommonUtils.h"
-#include "screens/DialogText.h"
+#include "screens/ScreenText.h"
 #include "frame/UI.h"
 
 const LayoutBindingTable& FarmBossGiveUpLayer::bindings() const {
@@ -34,7 +34,7 @@ int FarmBossGiveUpLayer::bossLifeLeft() const {
 }
 
 void FarmBossGiveUpLayer::initUI() {
-    DialogText::fit(lb_life.get(), UI::localizedText("LabelLife"), 200);
+    ScreenText::fit(lb_life.get(), UI::localizedText("LabelLife"), 200);
     UI::setLabelText(lb_bosslifes.get(), std::to_string(bossLifeLeft()) + "%");
     initCommon(btn_close.get());
 }

@@ -1,6 +1,6 @@
 #include "screens/FarmGameFinishTipsLayer.h"
 
-#include "screens/DialogText.h"
+#include "screens/ScreenText.h"
 #include "frame/Constants.h"
 #include "frame/UI.h"
 
@@ -15,8 +15,8 @@ const LayoutBindingTable& FarmGameFinishTipsLayer::bindings() const {
 
 void FarmGameFinishTipsLayer::initUI() {
     registTouch(Constants::DialogTouch.shield);
-    DialogText::fit(lb_title.get(), UI::localizedText("LabelLevel"), 440);
-    DialogText::fit(lb_levelDone.get(), UI::localizedText("FarmGameFinishTips"), 540);
+    ScreenText::fit(lb_title.get(), UI::localizedText("LabelLevel"), 440);
+    ScreenText::fit(lb_levelDone.get(), UI::localizedText("FarmGameFinishTips"), 540);
 }
 
 void FarmGameFinishTipsLayer::FinishTipsCallback() {

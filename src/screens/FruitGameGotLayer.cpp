@@ -8,7 +8,7 @@
 #include "engine/count_up.h"
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
-#include "screens/DialogText.h"
+#include "screens/ScreenText.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIControl.h"
 #include "stage/StageStores.h"
@@ -72,12 +72,12 @@ void FruitGameGotLayer::initUI() {
     if (starLevel > 0)
         for (int i = 0; i < 3; ++i)
             if (stars[i]) stars[i]->setVisible(i < starLevel);
-    DialogText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
+    ScreenText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
     PlayerData::getInstance().addBeans(reward);
     // Both titles end at x 265 on a box that starts at 90; they share one
     // scale so that the two rows stay alike.
-    DialogText::fit(lb_rewardtitle.get(), UI::localizedText("RewardTitle"), 160);
-    DialogText::fit(lb_scoretitle.get(), UI::localizedText("ScoreTitle"), 160);
+    ScreenText::fit(lb_rewardtitle.get(), UI::localizedText("RewardTitle"), 160);
+    ScreenText::fit(lb_scoretitle.get(), UI::localizedText("ScoreTitle"), 160);
     if (lb_rewardtitle && lb_scoretitle) {
         const float scale = std::min(lb_rewardtitle->getScale(), lb_scoretitle->getScale());
         lb_rewardtitle->setScale(scale);
@@ -88,8 +88,8 @@ void FruitGameGotLayer::initUI() {
     UI::setLabelText(lb_proportion.get(), "0");
     if (lb_proportion)
         lb_proportion->runAction(engine::LabelCountTo::create(0.005f * static_cast<float>(grade.percent), grade.percent));
-    DialogText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 200);
-    DialogText::fit(lb_nextstage.get(), UI::localizedText("LabelNext"), 200);
+    ScreenText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 200);
+    ScreenText::fit(lb_nextstage.get(), UI::localizedText("LabelNext"), 200);
     registTouch(Constants::DialogTouch.shield);
     for (engine::ControlButton* b : {btn_try.get(), btn_next.get(), btn_close.get()})
         if (b) raiseControl(b, Constants::DialogTouch.buttons);

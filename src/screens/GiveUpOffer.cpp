@@ -5,7 +5,7 @@
 #include "frame/Constants.h"
 #include "frame/Common.h"
 #include "frame/CommonUtils.h"
-#include "screens/DialogText.h"
+#include "screens/ScreenText.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIControl.h"
 #include "frame/UI.h"
@@ -17,9 +17,9 @@ void GiveUpOffer::initData(const StageResultArgs& args) {
 
 void GiveUpOffer::initCommon(engine::ControlButton* giveUpButton) {
     // The ribbon's face is about 360 wide; the longest titles keep a margin.
-    DialogText::fit(lb_giveupTitle.get(), UI::localizedText("LabelNoMoves"), 320);
-    DialogText::fit(lb_giveup.get(), UI::localizedText("LabelGiveUp"), 180);
-    DialogText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 180);
+    ScreenText::fit(lb_giveupTitle.get(), UI::localizedText("LabelNoMoves"), 320);
+    ScreenText::fit(lb_giveup.get(), UI::localizedText("LabelGiveUp"), 180);
+    ScreenText::fit(lb_retry.get(), UI::localizedText("LabelRetry"), 180);
     consumeGolds = CommonUtils::ConsumeGoldsCount(callbackObj.getRevivalCount()).value_or(0);
     UI::setLabelText(lb_beans.get(), std::to_string(consumeGolds));
     registTouch(Constants::DialogTouch.shield);

@@ -10,7 +10,7 @@
 #include "frame/Constants.h"
 #include "frame/UI.h"
 #include "screens/BossBeans.h"
-#include "screens/DialogText.h"
+#include "screens/ScreenText.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
 #include "frame/UI.h"
@@ -91,8 +91,8 @@ const LayoutBindingTable& MissionStartLayer::bindings() const {
 
 void MissionStartLayer::initUI() {
     auto& stages = StageStores::stages();
-    DialogText::fit(sp_title.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId), 340);
-    DialogText::fit(lb_start.get(), UI::localizedText("LabelStart"), 260);
+    ScreenText::fit(sp_title.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageId), 340);
+    ScreenText::fit(lb_start.get(), UI::localizedText("LabelStart"), 260);
     if (_tBtn_play && _tBtn_play->getParent()) {
         const engine::Point at = _tBtn_play->getParent()->getPosition();
         ScreenLinks::addFingerForBeginners(layer, {at.x + 30, at.y - 50});
