@@ -40,6 +40,20 @@ void place(T& marker, engine::Node* parent, engine::Vec2 at, int depth = 0) {
     node->setPosition(at);
     parent->addChild(node.get(), depth);
 }
+
+// A marker stays on its stage until the stage's first star.
+template <class Markers>
+void dropWonMarkers(Markers& markers) {
+    for (auto it = markers.begin(); it != markers.end();) {
+        if (StageDataPlayer::instance().StageStarInfo(it->first) == 0) {
+            it->second->PlayDefaultAnim();
+            ++it;
+        } else {
+            if (it->second->layer) it->second->layer->removeFromParent(true);
+            it = markers.erase(it);
+        }
+    }
+}
 }  // namespace
 
 MapScrollLayer::MapScrollLayer(Record record) : LayoutLayer("mapScrollLayer1"), parObj(record.parObj) {}
@@ -88,10 +102,7 @@ void MapScrollLayer::initUI() {
     for (const auto& [id, button] : btn_stage) {
         const int stars = stages.StageStarInfo(id);
         if (id <= furthest && stars > 0) {
-            auto badge = LayoutLayer::create<ButtonStarLayer>(stars);
-            engine::RefPtr<engine::Node> node = badge->createLayer();
-            node->setPosition(button->getPosition());
-            buttonBaseLayer->addChild(node.get(), 0, kStarBadgeTag + id);
+            reSetOneButtonStar(id);
         } else if (id > furthest) {
             button->setEnabled(false);
             static_cast<MapStageButton*>(button.get())->setTitleForState("", engine::ControlState::Disabled);
@@ -157,30 +168,8 @@ engine::Vec2 MapScrollLayer::getCurStageButtonPos(std::optional<int> id) const {
 }
 
 void MapScrollLayer::refButton() {
-    StageDataPlayer& stages = StageDataPlayer::instance();
-    for (const auto& [id, button] : btn_stage) {
-        const int stars = stages.StageStarInfo(id);
-        if (id % 6 == 0) {
-            if (auto it = xing.find(id); it != xing.end()) {
-                if (stars == 0) {
-                    it->second->PlayDefaultAnim();
-                } else {
-                    if (it->second->layer) it->second->layer->removeFromParent(true);
-                    xing.erase(it);
-                }
-            }
-        }
-        if (stages.getGameModeByStageId(id) == Constants::FarmBossMode) {
-            if (auto it = wenhao.find(id); it != wenhao.end()) {
-                if (stars == 0) {
-                    it->second->PlayDefaultAnim();
-                } else {
-                    if (it->second->layer) it->second->layer->removeFromParent(true);
-                    wenhao.erase(it);
-                }
-            }
-        }
-    }
+    dropWonMarkers(xing);
+    dropWonMarkers(wenhao);
 }
 
 void MapScrollLayer::rePlayFlash() {
