@@ -293,7 +293,7 @@ void EliminateLogic::createAnimation() {
         else if (g.ftype == MatchGroup::kFourOrMore)
             buildFourSteps(g, cells);
         else
-            buildThreeSteps(cells);
+            appendNeighbourGains(cells);
         if (g.isEgg)
             appendEggSteps(g);
         else
@@ -325,16 +325,8 @@ void EliminateLogic::turnDirty(const std::vector<int>& cells) {
 }
 
 void EliminateLogic::buildFiveSteps(const LogicGroup& g) {
-    auto& b = board();
     const int origin = g.moveTag;
-    std::set<int> gained;
-    for (int c : g.fiveCombo)
-        for (int n : goalNeighbours(c)) gained.insert(n);
-    auto& s1 = aManager.advancing();
-    for (int n : gained) {
-        addCountToCgArray(n, 1);
-        badgeEntry(s1, n, b.cb_cgArray[n].item.cg_count);
-    }
+    appendNeighbourGains(g.fiveCombo);
     aManager.waitingStep();
     addChildToParent(origin, effect(EffectEntry::Kind::Combo, "shizixiaochu4", true), 2);
     for (int c : g.fiveCombo) addChildToParent(c, effect(EffectEntry::Kind::Flash, "shanguang"), 1);
@@ -424,7 +416,8 @@ void EliminateLogic::appendLeaves(int origin, const std::vector<int>& targets) {
     }
 }
 
-void EliminateLogic::buildThreeSteps(const std::vector<int>& cells) {
+// Each goal neighbour of the cells gains one, its badge shown in an advancing step.
+void EliminateLogic::appendNeighbourGains(const std::vector<int>& cells) {
     auto& b = board();
     std::set<int> gained;
     for (int c : cells)

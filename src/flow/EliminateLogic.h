@@ -84,7 +84,7 @@ private:
     void buildFiveSteps(const LogicGroup& g);
     void buildCrossSteps(const LogicGroup& g, const std::vector<int>& cells);
     void buildFourSteps(const LogicGroup& g, const std::vector<int>& cells);
-    void buildThreeSteps(const std::vector<int>& cells);
+    void appendNeighbourGains(const std::vector<int>& cells);
     void appendLeaves(int origin, const std::vector<int>& targets);
     void appendCountLabel(const LogicGroup& g);
     void appendEggSteps(const LogicGroup& g);
