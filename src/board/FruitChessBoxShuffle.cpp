@@ -62,16 +62,13 @@ int originOfCell(const std::vector<ShufflePair>& plan, int cell) {
     return from[cell];
 }
 
-// The flown pieces as the ground will leave them when they land (a fruit on
-// dirt soils, a dirty one on lawn is washed): whether a bomb has something to
-// blast depends on it.
+// The flown pieces as the ground will leave them when they land, as after a
+// swap: whether a bomb has something to blast depends on it.
 CellArray asLanded(CellArray cells, const std::vector<ShufflePair>& plan) {
     for (const ShufflePair& pair : plan) {
         for (int index : {pair.itemSelect, pair.itemDest}) {
             CustomGoodsSprite& piece = cells[index].item;
-            const int ground = cells[index].ground();
-            if (ground == Constants::TERRAIN_DIRT && isCleanFruitCode(piece.cg_value)) piece.cg_value += 6;
-            if (ground == Constants::TERRAIN_LAWN && isDirtyFruitCode(piece.cg_value)) piece.cg_value = fruitKind(piece.cg_value);
+            piece.cg_value = codeAfterSwapOnto(cells[index], piece.cg_value);
         }
     }
     return cells;
