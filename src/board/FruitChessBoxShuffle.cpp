@@ -147,7 +147,8 @@ std::vector<ShufflePair> FruitChessBox::ResetChessBoxList() {
     }
     // No arrangement found: nothing flies, and a movable piece becomes the
     // bomb, one that has something to blast where there is such a piece. A
-    // board that already holds a movable bomb gets no second one.
+    // board that already holds a bomb (it blasts nothing, or the board would
+    // not be dead) gets no second one that blasts nothing either.
     plan.clear();
     int bomb = 0, firstMovable = 0;
     for (int i = 1; i <= 64 && bomb == 0; ++i) {
