@@ -69,6 +69,15 @@ public:
     auto begin() const { return cells_.begin(); }
     auto end() const { return cells_.end(); }
 
+    // Pieces move between cells while their animations play: a late step
+    // finds its piece by sprite, wherever it stands now (null once it is gone).
+    CustomGoodsSprite* pieceWithSprite(const std::shared_ptr<GoodsSprite>& sprite) {
+        if (!sprite) return nullptr;
+        for (auto& cell : cells_)
+            if (cell.item.cg_Sprite == sprite) return &cell.item;
+        return nullptr;
+    }
+
 private:
     static std::size_t checked(int index) {
         if (!isCell(index)) throw std::out_of_range("cell index");

@@ -16,15 +16,6 @@ namespace {
 
 bool isFlowerOrPail(int code) { return code == Constants::GOODSTYPE_FLOWERS || code == Constants::GOODSTYPE_PAIL; }
 
-// A time line plays after the refill has moved pieces in the model: its
-// piece is found by sprite, wherever it stands now (null once it is gone).
-CustomGoodsSprite* pieceWithSprite(CellArray& cells, const std::shared_ptr<GoodsSprite>& sprite) {
-    if (!sprite) return nullptr;
-    for (int i = 1; i <= 64; ++i)
-        if (cells[i].item.cg_Sprite == sprite) return &cells[i].item;
-    return nullptr;
-}
-
 }  // namespace
 
 FruitChessBox& EliminateLogic::board() const {
@@ -307,7 +298,7 @@ void EliminateLogic::createAnimation() {
         auto token = life_.token();
         flow_->view.playDirtyLook(d.cell, d.cleanCode, p.x, p.y, [this, token, d, dirtyCode, sprite = piece.cg_Sprite] {
             if (token.expired() || !d.wasIced) return;
-            CustomGoodsSprite* now = pieceWithSprite(board().cb_cgArray, sprite);
+            CustomGoodsSprite* now = board().cb_cgArray.pieceWithSprite(sprite);
             if (now && now->cg_value == dirtyCode && now->cg_move_status != CLEAR_STATUS) now->setCustomGoodsVisible(true);
         });
     }
@@ -499,7 +490,7 @@ void EliminateLogic::appendEggSteps(const LogicGroup& g) {
         if (token.expired()) return;
         if (hatches) {
             flow_->AddEggAnimal(code + 1, kept);
-        } else if (CustomGoodsSprite* piece = pieceWithSprite(board().cb_cgArray, sprite)) {
+        } else if (CustomGoodsSprite* piece = board().cb_cgArray.pieceWithSprite(sprite)) {
             if (isEggLineCode(piece->cg_value) && piece->cg_move_status != CLEAR_STATUS) piece->setCustomGoodsVisible(true);
         }
     };

@@ -92,7 +92,7 @@ void TestStage::initUI() {
     }
     UI::setLabelKey(lb_moves.get(), "LabelStep");
     // Long words ("Movimientos") keep a margin inside the 172-wide moves panel.
-    if (lb_moves && lb_moves->getContentSize().width > 148) lb_moves->setScale(148 / lb_moves->getContentSize().width);
+    if (lb_moves) lb_moves->setScale(StageRules::fitScale(lb_moves->getScaleX(), lb_moves->getContentSize().width, 148));
 
     // 5. The level record.
     auto record = StageStores::stages().stageInfoForId(stageId);

@@ -177,14 +177,10 @@ void ChessBoxAnimLayer::eggStepWritten(const std::shared_ptr<GoodsSprite>& egg, 
     if (!callbackListener) return;
     // The egg may have moved while its step played: it is found by its
     // sprite, never by the cell it stood on (a gone egg is written nowhere).
-    for (int i = 1; egg && i <= 64; ++i) {
-        auto& piece = callbackListener->cb_cgArray[i].item;
-        if (piece.cg_Sprite != egg) continue;
-        if (isEggLineCode(piece.cg_value) && piece.cg_move_status != CLEAR_STATUS) {
-            piece.setValue(value);
-            piece.setCustomGoodsVisible(true);
-        }
-        break;
+    CustomGoodsSprite* piece = callbackListener->cb_cgArray.pieceWithSprite(egg);
+    if (piece && isEggLineCode(piece->cg_value) && piece->cg_move_status != CLEAR_STATUS) {
+        piece->setValue(value);
+        piece->setCustomGoodsVisible(true);
     }
     if (isjudge && callbackListener->flowPort) callbackListener->flowPort->DropCallbackFunction(false);
 }
