@@ -61,63 +61,48 @@ TEST_F(StageTest, ScreenshotsOfStagesAtRestAndThePauseScreen) {
     EXPECT_GT(spread(at(*boss, 300, 934), at(*rest, 300, 934)), 30) << "health bar fill against the empty mission bar";
 }
 
-TEST_F(StageTest, APailShowsHowFullItIsAtAGlance) {
-    auto s = openAndSettle(100);
-    ASSERT_EQ(s->fruitChessBox->cb_cgArray[17].item.cg_value, Constants::GOODSTYPE_PAIL);
-    const auto centre = s->fruitChessBox->getXYWithIndex(17);
-    // The drops sit on the top right of the pail: one per hit since it last spilled.
-    auto picture = [&](bool hit) {
-        if (hit) {
-            s->boardFlow->UpdatePailStatus({{17, FlowerHit{17, 1}}});
-            s->boardFlow->FlowerOrPailAnimation();
-        }
-        app->advance(0.6f);
-        return engine::renderRunningScene();
+// A pail's drops and a flower's petals sit on its top right: one per hit
+// since it last spilled or bloomed.
+TEST_F(StageTest, APailAndAFlowerShowTheirHitsAtAGlance) {
+    struct Case {
+        const char* name;
+        int stage, cell, code;
+        bool (BoardFlow::*hit)(const std::map<int, FlowerHit>&);
+        const char* png;
     };
-    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y) + 176;
-    auto empty = picture(false);
-    auto once = picture(true);
-    auto twice = picture(true);
-    ASSERT_TRUE(empty && once && twice);
-    EXPECT_TRUE(twice->savePng(artifactPath("stage100_pail_twice.png")));
-    // Pixels that change in a box over the pail's top right corner.
-    auto changed = [&](const engine::Renderer& a, const engine::Renderer& b, int left) {
-        int n = 0;
-        for (int dx = left; dx < left + 14; ++dx)
-            for (int dy = 12; dy < 34; ++dy) n += spread(at(a, x + dx, y + dy), at(b, x + dx, y + dy)) > 60;
-        return n;
+    const Case cases[] = {
+        {"pail", 100, 17, Constants::GOODSTYPE_PAIL, &BoardFlow::UpdatePailStatus, "stage100_pail_twice.png"},
+        {"flower", 12, 18, Constants::GOODSTYPE_FLOWERS, &BoardFlow::UpdateFlower, "stage12_flower_twice.png"},
     };
-    EXPECT_GT(changed(*once, *empty, 18), 40) << "one drop after the first hit";
-    EXPECT_GT(changed(*twice, *once, 4), 40) << "a second drop after the second hit";
-}
-
-TEST_F(StageTest, AFlowerShowsHowFarItHasBloomedAtAGlance) {
-    auto s = openAndSettle(12);
-    ASSERT_EQ(s->fruitChessBox->cb_cgArray[18].item.cg_value, Constants::GOODSTYPE_FLOWERS);
-    const auto centre = s->fruitChessBox->getXYWithIndex(18);
-    auto picture = [&](bool hit) {
-        if (hit) {
-            s->boardFlow->UpdateFlower({{18, FlowerHit{18, 1}}});
-            s->boardFlow->FlowerOrPailAnimation();
-        }
-        app->advance(0.6f);
-        return engine::renderRunningScene();
-    };
-    auto bud = picture(false);
-    auto once = picture(true);
-    auto twice = picture(true);
-    ASSERT_TRUE(bud && once && twice);
-    EXPECT_TRUE(twice->savePng(artifactPath("stage12_flower_twice.png")));
-    // A badge of petals on the flower's top right: one per hit so far.
-    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y) + 176;
-    auto changed = [&](const engine::Renderer& a, const engine::Renderer& b, int left) {
-        int n = 0;
-        for (int dx = left; dx < left + 14; ++dx)
-            for (int dy = 12; dy < 34; ++dy) n += spread(at(a, x + dx, y + dy), at(b, x + dx, y + dy)) > 60;
-        return n;
-    };
-    EXPECT_GT(changed(*once, *bud, 18), 40) << "one petal after the first hit";
-    EXPECT_GT(changed(*twice, *once, 4), 40) << "a second petal after the second hit";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = openAndSettle(c.stage);
+        ASSERT_EQ(s->fruitChessBox->cb_cgArray[c.cell].item.cg_value, c.code);
+        const auto centre = s->fruitChessBox->getXYWithIndex(c.cell);
+        auto picture = [&](bool hit) {
+            if (hit) {
+                ((*s->boardFlow).*c.hit)({{c.cell, FlowerHit{c.cell, 1}}});
+                s->boardFlow->FlowerOrPailAnimation();
+            }
+            app->advance(0.6f);
+            return engine::renderRunningScene();
+        };
+        const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y) + 176;
+        auto untouched = picture(false);
+        auto once = picture(true);
+        auto twice = picture(true);
+        ASSERT_TRUE(untouched && once && twice);
+        EXPECT_TRUE(twice->savePng(artifactPath(c.png)));
+        // Pixels that change in a box over the top right corner.
+        auto changed = [&](const engine::Renderer& a, const engine::Renderer& b, int left) {
+            int n = 0;
+            for (int dx = left; dx < left + 14; ++dx)
+                for (int dy = 12; dy < 34; ++dy) n += spread(at(a, x + dx, y + dy), at(b, x + dx, y + dy)) > 60;
+            return n;
+        };
+        EXPECT_GT(changed(*once, *untouched, 18), 40) << "one mark after the first hit";
+        EXPECT_GT(changed(*twice, *once, 4), 40) << "a second mark after the second hit";
+    }
 }
 
 namespace {
