@@ -116,7 +116,7 @@ HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {
 
 HeadlessStage::~HeadlessStage() { board.stopAllTimers(); }
 
-void HeadlessStage::forEachClearingSwap(const std::function<void(int, int, const MatchCheckResult*)>& visit) {
+void forEachClearingSwap(FruitChessBox& board, const std::function<void(int, int, const MatchCheckResult*)>& visit) {
     auto swappable = [](const ChessCell& c) {
         return !c.isMissing() && !c.isIced() &&
                (c.item.cg_move_status == WAIT_STATUS || c.item.cg_move_status == WAIT_MERGER);

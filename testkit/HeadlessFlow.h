@@ -122,6 +122,11 @@ private:
 };
 
 
+// Calls `visit` for every neighbour swap on `board` that would clear
+// something, with the swap still made and its first check's clear; a bomb's
+// swap comes with no clear.
+void forEachClearingSwap(FruitChessBox& board, const std::function<void(int a, int b, const MatchCheckResult* clear)>& visit);
+
 class HeadlessStage {
 public:
     HeadlessStage(const Stage& stage, unsigned seed);
@@ -136,10 +141,9 @@ public:
     // Every neighbour swap that would clear something (or sets off a bomb),
     // with the number of cells its first check clears.
     std::vector<std::pair<std::pair<int, int>, int>> scoredMoves();
-    // Calls `visit` for every neighbour swap that would clear something, with
-    // the swap still made on the board and its first check's clear; a bomb's
-    // swap comes with no clear.
-    void forEachClearingSwap(const std::function<void(int a, int b, const MatchCheckResult* clear)>& visit);
+    void forEachClearingSwap(const std::function<void(int a, int b, const MatchCheckResult* clear)>& visit) {
+        ::forEachClearingSwap(board, visit);
+    }
     // Swaps as a drag would and runs the clock until the turn has settled.
     void play(int a, int b);
     bool over() const { return flow->settled || board.cb_remainNumberOfTurns <= 0 || board.getLockScreen(); }

@@ -11,6 +11,7 @@
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/soft_raster.h"
+#include "testkit/HeadlessFlow.h"
 
 namespace {
 int luminance(engine::Color4B c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
@@ -108,20 +109,12 @@ TEST_F(StageTest, APailAndAFlowerShowTheirHitsAtAGlance) {
 namespace {
 // The first neighbour swap of two plain pieces that clears something.
 std::optional<std::pair<int, int>> clearingSwap(FruitChessBox& b) {
-    auto plain = [&](int i) {
-        const ChessCell& c = b.cb_cgArray[i];
-        return !c.isMissing() && !c.isIced() && c.item.cg_value >= 1 && c.item.cg_value <= 6;
-    };
-    FriuteEliminate finder;
-    for (int i = 1; i <= 64; ++i)
-        for (int j : {i + 1, i + 8}) {
-            if (j > 64 || (j == i + 1 && i % 8 == 0) || !plain(i) || !plain(j)) continue;
-            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
-            const bool found = finder.check(&b.cb_cgArray).found;
-            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
-            if (found) return std::make_pair(i, j);
-        }
-    return std::nullopt;
+    auto plain = [&](int i) { return isCleanFruitCode(b.cb_cgArray[i].item.cg_value); };
+    std::optional<std::pair<int, int>> first;
+    forEachClearingSwap(b, [&](int i, int j, const MatchCheckResult* clear) {
+        if (!first && clear && plain(i) && plain(j)) first = std::make_pair(i, j);
+    });
+    return first;
 }
 
 // Pixels where the fast pixel loops and the plain ones disagree on the
