@@ -2,7 +2,7 @@
 // kept as a PNG of the run and checked by a few pixels. And the fast pixel
 // loops against the plain ones on a real stage.
 
-#include "StageFixture.h"
+#include "StageDriving.h"
 
 #include <optional>
 #include <utility>
@@ -140,10 +140,7 @@ TEST_F(StageTest, FastPixelLoopsDrawARealStageAsThePlainOnesDo) {
     EXPECT_EQ(pixelsDrawnDifferently(), 0) << "at rest";
     const auto swap = clearingSwap(*s->fruitChessBox);
     ASSERT_TRUE(swap);
-    const auto cell = [&](int i) {
-        const auto p = s->fruitChessBox->getXYWithIndex(i);
-        return engine::Vec2{p.x, p.y + 176};
-    };
+    const auto cell = [&](int i) { return driving::cellPoint(*s, i); };
     app->touchDown(cell(swap->first));
     app->step();
     app->touchMove(cell(swap->second));
