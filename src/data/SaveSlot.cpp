@@ -69,7 +69,7 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
 ReadResult read(std::string_view baseName, std::string_view tableName) {
     const std::string path = pathFor(baseName);
     // A queued write of this store has its temporary file beside it.
-    SaveWriter::flush();
+    SaveWriter::waitForQueued();
     clearStaleTemporaries(path);
     // A file that is there but cannot be opened is not a missing one: writing
     // the defaults over it would lose it.

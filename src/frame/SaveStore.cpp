@@ -70,7 +70,7 @@ bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std
 }
 
 Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName) {
-    SaveWriter::flush();  // a write still queued must not be read past
+    SaveWriter::waitForQueued();  // a write still queued must not be read past
     std::optional<std::string> bytes = readSmallFile(GF_resolveSavePath(filePath));
     if (!bytes || bytes->empty()) return Value();
     if (!tableName.empty() && bytes->find(tableName) != std::string::npos) {

@@ -114,14 +114,23 @@ public:
 
     bool flush() {
         std::unique_lock lock(mutex_);
-        drained_.wait(lock, [&] { return queue_.empty() && !busy_; });
+        waitUntilDrained(lock);
         return !std::exchange(failed_, false);
+    }
+
+    void waitForQueued() {
+        std::unique_lock lock(mutex_);
+        waitUntilDrained(lock);
     }
 
 private:
     struct Job {
         std::string path, bytes;
     };
+
+    void waitUntilDrained(std::unique_lock<std::mutex>& lock) {
+        drained_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    }
 
     void run() {
         std::unique_lock lock(mutex_);
@@ -168,5 +177,7 @@ bool write(const std::string& path, std::string bytes) {
 }
 
 bool flush() { return writer().flush(); }
+
+void waitForQueued() { writer().waitForQueued(); }
 
 }  // namespace SaveWriter

@@ -24,4 +24,8 @@ bool write(const std::string& path, std::string bytes);
 // failed since the last flush.
 bool flush();
 
+// Waits as flush does, for a read that must not read past a queued write. A
+// failure stays for the next flush to report.
+void waitForQueued();
+
 }  // namespace SaveWriter

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "data/DataFixture.h"
+#include "frame/SaveWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +63,68 @@ TEST_F(SaveSlotTest, OpeningClearsOnlyItsOwnStaleTemporaries) {
     EXPECT_EQ(r.outcome, SaveSlot::ReadOutcome::Read);
     for (const auto& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
     for (const auto& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
+}
+
+// With the writer thread on, a write's failure shows only once the thread
+// gets to it; a read that waits for it on the way must not swallow it, or the
+// next flush would report a lost save as written.
+TEST_F(SaveSlotTest, AQueuedWriteThatFailsIsReportedByTheNextFlushWhateverWaitedForItFirst) {
+    const std::string folder = fs::path(savePath("Other")).parent_path().string();
+    // Its temporary file's name (".tmp" and six more) is over the usual 255.
+    const std::string longName(246, 'L');
+    struct Case {
+        const char* what;
+        std::string base;
+        std::string guarded;         // what was there and must stay as it was
+        std::function<bool()> make;  // false: the case cannot be built here
+        std::function<void()> undo = [] {};
+    };
+    const Case cases[] = {
+        {"a folder that cannot be written", "Store", savePath("Store"),
+         [&] {
+             EXPECT_TRUE(SaveSlot::write("Store", "Store", Value::table({{"n", 1}})));
+             ::chmod(folder.c_str(), 0555);
+             return ::access(folder.c_str(), W_OK) != 0;  // root writes anyway
+         },
+         [&] { ::chmod(folder.c_str(), 0755); }},
+        {"a name too long for its temporary file", longName, savePath(longName),
+         [&] {
+             EXPECT_TRUE(SaveSlot::write("Short", "Short", Value::table({{"n", 1}})));
+             fs::rename(savePath("Short"), savePath(longName));
+             return true;
+         }},
+        {"a folder whose place is taken by a file", "Parent/Store", folder + "/Parent",
+         [&] {
+             std::ofstream(folder + "/Parent") << "not a folder";
+             return true;
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"a store opening", [] { SaveSlot::read("Other", "Other"); }},
+        {"a record read back", [&] { readSave("Other", "Other"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make()) {
+            c.undo();
+            continue;
+        }
+        const std::string before = readRaw(c.guarded);
+        ASSERT_FALSE(before.empty());
+        SaveWriter::setBackground(true);
+        for (const auto& [readerName, readOther] : readers) {
+            SCOPED_TRACE(readerName);
+            console.clear();
+            EXPECT_TRUE(SaveSlot::write(c.base, c.base, Value::table({{"n", 2}}))) << "only queued";
+            readOther();
+            EXPECT_FALSE(SaveSlot::writeHeldToDisk());
+            EXPECT_TRUE(consoleMentions(savePath(c.base)));
+            EXPECT_EQ(readRaw(c.guarded), before);
+            EXPECT_TRUE(SaveSlot::writeHeldToDisk()) << "a failure is reported once";
+        }
+        SaveWriter::setBackground(false);
+        c.undo();
+    }
 }
 
 }  // namespace
