@@ -54,6 +54,46 @@ std::vector<std::pair<std::string, std::string>> deadBoards(int wanted, int dirt
     return boards;
 }
 
+// What must hold of any board once a shuffle has settled: the hints describe
+// the new arrangement, no line waits at rest, fixed cells keep their pieces,
+// the movable pieces are the same kinds (some may have become the bomb), and
+// each sprite is tagged with its cell and stands in it. Returns the bombs
+// among the movable cells.
+int expectASoundBoardAfterTheShuffle(const FruitChessBox& b, const CellArray& before) {
+    EXPECT_EQ(b.getChessModeStatus(), "chessbox_normal");
+    EXPECT_FALSE(b.getLockScreen());
+    CheckEliminable check;
+    const MoveCheckResult now = check.doCheckEliminable(&b.cb_cgArray);
+    EXPECT_EQ(b.cb_isChessboxDied, now.found);
+    EXPECT_EQ(b.cb_PreTipsList, now.groups);
+    EXPECT_TRUE(linesOfThree(b.cb_cgArray).empty()) << "the shuffle left a line at rest";
+    std::multiset<int> kindsBefore, kindsAfter;
+    int bombs = 0;
+    for (int i = 1; i <= 64; ++i) {
+        const ChessCell& was = before[i];
+        const ChessCell& is = b.cb_cgArray[i];
+        if (!b.isShuffleMovable(before, i)) {
+            EXPECT_EQ(is.item.cg_value, was.item.cg_value) << i;
+            continue;
+        }
+        kindsBefore.insert(isFruitCode(was.item.cg_value) ? fruitKind(was.item.cg_value) : was.item.cg_value);
+        if (is.item.cg_value == 999) ++bombs;
+        else kindsAfter.insert(isFruitCode(is.item.cg_value) ? fruitKind(is.item.cg_value) : is.item.cg_value);
+        EXPECT_EQ(is.item.cg_Sprite->tag, i);
+        EXPECT_EQ(is.item.cg_Sprite->position, b.getXYWithIndex(i));
+        EXPECT_EQ(is.item.cg_position, b.getXYWithIndex(i));
+        EXPECT_TRUE(is.item.cg_movePath.empty());
+        if (is.ground() == Constants::TERRAIN_DIRT && isFruitCode(is.item.cg_value)) {
+            EXPECT_TRUE(isDirtyFruitCode(is.item.cg_value)) << i;
+        }
+        if (is.ground() == Constants::TERRAIN_LAWN && isFruitCode(is.item.cg_value)) {
+            EXPECT_TRUE(isCleanFruitCode(is.item.cg_value)) << i;
+        }
+    }
+    EXPECT_EQ(kindsAfter.size() + static_cast<std::size_t>(bombs), kindsBefore.size());
+    return bombs;
+}
+
 }  // namespace
 
 TEST(DeadBoard, ABoardWithAMoveIsOnlyChecked) {
@@ -80,41 +120,10 @@ TEST(DeadBoard, ShuffleAlwaysEndsWithAMoveAndInputOpen) {
         EXPECT_EQ(b.getChessModeStatus(), "chessbox_refresh");
         EXPECT_TRUE(b.getLockScreen());
         rig.settle();
-        EXPECT_EQ(b.getChessModeStatus(), "chessbox_normal");
-        EXPECT_FALSE(b.getLockScreen());
-        CheckEliminable check;
-        const MoveCheckResult now = check.doCheckEliminable(&b.cb_cgArray);
-        EXPECT_TRUE(now.found);
+        EXPECT_TRUE(CheckEliminable().doCheckEliminable(&b.cb_cgArray).found);
         EXPECT_TRUE(b.cb_isChessboxDied);
-        EXPECT_EQ(b.cb_PreTipsList, now.groups);  // the hints describe the new arrangement
-        EXPECT_TRUE(linesOfThree(b.cb_cgArray).empty()) << "the shuffle left a line at rest";
-        // Fixed cells keep their pieces; the movable pieces are the same kinds
-        // (one may have become the bomb); each sprite is tagged with its cell.
-        std::multiset<int> kindsBefore, kindsAfter;
-        int bombs = 0;
-        for (int i = 1; i <= 64; ++i) {
-            const ChessCell& was = before[i];
-            const ChessCell& is = b.cb_cgArray[i];
-            if (!b.isShuffleMovable(before, i)) {
-                EXPECT_EQ(is.item.cg_value, was.item.cg_value) << i;
-                continue;
-            }
-            kindsBefore.insert(isFruitCode(was.item.cg_value) ? fruitKind(was.item.cg_value) : was.item.cg_value);
-            if (is.item.cg_value == 999) ++bombs;
-            else kindsAfter.insert(isFruitCode(is.item.cg_value) ? fruitKind(is.item.cg_value) : is.item.cg_value);
-            EXPECT_EQ(is.item.cg_Sprite->tag, i);
-            EXPECT_EQ(is.item.cg_Sprite->position, b.getXYWithIndex(i));
-            EXPECT_EQ(is.item.cg_position, b.getXYWithIndex(i));
-            EXPECT_TRUE(is.item.cg_movePath.empty());
-            if (is.ground() == Constants::TERRAIN_DIRT && isFruitCode(is.item.cg_value)) {
-                EXPECT_TRUE(isDirtyFruitCode(is.item.cg_value)) << i;
-            }
-            if (is.ground() == Constants::TERRAIN_LAWN && isFruitCode(is.item.cg_value)) {
-                EXPECT_TRUE(isCleanFruitCode(is.item.cg_value)) << i;
-            }
-        }
+        const int bombs = expectASoundBoardAfterTheShuffle(b, before);
         EXPECT_LE(bombs, 1);  // only the attempt whose plan is used may make one
-        EXPECT_EQ(kindsAfter.size() + static_cast<std::size_t>(bombs), kindsBefore.size());
         EXPECT_EQ(rig.clock.pending(), 1u);  // only the hint timer is left
     }
     EXPECT_EQ(shuffles, 150);
@@ -149,6 +158,49 @@ TEST(DeadBoard, ABombWithNothingToBlastIsNoMoveAndTheBoardShuffles) {
         EXPECT_FALSE(b.getLockScreen());
         CheckEliminable check;
         EXPECT_TRUE(check.doCheckEliminable(&b.cb_cgArray).found) << "the shuffle left no move";
+    }
+}
+
+TEST(DeadBoard, ABoardThatAlreadyHoldsAnIdleBombShufflesSoundly) {
+    // Flowers around the bomb leave it nothing to blast where it stands.
+    const std::string flowers(64, 'F');
+    const std::string row = with(flowers, {{57, '1'}, {58, '2'}, {59, '1'}, {60, '3'}, {61, '1'}});
+    const std::string threeKinds = with(flowers, {{1, '1'}, {2, '2'}, {3, '3'}});
+    struct Case {
+        const char* name;
+        std::string pieces, ground;
+        bool flies;  // an arrangement was found
+        bool move;   // a move is left after the shuffle
+        int newBombsAtLeast, newBombsAtMost;
+    };
+    const std::vector<Case> cases = {
+        {"one that flies with a row that some arrangement lines up", with(row, {{20, 'X'}}), "", true, true, 0, 1},
+        // Three kinds never line up: the bomb has to land beside them.
+        {"one that flies to where it can blast", with(threeKinds, {{36, 'X'}}), "", true, true, 0, 0},
+        {"one held in ice, with no arrangement: a bomb that can blast is made", with(threeKinds, {{36, 'X'}}),
+         with(std::string(64, '.'), {{36, 'i'}}), false, true, 1, 1},
+        {"one with nowhere a bomb could blast: no second one", with(flowers, {{1, '1'}, {36, 'X'}, {64, '1'}}), "",
+         false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            ShuffleRig rig(c.pieces, c.ground, seed);
+            FruitChessBox& b = *rig.board;
+            ASSERT_FALSE(CheckEliminable().hasMove(b.cb_cgArray)) << "the board must start dead";
+            const CellArray before = b.cb_cgArray;
+            b.CheckChessStatus();
+            EXPECT_EQ(!rig.view.moves.empty(), c.flies);
+            rig.settle();
+            const int bombsBefore = static_cast<int>(std::count_if(
+                before.begin() + 1, before.end(), [](const ChessCell& cell) { return cell.item.cg_value == 999; }));
+            int bombsAfter = 0;
+            for (int i = 1; i <= 64; ++i) bombsAfter += rig.value(i) == 999 ? 1 : 0;
+            EXPECT_GE(bombsAfter - bombsBefore, c.newBombsAtLeast);
+            EXPECT_LE(bombsAfter - bombsBefore, c.newBombsAtMost);
+            expectASoundBoardAfterTheShuffle(b, before);
+            EXPECT_EQ(CheckEliminable().doCheckEliminable(&b.cb_cgArray).found, c.move);
+        }
     }
 }
 
