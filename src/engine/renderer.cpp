@@ -656,6 +656,13 @@ Color4B Renderer::readPixel(int x, int y) const {
     return {r, g, b, a};
 }
 
+const SDL_Surface* Renderer::softwareSurface() const {
+    if (!impl_->target) return nullptr;
+    impl_->fillPendingClear();
+    SDL_RenderFlush(impl_->renderer);
+    return impl_->target;
+}
+
 bool Renderer::savePng(const std::string& path) const {
     if (!impl_->target) return false;
     impl_->fillPendingClear();

@@ -14,6 +14,7 @@
 #include "engine/geometry.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -80,6 +81,8 @@ public:
     // and the whole target as a PNG. False / transparent black otherwise.
     Color4B readPixel(int x, int y) const;
     bool savePng(const std::string& path) const;
+    // The memory surface of a software target (null for a window's renderer).
+    const SDL_Surface* softwareSurface() const;
 
     std::uint64_t getDrawCount() const { return draws_; }
 

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -14,6 +16,7 @@
 #include "engine/media_types.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "engine/window_presenter.h"
 
 namespace engine {
 namespace {
@@ -47,12 +50,36 @@ void initialWindowSize(int& w, int& h) {
     w = static_cast<int>(height * kDesignWidth / kDesignHeight);
 }
 
+detail::PixelRect pixelRectOf(const Rect& r) {
+    return {static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+            static_cast<int>(std::ceil(r.getMaxX())), static_cast<int>(std::ceil(r.getMaxY()))};
+}
+
+// A GL driver that rasterises on the processor (no GPU, a virtual display)
+// copies and sends the whole window at every present; our own rasteriser
+// into the window's pixels sends only what changed.
+bool rasterisesOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name == "software") return true;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!text) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 class TouchFromMouse {
 public:
-    void setScale(SDL_Window* window, SDL_Renderer* renderer) {
-        int ww = 1, wh = 1, ow = 1, oh = 1;
+    // `ow` x `oh`: the window's size in drawn pixels.
+    void setScale(SDL_Window* window, int ow, int oh) {
+        int ww = 1, wh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
         sx_ = static_cast<float>(ow) / std::max(1, ww);
         sy_ = static_cast<float>(oh) / std::max(1, wh);
         letterbox_ = computeLetterbox(static_cast<float>(ow), static_cast<float>(oh));
@@ -128,22 +155,43 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         logf("the window cannot open: %s", SDL_GetError());
         return 1;
     }
-    bool vsync = true;
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!session.renderer) {
-        logf("no accelerated renderer (%s); drawing in software", SDL_GetError());
+    if (!session.renderer) logf("no accelerated renderer (%s); drawing in software", SDL_GetError());
+    bool vsync = session.renderer != nullptr;
+    if (session.renderer && rasterisesOnTheProcessor(session.renderer)) {
         vsync = false;
-        session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_DestroyRenderer(session.renderer);
+        session.renderer = nullptr;
     }
+    // Without a GPU the picture is drawn at design size in memory by our
+    // rasteriser and the window shows the part that changed.
+    std::unique_ptr<WindowPresenter> presenter;
+    std::unique_ptr<Renderer> renderer;
     if (!session.renderer) {
+        presenter = WindowPresenter::open(session.window);
+        if (presenter)
+            renderer = Renderer::createSoftware(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+        if (!renderer) presenter.reset();
+    }
+    if (!presenter && !session.renderer)
+        session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!presenter && !session.renderer) {
         logf("no renderer at all: %s", SDL_GetError());
         return 1;
     }
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(session.renderer, &ow, &oh);
-    auto renderer = Renderer::wrap(session.renderer, ow, oh);
+    auto outputSize = [&] {
+        if (presenter) {
+            ow = presenter->width();
+            oh = presenter->height();
+        } else {
+            SDL_GetRendererOutputSize(session.renderer, &ow, &oh);
+        }
+    };
+    outputSize();
+    if (!presenter) renderer = Renderer::wrap(session.renderer, ow, oh);
     TouchFromMouse mouse;
-    mouse.setScale(session.window, session.renderer);
+    mouse.setScale(session.window, ow, oh);
 
     setPlatform(std::make_shared<SystemPlatform>());
     if (auto mixer = createMixerAudio()) setAudio(std::move(mixer));
@@ -207,11 +255,13 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                         setBackground(false);
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GetRendererOutputSize(session.renderer, &ow, &oh);
-                        renderer->setOutputSize(ow, oh);
-                        mouse.setScale(session.window, session.renderer);
+                        outputSize();
+                        if (presenter) presenter->windowChanged();
+                        else renderer->setOutputSize(ow, oh);
+                        mouse.setScale(session.window, ow, oh);
                         redraw = true;
                     } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                        if (presenter) presenter->windowChanged();
                         redraw = true;
                     }
                     break;
@@ -240,10 +290,11 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             lastDrawn = now;
             // Only what changed since the last drawn frame is drawn again:
             // a moving hint costs its own few pixels, not the whole screen.
-            renderer->beginPicture(redraw);
+            const Rect changed = renderer->beginPicture(redraw);
             renderer->clear({0, 0, 0, 255});
             Director::getInstance().drawScene(*renderer);
             renderer->present();
+            if (presenter) presenter->show(*renderer->softwareSurface(), pixelRectOf(changed));
             shown = picture;
             redraw = false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop backend: a resizable window showing the design screen
-// letterboxed, the accelerated renderer (software when that fails),
+// letterboxed, the accelerated renderer (or, with no GPU, our own
+// rasteriser showing the changed part through the window's pixels),
 // SDL_mixer audio, the mouse as the touch, timers and music paused while
 // the window is minimised or the app is in the background.
 
