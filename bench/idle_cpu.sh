@@ -10,7 +10,7 @@
 # Examples, from a release build folder:
 #   bench/idle_cpu.sh -- build/release/meadrun                                  # the splash
 #   bench/idle_cpu.sh -- build/release/tools/playstage --stage 10     # a stage at rest
-#   SDL_RENDER_DRIVER=software bench/idle_cpu.sh -- ...                          # SDL's software renderer
+#   SDL_RENDER_DRIVER=software bench/idle_cpu.sh -- ...                          # our rasteriser even with a GPU
 # Needs Xvfb (apt-get install -y xvfb). Prints "idle cpu: N.N % of one core".
 set -eu
 settle=8

@@ -155,6 +155,9 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         logf("the window cannot open: %s", SDL_GetError());
         return 1;
     }
+    // Before any renderer looks at the window's surface: a surface backed by
+    // a GPU texture would copy and present the whole window at each update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!session.renderer) logf("no accelerated renderer (%s); drawing in software", SDL_GetError());
     bool vsync = session.renderer != nullptr;
