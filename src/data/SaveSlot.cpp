@@ -67,6 +67,14 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
 }  // namespace
 
 ReadResult read(std::string_view baseName, std::string_view tableName) {
+    // In the middle of a turn the store's newest record is the held one, not
+    // the disk's; one the save would refuse never reaches the disk.
+    const auto& writes = held().writes;
+    auto kept = std::find_if(writes.begin(), writes.end(), [&](const HeldWrite& w) { return w.baseName == baseName; });
+    if (kept != writes.end()) {
+        Value record = GF_recordAsSaved(kept->record);
+        if (record.isTable()) return {record, ReadOutcome::Read};
+    }
     const std::string path = pathFor(baseName);
     // A queued write of this store has its temporary file beside it.
     SaveWriter::waitForQueued();

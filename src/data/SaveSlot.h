@@ -24,7 +24,9 @@ struct ReadResult {
 
 // Reads the store's record. A file that exists but does not read back as a
 // record is renamed with a ".bad" suffix (a free name: ".bad", ".bad2"...)
-// before the store writes its defaults, and the console says so.
+// before the store writes its defaults, and the console says so. While
+// writes are held, a store with a held record reads that one instead, as the
+// disk will have it.
 ReadResult read(std::string_view baseName, std::string_view tableName);
 
 // Writes the whole record; false (and a console line) when it could not.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "frame/Console.h"
 #include "frame/RecordText.h"
@@ -44,29 +45,54 @@ std::string GF_resolveSavePath(std::string_view path) {
     return GV_docPath + std::string(path);
 }
 
-bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std::string_view filePath) {
-    std::string path = GF_resolveSavePath(filePath);
+namespace {
+
+struct EncodedRecord {
+    std::string bytes;
+    Value readBack;  // what reading the bytes gives
+};
+
+// Nothing, and `why`, when the record must not be written.
+std::optional<EncodedRecord> encodeRecord(const Value& record, std::string& why) {
     std::string text;
     try {
         text = writeRecordText(record);
     } catch (const RecordWriteError& e) {
-        GF_consoleLine(std::string("error_when_serialize ") + path + ": " + e.what());
-        return false;
+        why = e.what();
+        return std::nullopt;
     }
     // What the reader would refuse must never replace a file it reads.
     std::string readError;
-    if (readRecordText(text, &readError).isNil()) {
-        GF_consoleLine("error_when_serialize " + path + ": the record would not read back (" + readError +
-                       "); the old file is kept");
-        return false;
+    Value readBack = readRecordText(text, &readError);
+    if (readBack.isNil()) {
+        why = "the record would not read back (" + readError + "); the old file is kept";
+        return std::nullopt;
     }
     std::string bytes = saveCipherEncrypt(text);
     if (bytes.size() > kMaxSaveFileBytes) {
-        GF_consoleLine("error_when_serialize " + path + ": " + std::to_string(bytes.size()) +
-                       " bytes is over the save file limit; the old file is kept");
+        why = std::to_string(bytes.size()) + " bytes is over the save file limit; the old file is kept";
+        return std::nullopt;
+    }
+    return EncodedRecord{std::move(bytes), std::move(readBack)};
+}
+
+}  // namespace
+
+bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std::string_view filePath) {
+    std::string path = GF_resolveSavePath(filePath);
+    std::string why;
+    std::optional<EncodedRecord> encoded = encodeRecord(record, why);
+    if (!encoded) {
+        GF_consoleLine("error_when_serialize " + path + ": " + why);
         return false;
     }
-    return SaveWriter::write(path, std::move(bytes));
+    return SaveWriter::write(path, std::move(encoded->bytes));
+}
+
+Value GF_recordAsSaved(const Value& record) {
+    std::string why;
+    std::optional<EncodedRecord> encoded = encodeRecord(record, why);
+    return encoded ? std::move(encoded->readBack) : Value();
 }
 
 Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName) {

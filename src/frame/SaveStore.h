@@ -32,6 +32,10 @@ inline constexpr std::size_t kTemporaryTailLength = 6;
 // on, the file system's part comes later: true then means queued.
 bool GF_saveTableToFile(const Value& record, std::string_view tableName, std::string_view filePath);
 
+// What reading the file back gives once `record` is saved with
+// GF_saveTableToFile: a copy, or nil when that save would be refused.
+Value GF_recordAsSaved(const Value& record);
+
 // Reads a record back, after every queued write. Nil when the file is missing, empty, over 1 MiB,
 // fails to decipher or does not parse. A file that holds `tableName` as a
 // run of bytes is read as an older plain (not enciphered) file.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "data/DataFixture.h"
 
@@ -55,6 +57,50 @@ TEST_F(HeldWritesTest, AHeldWriteThatFailsIsReportedAndTheOthersStillLand) {
     bool reported = false;
     for (const auto& line : console) reported = reported || line.find(savePath("Blocked")) != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+// A read in the middle of a turn must not see an older record than the
+// turn's last write: it gets the held record as the disk will have it.
+TEST_F(HeldWritesTest, AReadWhileWritesAreHeldSeesTheNewestRecordTheDiskWillHave) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Value held;  // nil: nothing held for this store
+        int read, onDiskAfter;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a record held this turn", Value::table({{"n", 2}}), 2, 2, true},
+        {"a record the save refuses", Value::table({{"n", notANumber}}), 1, 1, false},
+        {"nothing held for this store", Value(), 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SaveSlot::write("Store", "Store", Value::table({{"n", 1}})));
+        SaveSlot::holdWrites();
+        EXPECT_TRUE(SaveSlot::write("Other", "Other", Value::table({{"m", 1}})));
+        if (!c.held.isNil()) {
+            EXPECT_TRUE(SaveSlot::write("Store", "Store", c.held));
+        }
+        SaveSlot::ReadResult r = SaveSlot::read("Store", "Store");
+        EXPECT_EQ(r.outcome, SaveSlot::ReadOutcome::Read);
+        EXPECT_EQ(r.record["n"].intOr(0), c.read);
+        r.record.set("n", 99);  // the read is a copy: the held write is unchanged
+        EXPECT_EQ(SaveSlot::writeHeld(), c.written);
+        EXPECT_EQ(readSave("Store", "Store")["n"].intOr(0), c.onDiskAfter);
+        EXPECT_EQ(SaveSlot::read("Store", "Store").record["n"].intOr(0), c.onDiskAfter);
+    }
+}
+
+TEST_F(HeldWritesTest, AStoreOpenedInTheMiddleOfATurnHasTheTurnsChanges) {
+    const long long beans = PlayerData::getInstance().getBeans();
+    SaveSlot::holdWrites();
+    PlayerData::getInstance().addBeans(3);
+    PlayerData::resetInstance();
+    EXPECT_EQ(PlayerData::getInstance().getBeans(), beans + 3);
+    PlayerData::getInstance().addBeans(1);
+    EXPECT_TRUE(SaveSlot::writeHeld());
+    EXPECT_EQ(readSave("pNormalLayer", "pNormalLayer")["playerBeans"].intOr(0), beans + 4);
 }
 
 }  // namespace
