@@ -30,4 +30,14 @@ inline constexpr int kDown = kWidth;
 inline constexpr int kLeft = -1;
 inline constexpr int kRight = 1;
 
+// Calls `visit` with each cell next to `cell` up, down, left and right, in
+// that order, leaving out the sides off the board.
+template <class Visit>
+constexpr void forEachNeighbour4(int cell, Visit&& visit) {
+    if (!onTopEdge(cell)) visit(cell + kUp);
+    if (!onBottomEdge(cell)) visit(cell + kDown);
+    if (!onLeftEdge(cell)) visit(cell + kLeft);
+    if (!onRightEdge(cell)) visit(cell + kRight);
+}
+
 }  // namespace CellIndex

@@ -116,13 +116,9 @@ void FruitChessBox::rabbitStealStart(std::optional<int> cell) {
 void FruitChessBox::hitStunPig() {
     const int c = cb_pigIndex;
     if (!CellArray::isCell(c) || rabbitIsFlee) return;
-    std::vector<int> neighbours;
-    if (!CellIndex::onLeftEdge(c)) neighbours.push_back(c + CellIndex::kLeft);
-    if (!CellIndex::onTopEdge(c)) neighbours.push_back(c + CellIndex::kUp);
-    if (!CellIndex::onRightEdge(c)) neighbours.push_back(c + CellIndex::kRight);
-    if (!CellIndex::onBottomEdge(c)) neighbours.push_back(c + CellIndex::kDown);
-    const bool hit = std::any_of(neighbours.begin(), neighbours.end(), [&](int n) {
-        return std::find(cb_removelistIndex.begin(), cb_removelistIndex.end(), n) != cb_removelistIndex.end();
+    bool hit = false;
+    CellIndex::forEachNeighbour4(c, [&](int n) {
+        hit = hit || std::find(cb_removelistIndex.begin(), cb_removelistIndex.end(), n) != cb_removelistIndex.end();
     });
     if (!hit) return;
     cb_isCanFleeStunPig = false;

@@ -17,15 +17,6 @@ void forEachNeighbour8(int cell, Visit visit) {
         }
 }
 
-// The neighbour of `cell` a drag can reach in each of the four directions.
-template <class Visit>
-void forEachNeighbour4(int cell, Visit visit) {
-    if (!CellIndex::onTopEdge(cell)) visit(cell + CellIndex::kUp);
-    if (!CellIndex::onBottomEdge(cell)) visit(cell + CellIndex::kDown);
-    if (!CellIndex::onLeftEdge(cell)) visit(cell + CellIndex::kLeft);
-    if (!CellIndex::onRightEdge(cell)) visit(cell + CellIndex::kRight);
-}
-
 }  // namespace
 
 bool canSwap(const ChessCell& cell) {
@@ -68,7 +59,8 @@ bool swapBlastsBomb(const CellArray& cells, int from, int to) {
 
 bool bombCanBlast(const CellArray& cells, int bomb) {
     bool blasts = false;
-    forEachNeighbour4(bomb, [&](int n) {
+    // A drag reaches the four side neighbours.
+    CellIndex::forEachNeighbour4(bomb, [&](int n) {
         blasts = blasts || swapBlastsBomb(cells, bomb, n) || swapBlastsBomb(cells, n, bomb);
     });
     return blasts;

@@ -60,22 +60,13 @@ void EliminateLogic::addCountToCgArray(int cell, int n) {
     cb_cgArray[cell].count = piece.cg_count;
 }
 
-std::vector<int> EliminateLogic::neighbours4(int cell) const {
-    std::vector<int> out;
-    if (!CellIndex::onTopEdge(cell)) out.push_back(cell + CellIndex::kUp);
-    if (!CellIndex::onBottomEdge(cell)) out.push_back(cell + CellIndex::kDown);
-    if (!CellIndex::onLeftEdge(cell)) out.push_back(cell + CellIndex::kLeft);
-    if (!CellIndex::onRightEdge(cell)) out.push_back(cell + CellIndex::kRight);
-    return out;
-}
-
 std::vector<int> EliminateLogic::goalNeighbours(int cell) const {
     std::vector<int> out;
-    for (int n : neighbours4(cell)) {
-        if (allEliminateFriute.count(n)) continue;
-        if (board().cb_cgArray[n].item.cg_move_status == CLEAR_STATUS) continue;  // a hole gains nothing
+    CellIndex::forEachNeighbour4(cell, [&](int n) {
+        if (allEliminateFriute.count(n)) return;
+        if (board().cb_cgArray[n].item.cg_move_status == CLEAR_STATUS) return;  // a hole gains nothing
         if (getMissionFriutByIndex(n)) out.push_back(n);
-    }
+    });
     return out;
 }
 
@@ -84,11 +75,10 @@ std::map<int, std::vector<int>> EliminateLogic::processFlowerAround() const {
     if (!friuteEliminate) return around;
     const auto& cells = board().cb_cgArray;
     for (int f : friuteEliminate->getFlower()) {
-        for (int n : neighbours4(f)) {
+        CellIndex::forEachNeighbour4(f, [&](int n) {
             const auto& c = cells[n];
-            if (c.isMissing() || isFlowerOrPail(c.item.cg_value)) continue;
-            around[n].push_back(f);
-        }
+            if (!c.isMissing() && !isFlowerOrPail(c.item.cg_value)) around[n].push_back(f);
+        });
     }
     return around;
 }

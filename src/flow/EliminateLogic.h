@@ -76,7 +76,6 @@ private:
     void takeSnapshot();
     std::vector<int> groupCells(const LogicGroup& g) const;  // walk order
     std::vector<int> goalNeighbours(int cell) const;
-    std::vector<int> neighbours4(int cell) const;
     int chooseMoved(const std::vector<int>& cells, const std::set<int>& moved) const;
     void eliminateFriuteIndexArray(bool first);
     // createAnimation's steps, one builder per group type.

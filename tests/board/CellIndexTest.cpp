@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/CellIndex.h"
 
 namespace {
@@ -27,6 +29,23 @@ TEST(CellIndexTest, CornersAndEdgesOfTheBoard) {
     }
     EXPECT_FALSE(CellIndex::isCell(0));
     EXPECT_FALSE(CellIndex::isCell(65));
+}
+
+// No side neighbour wraps round to the next row, or falls off the top or
+// the bottom; the order (up, down, left, right) is the order gains are listed in.
+TEST(CellIndexTest, SideNeighboursStayOnTheBoard) {
+    const struct {
+        int cell;
+        std::vector<int> neighbours;
+    } cases[] = {
+        {1, {9, 2}},           {8, {16, 7}},   {9, {1, 17, 10}}, {16, {8, 24, 15}},
+        {36, {28, 44, 35, 37}}, {57, {49, 58}}, {64, {56, 63}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> got;
+        CellIndex::forEachNeighbour4(c.cell, [&](int n) { got.push_back(n); });
+        EXPECT_EQ(got, c.neighbours) << "cell " << c.cell;
+    }
 }
 
 }  // namespace
