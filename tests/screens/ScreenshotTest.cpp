@@ -15,6 +15,7 @@
 #include "screens/FarmGameGiveUpLayer.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/MissionStartLayer.h"
+#include "testkit/NodeBox.h"
 #include "texts/LanguageType.h"
 
 namespace {
@@ -25,21 +26,12 @@ std::vector<std::string> labelsOffPanel(const engine::Node* node) {
     for (const auto& child : node->getChildren()) {
         if (!child->isVisible()) continue;
         if (auto* l = dynamic_cast<const engine::Label*>(child.get()); l && !l->getString().empty()) {
-            const auto size = l->getContentSize();
-            const auto a = l->convertToWorldSpace({0, 0});
-            const auto b = l->convertToWorldSpace({size.width, size.height});
-            if (std::min(a.x, b.x) < 30 || std::max(a.x, b.x) > 610) out.push_back(l->getString());
+            const engine::Rect box = worldBox(*l);
+            if (box.getMinX() < 30 || box.getMaxX() > 610) out.push_back(l->getString());
         }
         for (auto& s : labelsOffPanel(child.get())) out.push_back(s);
     }
     return out;
-}
-
-engine::Rect worldBox(const engine::Node& n) {
-    const auto size = n.getContentSize();
-    const auto a = n.convertToWorldSpace({0, 0});
-    const auto b = n.convertToWorldSpace({size.width, size.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 // Labels that stand on a box or a button beside them (their centre inside

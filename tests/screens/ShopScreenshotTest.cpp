@@ -14,23 +14,18 @@
 #include "screens/PurchasePropsItemSuccessLayer.h"
 #include "screens/TaskDailyView.h"
 #include "screens/TaskLoginView.h"
+#include "testkit/NodeBox.h"
 #include "texts/LanguageType.h"
 #include "texts/Localizable.h"
 
 namespace {
 
-engine::Rect worldBox(const engine::Node* n) {
-    const engine::Size s = n->getContentSize();
-    const engine::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 void collect(const engine::Node* n, std::vector<const engine::Node*>& labels, const engine::Node*& panel) {
     if (!n->isVisible()) return;
     if (dynamic_cast<const engine::Label*>(n)) labels.push_back(n);
     if (dynamic_cast<const engine::Scale9Sprite*>(n) &&
-        (!panel || worldBox(n).size.width * worldBox(n).size.height >
-                       worldBox(panel).size.width * worldBox(panel).size.height))
+        (!panel || worldBox(*n).size.width * worldBox(*n).size.height >
+                       worldBox(*panel).size.width * worldBox(*panel).size.height))
         panel = n;
     for (const auto& c : n->getChildren()) collect(c.get(), labels, panel);
 }
@@ -43,9 +38,9 @@ void expectTextsInsidePanel(const engine::Node* screen, const std::string& what)
     const engine::Node* panel = nullptr;
     collect(screen, labels, panel);
     ASSERT_NE(panel, nullptr) << what;
-    const engine::Rect p = worldBox(panel);
+    const engine::Rect p = worldBox(*panel);
     for (const engine::Node* l : labels) {
-        const engine::Rect r = worldBox(l);
+        const engine::Rect r = worldBox(*l);
         if (r.size.width == 0) continue;
         EXPECT_TRUE(r.origin.x >= p.origin.x + 8 && r.origin.x + r.size.width <= p.origin.x + p.size.width - 8 &&
                     r.origin.y >= p.origin.y && r.origin.y + r.size.height <= p.origin.y + p.size.height + kRibbonRise)

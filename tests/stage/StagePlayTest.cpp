@@ -10,6 +10,7 @@
 #include "stage/HeroShowLayer.h"
 #include "frame/UI.h"
 #include "stage/WildBoarHitEffect.h"
+#include "testkit/NodeBox.h"
 
 namespace {
 std::string text(engine::Node* n) { return UI::labelText(n); }
@@ -270,14 +271,8 @@ TEST(HeroBanner, TheDescriptionSitsInsideTheRibbonAndThePraiseWordBelowIt) {
     auto layer = banner->createLayer();
     app.scene()->addChild(layer.get());
     app.advance(0.5f);  // fully open
-    auto worldBox = [](engine::Node* n) {
-        const engine::Rect box = n->getBoundingBox();
-        const engine::Vec2 lo = n->getParent()->convertToWorldSpace(box.origin);
-        const engine::Vec2 hi = n->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
-        return engine::Rect(lo, {hi.x - lo.x, hi.y - lo.y});
-    };
-    engine::Node* ribbon = banner->lb_descrip->getParent()->getChildren().at(0).get();
-    const engine::Rect band = worldBox(ribbon), text = worldBox(banner->lb_descrip.get());
+    const engine::Node* ribbon = banner->lb_descrip->getParent()->getChildren().at(0).get();
+    const engine::Rect band = worldBox(*ribbon), text = worldBox(*banner->lb_descrip);
     EXPECT_GE(text.getMinY() - band.getMinY(), 24) << "the description keeps off the ribbon's lower edge";
     // The praise word plays at the board's centre (320, 320 on the board, 176 up the screen), about 90 high.
     EXPECT_GE(band.getMinY(), 320 + kBoardY + 45) << "the praise word lands clear of the banner";
