@@ -70,12 +70,16 @@ public:
     auto end() const { return cells_.end(); }
 
     // Pieces move between cells while their animations play: a late step
-    // finds its piece by sprite, wherever it stands now (null once it is gone).
+    // finds its piece by sprite, wherever it stands now (0 or null once it is gone).
+    int cellWithSprite(const std::shared_ptr<GoodsSprite>& sprite) const {
+        if (!sprite) return 0;
+        for (int cell = 1; cell <= kCells; ++cell)
+            if ((*this)[cell].item.cg_Sprite == sprite) return cell;
+        return 0;
+    }
     CustomGoodsSprite* pieceWithSprite(const std::shared_ptr<GoodsSprite>& sprite) {
-        if (!sprite) return nullptr;
-        for (auto& cell : cells_)
-            if (cell.item.cg_Sprite == sprite) return &cell.item;
-        return nullptr;
+        const int cell = cellWithSprite(sprite);
+        return cell ? &(*this)[cell].item : nullptr;
     }
 
 private:

@@ -43,15 +43,13 @@ void FruitChessBox::InitCleanDirtyFruit() {
         // The look ends after the opening: find the piece by its sprite, and
         // draw the +2 on it as every other count change does.
         auto onEnd = guard([this, sprite = piece.cg_Sprite] {
-            for (int at = 1; at <= 64; ++at) {
-                CustomGoodsSprite& p = cb_cgArray[at].item;
-                if (!sprite || p.cg_Sprite != sprite || !isDirtyFruitCode(p.cg_value)) continue;
-                p.setValue(p.cg_value - 6);
-                p.setCustomGoodsVisible(true);
-                p.setGoodsCount(p.cg_count + 2);
-                redrawCountBadge(at, p.getGoodsCount());
-                return;
-            }
+            const int at = cb_cgArray.cellWithSprite(sprite);
+            if (!at || !isDirtyFruitCode(cb_cgArray[at].item.cg_value)) return;
+            CustomGoodsSprite& p = cb_cgArray[at].item;
+            p.setValue(p.cg_value - 6);
+            p.setCustomGoodsVisible(true);
+            p.setGoodsCount(p.cg_count + 2);
+            redrawCountBadge(at, p.getGoodsCount());
         });
         chessBoxAnimObj->FruitAnimationForSelf(i, piece.cg_value, piece.cg_position.x, piece.cg_position.y, "clear",
                                                change, false, std::move(onEnd));

@@ -226,14 +226,10 @@ void EliminateLogic::badgeEntry(EffectStep& step, int cell, int count) {
     // badge follows its piece (by sprite), wherever it stands now; a piece
     // cleared or re-initialised since gets none.
     e.action = [this, count, sprite = board().cb_cgArray[cell].item.cg_Sprite] {
-        if (!sprite) return;
-        auto& cells = board().cb_cgArray;
-        for (int i = 1; i <= 64; ++i) {
-            const auto& piece = cells[i].item;
-            if (piece.cg_Sprite != sprite) continue;
-            if (piece.cg_move_status != CLEAR_STATUS && piece.cg_count == count) addAnimation(i, count);
-            return;
-        }
+        const int now = board().cb_cgArray.cellWithSprite(sprite);
+        if (!now) return;
+        const auto& piece = board().cb_cgArray[now].item;
+        if (piece.cg_move_status != CLEAR_STATUS && piece.cg_count == count) addAnimation(now, count);
     };
     step.entries.push_back(std::move(e));
 }
