@@ -6,27 +6,14 @@
 
 #include <set>
 
-#include "board/FriuteEliminate.h"
 #include "flow/BoardFlow.h"
 #include "testkit/HeadlessFlow.h"
 
 namespace {
 
 std::vector<std::pair<int, int>> clearingSwaps(FruitChessBox& board) {
-    auto swappable = [](const ChessCell& c) {
-        return !c.isMissing() && !c.isIced() && c.item.cg_move_status == WAIT_STATUS && c.item.cg_value != 999;
-    };
     std::vector<std::pair<int, int>> out;
-    FriuteEliminate finder;
-    for (int i = 1; i <= 64; ++i)
-        for (int j : {i + 1, i + 8}) {
-            if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
-            if (!swappable(board.cb_cgArray[i]) || !swappable(board.cb_cgArray[j])) continue;
-            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
-            const bool found = finder.check(&board.cb_cgArray, nullptr).found;
-            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
-            if (found) out.push_back({i, j});
-        }
+    forEachClearingSwap(board, [&](int a, int b, const MatchCheckResult*) { out.push_back({a, b}); });
     return out;
 }
 
