@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "FirstSwap.h"
 #include "board/FruitChessBox.h"
 #include "engine/headless_app.h"
 #include "engine/renderer.h"
 #include "frame/Common.h"
 #include "stage/TestStage.h"
+#include "testkit/HeadlessFlow.h"
 #include "testkit/StageWorld.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct DrawnStage : StageWorld {
     // Starts a move; false when none is left (the stage opens again).
     bool move() {
         if (board().cb_remainNumberOfTurns <= 1) return false;
-        auto swap = findFirstSwap(board());
+        auto swap = firstPlainClearingSwap(board());
         if (!swap) return false;
         const auto pa = board().getXYWithIndex(swap->first), pb = board().getXYWithIndex(swap->second);
         board().touchBegan(1, pa.x, pa.y);

@@ -140,6 +140,15 @@ void forEachClearingSwap(FruitChessBox& board, const std::function<void(int, int
     }
 }
 
+std::optional<std::pair<int, int>> firstPlainClearingSwap(FruitChessBox& board) {
+    auto plain = [&](int i) { return isCleanFruitCode(board.cb_cgArray[i].item.cg_value); };
+    std::optional<std::pair<int, int>> first;
+    forEachClearingSwap(board, [&](int a, int b, const MatchCheckResult* clear) {
+        if (!first && clear && plain(a) && plain(b)) first = std::make_pair(a, b);
+    });
+    return first;
+}
+
 std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
     std::vector<std::pair<std::pair<int, int>, int>> out;
     forEachClearingSwap([&](int a, int b, const MatchCheckResult* clear) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -126,6 +127,9 @@ private:
 // something, with the swap still made and its first check's clear; a bomb's
 // swap comes with no clear.
 void forEachClearingSwap(FruitChessBox& board, const std::function<void(int a, int b, const MatchCheckResult* clear)>& visit);
+// The first of those swaps that moves two plain pieces: a scripted player's
+// move that no special piece or ground turns into something else.
+std::optional<std::pair<int, int>> firstPlainClearingSwap(FruitChessBox& board);
 
 class HeadlessStage {
 public:

@@ -21,12 +21,12 @@
 #include <string>
 #include <utility>
 
-#include "../FirstSwap.h"
 #include "board/FruitChessBox.h"
 #include "engine/headless_app.h"
 #include "engine/renderer.h"
 #include "frame/Preload.h"
 #include "stage/TestStage.h"
+#include "testkit/HeadlessFlow.h"
 #include "testkit/StageWorld.h"
 
 namespace {
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     phase("first frames", 240, {});
     FruitChessBox& board = *G_testStage->fruitChessBox;
     for (int move = 1; move <= 3; ++move) {
-        auto swap = findFirstSwap(board);
+        auto swap = firstPlainClearingSwap(board);
         if (!swap) break;
         const auto pa = board.getXYWithIndex(swap->first), pb = board.getXYWithIndex(swap->second);
         board.touchBegan(1, pa.x, pa.y);

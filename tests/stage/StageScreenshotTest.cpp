@@ -4,10 +4,8 @@
 
 #include "StageDriving.h"
 
-#include <optional>
 #include <utility>
 
-#include "board/FriuteEliminate.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/soft_raster.h"
@@ -107,16 +105,6 @@ TEST_F(StageTest, APailAndAFlowerShowTheirHitsAtAGlance) {
 }
 
 namespace {
-// The first neighbour swap of two plain pieces that clears something.
-std::optional<std::pair<int, int>> clearingSwap(FruitChessBox& b) {
-    auto plain = [&](int i) { return isCleanFruitCode(b.cb_cgArray[i].item.cg_value); };
-    std::optional<std::pair<int, int>> first;
-    forEachClearingSwap(b, [&](int i, int j, const MatchCheckResult* clear) {
-        if (!first && clear && plain(i) && plain(j)) first = std::make_pair(i, j);
-    });
-    return first;
-}
-
 // Pixels where the fast pixel loops and the plain ones disagree on the
 // running scene.
 int pixelsDrawnDifferently() {
@@ -138,7 +126,7 @@ int pixelsDrawnDifferently() {
 TEST_F(StageTest, FastPixelLoopsDrawARealStageAsThePlainOnesDo) {
     auto s = openAndSettle(10);
     EXPECT_EQ(pixelsDrawnDifferently(), 0) << "at rest";
-    const auto swap = clearingSwap(*s->fruitChessBox);
+    const auto swap = firstPlainClearingSwap(*s->fruitChessBox);
     ASSERT_TRUE(swap);
     const auto cell = [&](int i) { return driving::cellPoint(*s, i); };
     app->touchDown(cell(swap->first));
