@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -223,6 +224,24 @@ void writeSvg(const std::string& path, const Options& o, const std::map<std::pai
     if (!out) std::cerr << "levelbot: cannot write " << path << "\n";
 }
 
+// Runs play(j) for every job j below `count` on `threads` threads, each taking
+// the next job as it comes free. `waiting`, when given, runs on this thread
+// every 100 ms with the number of jobs done until the last one ends.
+void runJobs(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& play,
+             const std::function<void(std::size_t done)>& waiting = {}) {
+    std::atomic<std::size_t> next{0}, done{0};
+    auto worker = [&] {
+        for (std::size_t j; (j = next++) < count; ++done) play(j);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
+    while (waiting && done < count) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        waiting(done);
+    }
+    for (auto& t : pool) t.join();
+}
+
 unsigned playSeed(const Options& o, int stage, int play) {
     return o.seed * 1000003u + static_cast<unsigned>(stage) * 1009u + static_cast<unsigned>(play);
 }
@@ -239,32 +258,26 @@ int runCheck(const Options& o, const StageTable& table) {
     }
     std::mutex lock;
     std::vector<std::string> faults;
-    std::atomic<std::size_t> next{0};
     std::atomic<long> plays{0};
-    auto worker = [&] {
-        for (std::size_t j; (j = next++) < jobs.size();) {
-            const CheckJob& job = jobs[j];
-            int wins = 0, played = 0;
-            const int budget = job.policy == BotPolicy::Greedy ? o.tutorialPlays : o.plays;
-            for (int k = 0; k < budget; ++k) {
-                const bool won = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, k), o.settings).won;
-                ++played;
-                wins += won;
-                if (job.policy == BotPolicy::Strong && won) break;
-                if (job.policy == BotPolicy::Greedy && !won) break;
-            }
-            plays += played;
-            std::lock_guard<std::mutex> hold(lock);
-            if (job.policy == BotPolicy::Strong && wins == 0)
-                faults.push_back("stage " + std::to_string(job.stage) + " was never won by the strong policy in " +
-                                 std::to_string(played) + " plays");
-            if (job.policy == BotPolicy::Greedy && wins < played)
-                faults.push_back("tutorial stage " + std::to_string(job.stage) + " was lost by the greedy policy");
+    runJobs(jobs.size(), o.threads, [&](std::size_t j) {
+        const CheckJob& job = jobs[j];
+        int wins = 0, played = 0;
+        const int budget = job.policy == BotPolicy::Greedy ? o.tutorialPlays : o.plays;
+        for (int k = 0; k < budget; ++k) {
+            const bool won = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, k), o.settings).won;
+            ++played;
+            wins += won;
+            if (job.policy == BotPolicy::Strong && won) break;
+            if (job.policy == BotPolicy::Greedy && !won) break;
         }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned i = 0; i < o.threads; ++i) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+        plays += played;
+        std::lock_guard<std::mutex> hold(lock);
+        if (job.policy == BotPolicy::Strong && wins == 0)
+            faults.push_back("stage " + std::to_string(job.stage) + " was never won by the strong policy in " +
+                             std::to_string(played) + " plays");
+        if (job.policy == BotPolicy::Greedy && wins < played)
+            faults.push_back("tutorial stage " + std::to_string(job.stage) + " was lost by the greedy policy");
+    });
     std::sort(faults.begin(), faults.end());
     for (const auto& f : faults) std::cerr << "levelbot: " << f << "\n";
     std::cout << "levelbot: check of " << o.stages.size() << " stages, " << plays << " plays: "
@@ -302,17 +315,28 @@ int main(int argc, char** argv) {
     for (int id : o.stages)
         for (BotPolicy p : o.policies) tallies[{id, p}];
     std::mutex lock;
-    std::atomic<std::size_t> next{0}, done{0};
     // The time to go is judged by work, a strong play counting as many quick ones.
     auto work = [](BotPolicy p) { return p == BotPolicy::Strong ? 60.0 : 1.0; };
     double totalWork = 0;
     for (const Job& job : jobs) totalWork += work(job.policy);
     std::atomic<long> workDone{0};
     const auto start = std::chrono::steady_clock::now();
-    auto worker = [&] {
-        while (true) {
-            const std::size_t j = next++;
-            if (j >= jobs.size()) return;
+    const bool tty = isatty(fileno(stderr));
+    auto lastLine = start;
+    auto progress = [&](std::size_t done) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLine < std::chrono::milliseconds(tty ? 250 : 10000)) return;
+        lastLine = now;
+        const double secs = std::chrono::duration<double>(now - start).count();
+        const double w = static_cast<double>(workDone.load());
+        const double eta = w > 0 ? secs * (totalWork - w) / w : 0;
+        char line[160];
+        std::snprintf(line, sizeof line, "levelbot: %zu/%zu plays, %.0f s, about %.0f s to go", done, jobs.size(), secs, eta);
+        std::cerr << (tty ? "\r" : "") << line << (tty ? "" : "\n") << std::flush;
+    };
+    runJobs(
+        jobs.size(), o.threads,
+        [&](std::size_t j) {
             const Job& job = jobs[j];
             const BotPlay r = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, job.play), o.settings);
             std::lock_guard<std::mutex> hold(lock);
@@ -327,27 +351,8 @@ int main(int argc, char** argv) {
                 t.goalShareOnLosses += r.goalShare;
             }
             workDone += static_cast<long>(work(job.policy));
-            ++done;
-        }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned i = 0; i < o.threads; ++i) pool.emplace_back(worker);
-    const bool tty = isatty(fileno(stderr));
-    auto lastLine = start;
-    while (done < jobs.size()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastLine < std::chrono::milliseconds(tty ? 250 : 10000)) continue;
-        lastLine = now;
-        const double secs = std::chrono::duration<double>(now - start).count();
-        const std::size_t d = done;
-        const double w = static_cast<double>(workDone.load());
-        const double eta = w > 0 ? secs * (totalWork - w) / w : 0;
-        char line[160];
-        std::snprintf(line, sizeof line, "levelbot: %zu/%zu plays, %.0f s, about %.0f s to go", d, jobs.size(), secs, eta);
-        std::cerr << (tty ? "\r" : "") << line << (tty ? "" : "\n") << std::flush;
-    }
-    for (auto& t : pool) t.join();
+        },
+        progress);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cerr << (tty ? "\n" : "") << "levelbot: " << jobs.size() << " plays in " << secs << " s on " << o.threads
               << " threads\n";
