@@ -24,7 +24,7 @@ namespace {
 constexpr float kLongestFrame = 0.1f;  // a stall never turns into one huge step
 constexpr Uint32 kSoftwareFrameMs = 16;
 // Without input for a while, what still moves (a hint, a glow) is drawn at
-// a lower rate: each drawn frame costs a whole present.
+// a lower rate where each drawn frame costs a whole present (a GPU window).
 constexpr double kIdleAfterSeconds = 1.5;
 constexpr double kIdleFrameSeconds = 1.0 / 15;
 // Steps wake a little early or late; an idle frame that comes this much
@@ -225,8 +225,10 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     };
     // Long without input and with no turn running, the screen is quiet:
     // it is stepped and drawn at the idle rate only.
+    // Shown through the window's pixels, a frame costs only its changed part,
+    // so what moves keeps the full rate.
     auto isQuiet = [&](Uint64 at) {
-        return !Director::getInstance().isFullFrameRateWanted() &&
+        return !presenter && !Director::getInstance().isFullFrameRateWanted() &&
                (at - lastInput) / ticksPerSecond > kIdleAfterSeconds;
     };
     // An idle loop waits for input until the next step is due.
