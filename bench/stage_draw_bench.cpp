@@ -40,10 +40,7 @@ struct DrawnStage : StageWorld {
         if (board().cb_remainNumberOfTurns <= 1) return false;
         auto swap = firstPlainClearingSwap(board());
         if (!swap) return false;
-        const auto pa = board().getXYWithIndex(swap->first), pb = board().getXYWithIndex(swap->second);
-        board().touchBegan(1, pa.x, pa.y);
-        board().touchMoved(1, pb.x, pb.y);
-        board().touchEnded(1);
+        dragPiece(board(), swap->first, swap->second);
         return true;
     }
 };

@@ -166,11 +166,15 @@ std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
     return out;
 }
 
-void HeadlessStage::play(int a, int b) {
-    const auto pa = board.getXYWithIndex(a);
-    const auto pb = board.getXYWithIndex(b);
+void dragPiece(FruitChessBox& board, int from, int to) {
+    const auto pa = board.getXYWithIndex(from);
+    const auto pb = board.getXYWithIndex(to);
     board.touchBegan(1, pa.x, pa.y);
     board.touchMoved(1, pb.x, pb.y);
     board.touchEnded(1);
+}
+
+void HeadlessStage::play(int a, int b) {
+    dragPiece(board, a, b);
     clock.settle();
 }

@@ -131,6 +131,10 @@ void forEachClearingSwap(FruitChessBox& board, const std::function<void(int a, i
 // move that no special piece or ground turns into something else.
 std::optional<std::pair<int, int>> firstPlainClearingSwap(FruitChessBox& board);
 
+// One finger drags the piece in cell `from` onto cell `to`, as the touch
+// layer hands a drag to the board.
+void dragPiece(FruitChessBox& board, int from, int to);
+
 class HeadlessStage {
 public:
     HeadlessStage(const Stage& stage, unsigned seed);

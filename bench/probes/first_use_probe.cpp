@@ -89,10 +89,7 @@ int main(int argc, char** argv) {
     for (int move = 1; move <= 3; ++move) {
         auto swap = firstPlainClearingSwap(board);
         if (!swap) break;
-        const auto pa = board.getXYWithIndex(swap->first), pb = board.getXYWithIndex(swap->second);
-        board.touchBegan(1, pa.x, pa.y);
-        board.touchMoved(1, pb.x, pb.y);
-        board.touchEnded(1);
+        dragPiece(board, swap->first, swap->second);
         const std::string name = "move " + std::to_string(move) + " and its clears";
         phase(name.c_str(), 600, [&] { return !board.getLockScreen(); });
         phase("  settling", 30, {});

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board/FriuteEliminate.h"
+#include "testkit/HeadlessFlow.h"
 
 // ---- ScriptedRandom ----
 
@@ -213,13 +214,7 @@ void FlowRig::start(const Stage& s, int moves, bool bombBooster) {
 
 FlowRig::~FlowRig() { view.detached = true; }
 
-void FlowRig::swap(int a, int b) {
-    const auto pa = board.getXYWithIndex(a);
-    const auto pb = board.getXYWithIndex(b);
-    board.touchBegan(1, pa.x, pa.y);
-    board.touchMoved(1, pb.x, pb.y);
-    board.touchEnded(1);
-}
+void FlowRig::swap(int a, int b) { dragPiece(board, a, b); }
 
 std::string FlowRig::dump() {
     std::string out;

@@ -76,10 +76,7 @@ TEST_P(FlowSoakTest, MovesSettleOverThePresentation) {
         if (swaps.empty()) break;
         const auto [a, b] = swaps[static_cast<std::size_t>(move * 7) % swaps.size()];
         const int movesBefore = board->cb_remainNumberOfTurns;
-        const auto pa = centre(a), pb = centre(b);
-        board->touchBegan(1, pa.x, pa.y);
-        board->touchMoved(1, pb.x, pb.y);
-        board->touchEnded(1);
+        dragPiece(*board, a, b);
         bool idle = false;
         for (int t = 0; t < 30 * 60 && !idle; ++t) {
             run(kFrame);
