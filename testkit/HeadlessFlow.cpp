@@ -117,15 +117,11 @@ HeadlessStage::HeadlessStage(const Stage& stage, unsigned seed) : random(seed) {
 HeadlessStage::~HeadlessStage() { board.stopAllTimers(); }
 
 void forEachClearingSwap(FruitChessBox& board, const std::function<void(int, int, const MatchCheckResult*)>& visit) {
-    auto swappable = [](const ChessCell& c) {
-        return !c.isMissing() && !c.isIced() &&
-               (c.item.cg_move_status == WAIT_STATUS || c.item.cg_move_status == WAIT_MERGER);
-    };
     FriuteEliminate finder;
     for (int i = 1; i <= 64; ++i) {
         for (int j : {i + 1, i + 8}) {
             if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
-            if (!swappable(board.cb_cgArray[i]) || !swappable(board.cb_cgArray[j])) continue;
+            if (!canSwap(board.cb_cgArray[i]) || !canSwap(board.cb_cgArray[j])) continue;
             if (board.cb_cgArray[i].item.cg_value == Constants::colorfulFruit ||
                 board.cb_cgArray[j].item.cg_value == Constants::colorfulFruit) {
                 // A bomb with nothing to blast swaps back and spends no move.
