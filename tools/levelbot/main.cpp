@@ -311,10 +311,6 @@ int main(int argc, char** argv) {
         for (int id : o.stages)
             for (int k = 0; k < o.plays; ++k) jobs.push_back({id, p, k});
 
-    std::map<std::pair<int, BotPolicy>, Tally> tallies;
-    for (int id : o.stages)
-        for (BotPolicy p : o.policies) tallies[{id, p}];
-    std::mutex lock;
     // The time to go is judged by work, a strong play counting as many quick ones.
     auto work = [](BotPolicy p) { return p == BotPolicy::Strong ? 60.0 : 1.0; };
     double totalWork = 0;
@@ -334,25 +330,33 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "levelbot: %zu/%zu plays, %.0f s, about %.0f s to go", done, jobs.size(), secs, eta);
         std::cerr << (tty ? "\r" : "") << line << (tty ? "" : "\n") << std::flush;
     };
+    std::vector<BotPlay> results(jobs.size());
     runJobs(
         jobs.size(), o.threads,
         [&](std::size_t j) {
             const Job& job = jobs[j];
-            const BotPlay r = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, job.play), o.settings);
-            std::lock_guard<std::mutex> hold(lock);
-            Tally& t = tallies[{job.stage, job.policy}];
-            ++t.plays;
-            t.moves += r.moves;
-            t.passes += r.passes;
-            if (r.won) {
-                ++t.wins;
-                t.movesLeftOnWins += r.movesLeft;
-            } else {
-                t.goalShareOnLosses += r.goalShare;
-            }
+            results[j] = playStage(table.at(job.stage), job.policy, playSeed(o, job.stage, job.play), o.settings);
             workDone += static_cast<long>(work(job.policy));
         },
         progress);
+    // Summed in job order, not in the order the threads finish, so the
+    // shares come out the same to the last digit whatever the thread count.
+    std::map<std::pair<int, BotPolicy>, Tally> tallies;
+    for (int id : o.stages)
+        for (BotPolicy p : o.policies) tallies[{id, p}];
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const BotPlay& r = results[j];
+        Tally& t = tallies[{jobs[j].stage, jobs[j].policy}];
+        ++t.plays;
+        t.moves += r.moves;
+        t.passes += r.passes;
+        if (r.won) {
+            ++t.wins;
+            t.movesLeftOnWins += r.movesLeft;
+        } else {
+            t.goalShareOnLosses += r.goalShare;
+        }
+    }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cerr << (tty ? "\n" : "") << "levelbot: " << jobs.size() << " plays in " << secs << " s on " << o.threads
               << " threads\n";
