@@ -158,23 +158,25 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     // Before any renderer looks at the window's surface: a surface backed by
     // a GPU texture would copy and present the whole window at each update.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    auto accelerated = [&] {
+        return SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    };
+    session.renderer = accelerated();
     if (!session.renderer) logf("no accelerated renderer (%s); drawing in software", SDL_GetError());
-    bool vsync = session.renderer != nullptr;
-    if (session.renderer && rasterisesOnTheProcessor(session.renderer)) {
-        vsync = false;
-        SDL_DestroyRenderer(session.renderer);
-        session.renderer = nullptr;
-    }
+    const bool cpuRenderer = session.renderer && rasterisesOnTheProcessor(session.renderer);
     // Without a GPU the picture is drawn at design size in memory by our
     // rasteriser and the window shows the part that changed.
     std::unique_ptr<WindowPresenter> presenter;
     std::unique_ptr<Renderer> renderer;
-    if (!session.renderer) {
+    if (!session.renderer || cpuRenderer) {
+        if (session.renderer) SDL_DestroyRenderer(session.renderer);
+        session.renderer = nullptr;
         presenter = WindowPresenter::open(session.window);
         if (presenter)
             renderer = Renderer::createSoftware(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
         if (!renderer) presenter.reset();
+        // A window with no pixel surface of its own keeps the renderer it had.
+        if (!presenter && cpuRenderer) session.renderer = accelerated();
     }
     if (!presenter && !session.renderer)
         session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
@@ -182,6 +184,10 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         logf("no renderer at all: %s", SDL_GetError());
         return 1;
     }
+    // Frames are paced by the display only where presents wait for it.
+    SDL_RendererInfo info{};
+    const bool vsync = session.renderer && SDL_GetRendererInfo(session.renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC);
     int ow = 0, oh = 0;
     auto outputSize = [&] {
         if (presenter) {
