@@ -126,10 +126,9 @@ struct Renderer::Impl {
                                  m.apply({r.getMaxX(), r.getMaxY()}), m.apply({r.getMinX(), r.getMaxY()})};
         return pixelBounds(corners);
     }
-    // A draw outside the part being redrawn is not made at all.
-    bool culled(const detail::PixelRect& bounds) const {
-        return partial && detail::intersect(bounds, clipPx).empty();
-    }
+    // In a partial redraw, a draw outside the part being redrawn is not made
+    // at all (callers test `partial` first, so a whole picture skips the bounds).
+    bool culled(const detail::PixelRect& bounds) const { return detail::intersect(bounds, clipPx).empty(); }
     // Drawing outside a picture leaves the target unknown.
     void touched() {
         if (!inPicture) shownKnown = false;

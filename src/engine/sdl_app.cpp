@@ -229,10 +229,9 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         last = SDL_GetPerformanceCounter();  // the time away is not played
         redraw = true;
     };
-    // Long without input and with no turn running, the screen is quiet:
-    // it is stepped and drawn at the idle rate only.
-    // Shown through the window's pixels, a frame costs only its changed part,
-    // so what moves keeps the full rate.
+    // Long without input and with no turn running, a GPU window is quiet: it
+    // is stepped and drawn at the idle rate only. Shown through the window's
+    // pixels, a frame costs only its changed part, so it keeps the full rate.
     auto isQuiet = [&](Uint64 at) {
         return !presenter && !Director::getInstance().isFullFrameRateWanted() &&
                (at - lastInput) / ticksPerSecond > kIdleAfterSeconds;

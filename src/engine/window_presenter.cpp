@@ -2,20 +2,16 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/picture_damage.h"
 
 namespace engine {
 namespace detail {
 namespace {
-
-PixelRect intersectRects(const PixelRect& a, const PixelRect& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
 
 // Where each window column (or row) samples the picture: the lower of its
 // two picture pixels and the weight of the upper one, out of 256.
@@ -49,7 +45,7 @@ PixelRect pictureArea(const Letterbox& box, int pictureWidth, int pictureHeight)
     const auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
     const PixelRect area{edge(box.offsetX), edge(box.offsetY), edge(box.offsetX + pictureWidth * box.scale),
                          edge(box.offsetY + pictureHeight * box.scale)};
-    return intersectRects(area, {0, 0, static_cast<int>(box.windowWidth), static_cast<int>(box.windowHeight)});
+    return intersect(area, {0, 0, static_cast<int>(box.windowWidth), static_cast<int>(box.windowHeight)});
 }
 
 PixelRect windowPartOf(const PixelRect& changed, const Letterbox& box, int pictureWidth, int pictureHeight) {
@@ -59,20 +55,19 @@ PixelRect windowPartOf(const PixelRect& changed, const Letterbox& box, int pictu
                           static_cast<int>(std::floor(box.offsetY + (changed.y0 - 1) * s)) - 1,
                           static_cast<int>(std::ceil(box.offsetX + (changed.x1 + 1) * s)) + 1,
                           static_cast<int>(std::ceil(box.offsetY + (changed.y1 + 1) * s)) + 1};
-    const PixelRect part = intersectRects(reach, pictureArea(box, pictureWidth, pictureHeight));
-    return part.empty() ? PixelRect{} : part;
+    return intersect(reach, pictureArea(box, pictureWidth, pictureHeight));
 }
 
 void scalePicture(const PixelTarget& picture, PixelTarget& window, const Letterbox& box, const PixelRect& area) {
     if (picture.width <= 0 || picture.height <= 0) return;
-    const PixelRect to = intersectRects(intersectRects(area, {0, 0, window.width, window.height}),
+    const PixelRect to = intersect(intersect(area, {0, 0, window.width, window.height}),
                                         pictureArea(box, picture.width, picture.height));
     if (to.empty()) return;
     const bool wholePixels = box.scale == 1.0f && box.offsetX == std::floor(box.offsetX) &&
                              box.offsetY == std::floor(box.offsetY);
     if (wholePixels) {
         const int dx = static_cast<int>(box.offsetX), dy = static_cast<int>(box.offsetY);
-        const PixelRect from = intersectRects({to.x0 - dx, to.y0 - dy, to.x1 - dx, to.y1 - dy},
+        const PixelRect from = intersect({to.x0 - dx, to.y0 - dy, to.x1 - dx, to.y1 - dy},
                                               {0, 0, picture.width, picture.height});
         for (int y = from.y0; y < from.y1; ++y)
             std::memcpy(window.pixels + (y + dy) * window.pitch + from.x0 + dx, picture.pixels + y * picture.pitch + from.x0,
