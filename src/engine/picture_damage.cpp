@@ -10,11 +10,6 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    return r.empty() ? PixelRect{} : r;
-}
-
 PixelRect changedArea(std::span<const DrawRecord> shown, std::span<const DrawRecord> next) {
     auto same = [](const DrawRecord& a, const DrawRecord& b) { return a.hash == b.hash; };
     std::size_t head = 0;

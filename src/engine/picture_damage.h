@@ -17,7 +17,6 @@ struct DrawRecord {
 };
 
 PixelRect unite(const PixelRect& a, const PixelRect& b);
-PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
 // The smallest rectangle outside of which `shown` and `next` give the same
 // pixels. Draws outside it are the same draws in the same order; within the

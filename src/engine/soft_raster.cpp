@@ -312,10 +312,6 @@ void withSpans(const QuadColor& k, bool additive, F&& f) {
     }
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 PixelRect bounds(const PixelTarget& t) { return {0, 0, t.width, t.height}; }
 
 // Texel index range [first, last] that a source rectangle covers.
@@ -353,6 +349,11 @@ void narrow(double coef, double invCoef, double k, double lo, double hi, double&
 }
 
 }  // namespace
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return r.empty() ? PixelRect{} : r;
+}
 
 void setPlainPixelLoops(bool plain) { plainLoops = plain; }
 bool plainPixelLoops() { return plainLoops; }

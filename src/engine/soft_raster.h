@@ -17,6 +17,9 @@ struct PixelRect {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// The common part of two rectangles (all zero when they do not meet).
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
 // Pixels 0xAARRGGBB (the alpha byte of the target is never read).
 struct PixelTarget {
     std::uint32_t* pixels = nullptr;

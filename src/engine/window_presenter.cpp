@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/picture_damage.h"
 
 namespace engine {
 namespace detail {
