@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "frame/Console.h"
 #include "frame/SaveStore.h"
 #include "frame/SaveWriter.h"
+#include "testkit/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,19 +20,14 @@ namespace {
 class SaveWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("meadrun-writer-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         oldSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
         SaveWriter::setBackground(true);
     }
     void TearDown() override {
         SaveWriter::setBackground(false);
         GF_setConsoleSink(oldSink_);
-        fs::remove_all(dir_);
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
     static std::string contents(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream out;
@@ -42,7 +36,7 @@ protected:
     }
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_))
+        for (const auto& e : fs::directory_iterator(folder_.path()))
             if (e.path().filename().string().find(kTemporaryInfix) != std::string::npos)
                 names.push_back(e.path().filename().string());
         return names;
@@ -53,7 +47,7 @@ protected:
         return false;
     }
 
-    fs::path dir_;
+    TempFolder folder_{"writer"};
     std::vector<std::string> console_;
     ConsoleSink oldSink_;
 };
