@@ -70,6 +70,13 @@ std::vector<int> EliminateLogic::goalNeighbours(int cell) const {
     return out;
 }
 
+std::set<int> EliminateLogic::goalNeighboursOnce(const std::vector<int>& cells) const {
+    std::set<int> out;
+    for (int c : cells)
+        for (int n : goalNeighbours(c)) out.insert(n);
+    return out;
+}
+
 std::map<int, std::vector<int>> EliminateLogic::processFlowerAround() const {
     std::map<int, std::vector<int>> around;
     if (!friuteEliminate) return around;
@@ -323,10 +330,7 @@ void EliminateLogic::buildFiveSteps(const LogicGroup& g) {
 
 void EliminateLogic::buildCrossSteps(const LogicGroup& g, const std::vector<int>& cells) {
     auto& b = board();
-    std::set<int> gained;
-    for (int c : cells)
-        for (int n : goalNeighbours(c)) gained.insert(n);
-    for (int n : gained) addCountToCgArray(n, 1);
+    for (int n : goalNeighboursOnce(cells)) addCountToCgArray(n, 1);
     const int centre = g.centre;
     std::vector<int> line;
     for (int i = 1; i <= 64; ++i) {
@@ -396,11 +400,8 @@ void EliminateLogic::appendLeaves(int origin, const std::vector<int>& targets) {
 // Each goal neighbour of the cells gains one, its badge shown in an advancing step.
 void EliminateLogic::appendNeighbourGains(const std::vector<int>& cells) {
     auto& b = board();
-    std::set<int> gained;
-    for (int c : cells)
-        for (int n : goalNeighbours(c)) gained.insert(n);
     auto& s1 = aManager.advancing();
-    for (int n : gained) {
+    for (int n : goalNeighboursOnce(cells)) {
         addCountToCgArray(n, 1);
         badgeEntry(s1, n, b.cb_cgArray[n].item.cg_count);
     }

@@ -76,6 +76,8 @@ private:
     void takeSnapshot();
     std::vector<int> groupCells(const LogicGroup& g) const;  // walk order
     std::vector<int> goalNeighbours(int cell) const;
+    // The goal neighbours of all `cells`, each once, ascending.
+    std::set<int> goalNeighboursOnce(const std::vector<int>& cells) const;
     int chooseMoved(const std::vector<int>& cells, const std::set<int>& moved) const;
     void eliminateFriuteIndexArray(bool first);
     // createAnimation's steps, one builder per group type.
