@@ -57,6 +57,12 @@ Held& held() {
     return h;
 }
 
+HeldWrite* heldWriteOf(std::string_view baseName) {
+    auto& writes = held().writes;
+    auto it = std::find_if(writes.begin(), writes.end(), [&](const HeldWrite& w) { return w.baseName == baseName; });
+    return it == writes.end() ? nullptr : &*it;
+}
+
 bool writeNow(std::string_view baseName, std::string_view tableName, const Value& record) {
     const std::string path = pathFor(baseName);
     if (GF_saveTableToFile(record, tableName, path)) return true;
@@ -69,9 +75,7 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
 ReadResult read(std::string_view baseName, std::string_view tableName) {
     // In the middle of a turn the store's newest record is the held one, not
     // the disk's; one the save would refuse never reaches the disk.
-    const auto& writes = held().writes;
-    auto kept = std::find_if(writes.begin(), writes.end(), [&](const HeldWrite& w) { return w.baseName == baseName; });
-    if (kept != writes.end()) {
+    if (const HeldWrite* kept = heldWriteOf(baseName)) {
         Value record = GF_recordAsSaved(kept->record);
         if (record.isTable()) return {record, ReadOutcome::Read};
     }
@@ -96,11 +100,10 @@ ReadResult read(std::string_view baseName, std::string_view tableName) {
 bool write(std::string_view baseName, std::string_view tableName, const Value& record) {
     Held& h = held();
     if (!h.holding) return writeNow(baseName, tableName, record);
-    auto it = std::find_if(h.writes.begin(), h.writes.end(), [&](const HeldWrite& w) { return w.baseName == baseName; });
-    if (it == h.writes.end())
-        h.writes.push_back({std::string(baseName), std::string(tableName), record});
+    if (HeldWrite* kept = heldWriteOf(baseName))
+        kept->record = record;
     else
-        it->record = record;
+        h.writes.push_back({std::string(baseName), std::string(tableName), record});
     return true;
 }
 
