@@ -180,7 +180,7 @@ void FruitChessBox::RefreshChessBox() {
     if (chessBoxAnimObj) chessBoxAnimObj->refreshChessAnim(cb_layer.contentSize.width / 2, cb_layer.contentSize.height / 2);
     cb_chessboxStatus = std::string(Constants::ChessRefreshMode);
     step = 1;
-    if (!cb_lock) cb_lock = true;
+    lockScreen(true);
     std::set<int> flying;
     for (const ShufflePair& pair : plan) {
         exchangeFruitItem(pair.itemSelect, pair.itemDest);
@@ -302,6 +302,5 @@ double FruitChessBox::refreshChessBoxExchangeFruitFinishAnim(int index) {
 void FruitChessBox::ResetChessModeStatus() {
     refreshMaxTime = 0;
     cb_chessboxStatus = std::string(Constants::ChessNormalMode);
-    if (cb_lock) cb_lock = false;
-    runPendingDeadCheckSoon();
+    lockScreen(false);
 }

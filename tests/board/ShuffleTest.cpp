@@ -3,6 +3,8 @@
 #include <random>
 
 #include "board/BoardFixture.h"
+#include "engine/director.h"
+#include "engine/headless_app.h"
 
 using namespace boardtest;
 
@@ -127,6 +129,22 @@ TEST(DeadBoard, ShuffleAlwaysEndsWithAMoveAndInputOpen) {
         EXPECT_EQ(rig.clock.pending(), 1u);  // only the hint timer is left
     }
     EXPECT_EQ(shuffles, 150);
+}
+
+// The flight ends the turn it follows: the window keeps drawing every frame
+// while it flies, however long ago the last touch was, and slows once it lands.
+TEST(DeadBoard, AShuffleInFlightWantsEveryFrameDrawnUntilItLands) {
+    engine::HeadlessApp app(3);
+    const engine::Director& director = engine::Director::getInstance();
+    const auto [pieces, ground] = deadBoards(1).front();
+    ShuffleRig rig(pieces, ground, 1);
+    EXPECT_FALSE(director.isFullFrameRateWanted());
+    rig.board->CheckChessStatus();
+    ASSERT_FALSE(rig.view.moves.empty()) << "the pieces must fly";
+    EXPECT_TRUE(director.isFullFrameRateWanted());
+    rig.settle();
+    EXPECT_FALSE(rig.board->getLockScreen());
+    EXPECT_FALSE(director.isFullFrameRateWanted());
 }
 
 TEST(DeadBoard, ABombWithNothingToBlastIsNoMoveAndTheBoardShuffles) {
