@@ -19,42 +19,34 @@
 #include "screens/Map.h"
 #include "screens/MapScrollLayer.h"
 #include "screens/MissionStartLayer.h"
+#include "stage/StageDriving.h"
 #include "stage/TeachBase.h"
 #include "stage/TeachDataPlayer.h"
+#include "testkit/HeadlessFlow.h"
 
 namespace {
 
-constexpr float kBoardY = 176;
-
-bool movable(const ChessCell& c) { return !c.isMissing() && !c.isIced() && c.item.cg_value != 999 && c.item.cg_move_status == WAIT_STATUS; }
 int kindOf(int v) { return v > 6 && v <= 12 ? v - 6 : v; }
 
 // The swap that clears most of the goal pieces still wanted, as low on the
 // board as it can; with `avoidGoals` the one that clears fewest, as high as it can.
+// Bombs are left alone: the solver plays plain matches.
 std::optional<std::pair<int, int>> chooseSwap(FruitChessBox& b, const std::set<int>& wanted, bool avoidGoals) {
-    FriuteEliminate finder;
     std::optional<std::pair<int, int>> best;
     int bestScore = -1;
-    for (int i = 1; i <= 64; ++i) {
-        for (int j : {i + 1, i + 8}) {
-            if (j > 64 || (j == i + 1 && i % 8 == 0)) continue;
-            if (!movable(b.cb_cgArray[i]) || !movable(b.cb_cgArray[j])) continue;
-            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
-            const auto r = finder.check(&b.cb_cgArray);
-            int goals = 0;
-            for (const auto& g : r.groups)
-                for (int c : g.array) goals += wanted.count(kindOf(b.cb_cgArray[c].item.cg_value)) ? 1 : 0;
-            std::swap(b.cb_cgArray[i].item, b.cb_cgArray[j].item);
-            if (!r.found) continue;
-            // Winning: the most goal pieces, low on the board, where more
-            // falls after. Losing: none, near the top, where little does.
-            const int score = avoidGoals ? 10000 - goals * 100 - j : goals * 100 + j;
-            if (score > bestScore) {
-                bestScore = score;
-                best = std::make_pair(i, j);
-            }
+    forEachClearingSwap(b, [&](int i, int j, const MatchCheckResult* clear) {
+        if (!clear) return;
+        int goals = 0;
+        for (const auto& g : clear->groups)
+            for (int c : g.array) goals += wanted.count(kindOf(b.cb_cgArray[c].item.cg_value)) ? 1 : 0;
+        // Winning: the most goal pieces, low on the board, where more
+        // falls after. Losing: none, near the top, where little does.
+        const int score = avoidGoals ? 10000 - goals * 100 - j : goals * 100 + j;
+        if (score > bestScore) {
+            bestScore = score;
+            best = std::make_pair(i, j);
         }
-    }
+    });
     return best;
 }
 
@@ -67,24 +59,7 @@ protected:
         steps.createMap(mainLayer);
         app->advance(1);
     }
-    engine::Vec2 cellPoint(int cell) const {
-        const auto p = G_testStage->fruitChessBox->getXYWithIndex(cell);
-        return {p.x, p.y + kBoardY};
-    }
-    void drag(engine::Vec2 from, engine::Vec2 to) {
-        app->touchDown(from);
-        app->step();
-        app->touchMove(to);
-        app->step();
-        app->touchUp(to);
-        app->step();
-    }
-    void tapAt(engine::Vec2 p) {
-        app->touchDown(p);
-        app->step();
-        app->touchUp(p);
-        app->step();
-    }
+    engine::Vec2 cellPoint(int cell) const { return driving::cellPoint(*G_testStage, cell); }
     // Waits for the level start of `stageId` (the map's walk takes a while).
     std::shared_ptr<MissionStartLayer> levelStartOf(int stageId) {
         for (int i = 0; i < 100; ++i) {
@@ -111,16 +86,16 @@ protected:
             if (overlay && overlay->onScreen()) {
                 const TeachStep& step = overlay->inf[overlay->curStep - 1];
                 if (step.isMove && *step.isMove)
-                    drag(cellPoint(step.sdIndex->first), cellPoint(step.sdIndex->second));
+                    driving::drag(*app, cellPoint(step.sdIndex->first), cellPoint(step.sdIndex->second));
                 else if (step.isMove)
-                    tapAt(cellPoint(step.sdIndex->first));
+                    app->tap(cellPoint(step.sdIndex->first));
                 else if (step.boundBox)
-                    tapAt(ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(engine::Vec2{320, 568}));
+                    app->tap(ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(engine::Vec2{320, 568}));
                 else
-                    tapAt({320, 568});
+                    app->tap({320, 568});
             } else if (!G_testStage->fruitChessBox->getLockScreen() && ScreenProbe::topDialog().empty()) {
                 if (auto move = chooseSwap(*G_testStage->fruitChessBox, wanted(), tryToLose))
-                    drag(cellPoint(move->first), cellPoint(move->second));
+                    driving::drag(*app, cellPoint(move->first), cellPoint(move->second));
             }
             app->advance(0.5f);
         }
