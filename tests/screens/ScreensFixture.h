@@ -34,11 +34,7 @@ protected:
     // Taps the screen at the centre of `node` and lets a frame pass.
     void tap(const engine::Node* node) {
         ASSERT_TRUE(node);
-        const auto p = centreOf(node);
-        app->touchDown(p);
-        app->step();
-        app->touchUp(p);
-        app->step();
+        app->tap(centreOf(node));
     }
     void tapOutlet(const LayoutLayer& owner, std::string_view field) { tap(owner.outletNode(field)); }
     // The first visible screen or dialog of type T, wherever it stands.

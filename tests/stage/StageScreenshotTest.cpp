@@ -128,13 +128,8 @@ TEST_F(StageTest, FastPixelLoopsDrawARealStageAsThePlainOnesDo) {
     EXPECT_EQ(pixelsDrawnDifferently(), 0) << "at rest";
     const auto swap = firstPlainClearingSwap(*s->fruitChessBox);
     ASSERT_TRUE(swap);
-    const auto cell = [&](int i) { return driving::cellPoint(*s, i); };
-    app->touchDown(cell(swap->first));
-    app->step();
-    app->touchMove(cell(swap->second));
-    app->step();
-    app->touchUp(cell(swap->second));
-    for (int frame = 1; frame <= 60; ++frame) {
+    driving::drag(*app, driving::cellPoint(*s, swap->first), driving::cellPoint(*s, swap->second));
+    for (int frame = 2; frame <= 60; ++frame) {  // frame 1 came with the drag's lift
         app->step();
         if (frame % 6 == 0) {
             EXPECT_EQ(pixelsDrawnDifferently(), 0) << "frame " << frame << " of the swap";
