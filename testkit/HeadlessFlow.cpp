@@ -147,7 +147,7 @@ std::optional<std::pair<int, int>> firstPlainClearingSwap(FruitChessBox& board) 
 
 std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
     std::vector<std::pair<std::pair<int, int>, int>> out;
-    forEachClearingSwap([&](int a, int b, const MatchCheckResult* clear) {
+    forEachClearingSwap(board, [&](int a, int b, const MatchCheckResult* clear) {
         if (!clear) {
             out.push_back({{a, b}, 9});
             return;

@@ -149,9 +149,6 @@ public:
     // Every neighbour swap that would clear something (or sets off a bomb),
     // with the number of cells its first check clears.
     std::vector<std::pair<std::pair<int, int>, int>> scoredMoves();
-    void forEachClearingSwap(const std::function<void(int a, int b, const MatchCheckResult* clear)>& visit) {
-        ::forEachClearingSwap(board, visit);
-    }
     // Swaps as a drag would and runs the clock until the turn has settled.
     void play(int a, int b);
     bool over() const { return flow->settled || board.cb_remainNumberOfTurns <= 0 || board.getLockScreen(); }

@@ -154,7 +154,7 @@ bool goalsMet(const HeadlessStage& s) { return s.flow->checkFinishMission(); }
 
 std::vector<std::pair<std::pair<int, int>, double>> rankedSwaps(HeadlessStage& s) {
     std::vector<std::pair<std::pair<int, int>, double>> out;
-    s.forEachClearingSwap([&](int a, int b, const MatchCheckResult* clear) {
+    forEachClearingSwap(s.board, [&](int a, int b, const MatchCheckResult* clear) {
         out.push_back({{a, b}, clear ? swapWorth(s.board, *clear) : 60});
     });
     std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
