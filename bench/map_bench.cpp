@@ -24,7 +24,8 @@
 
 namespace {
 
-// A fresh save folder and a headless run of the game's own start-up.
+// A fresh save folder and a headless run of the game's own start-up, drawn
+// on the software renderer.
 class MapRun {
 public:
     MapRun() : world_("mapbench") {
@@ -34,8 +35,10 @@ public:
         app_->platform().directory = world_.saveFolder().slashed();
         reset();
         GF_setStartUpSteps(gameStartUpSteps());
+        renderer_ = engine::Renderer::createSoftware(640, 1136);
     }
     ~MapRun() {
+        renderer_.reset();
         reset();
         app_.reset();
         GF_setStartUpSteps({});
@@ -51,56 +54,54 @@ public:
         engine::TextureCache::getInstance().removeAllTextures();
     }
     // From the entry to the first frame that draws the map.
-    bool startToMap(engine::Renderer& renderer) {
+    bool startToMap() {
         GF_main();
         for (int frame = 0; frame < 60; ++frame) {
             app_->step();
             auto map = Map::existing();
             if (map && map->layer && map->layer->isRunning()) {
-                draw(renderer);
+                draw();
                 return true;
             }
         }
         return false;
     }
-    void draw(engine::Renderer& renderer) {
-        renderer.clear({0, 0, 0, 255});
-        app_->director().drawScene(renderer);
-        renderer.readPixel(0, 0);  // flushes the queued drawing
+    // The bare map of a new player, the level start of stage 1 closed.
+    bool openBareMap() {
+        if (!startToMap()) return false;
+        if (auto dialog = ScreenProbe::topDialogLayer()) dialog->removeOwnLayer();
+        app_->stepFrames(60);
+        return true;
+    }
+    void draw() {
+        renderer_->clear({0, 0, 0, 255});
+        app_->director().drawScene(*renderer_);
+        renderer_->readPixel(0, 0);  // flushes the queued drawing
     }
     engine::HeadlessApp& app() { return *app_; }
 
 private:
     GameWorld world_;
     std::unique_ptr<engine::HeadlessApp> app_;
+    std::unique_ptr<engine::Renderer> renderer_;
 };
-
-// The bare map of a new player, the level start of stage 1 closed.
-bool openBareMap(MapRun& run, engine::Renderer& renderer) {
-    if (!run.startToMap(renderer)) return false;
-    if (auto dialog = ScreenProbe::topDialogLayer()) dialog->removeOwnLayer();
-    run.app().stepFrames(60);
-    return true;
-}
 
 void BM_MapFrameAtRest(benchmark::State& state) {
     MapRun run;
-    auto renderer = engine::Renderer::createSoftware(640, 1136);
-    if (!openBareMap(run, *renderer)) {
+    if (!run.openBareMap()) {
         state.SkipWithError("the map did not open");
         return;
     }
     for (auto _ : state) {
         run.app().step();
-        run.draw(*renderer);
+        run.draw();
     }
 }
 BENCHMARK(BM_MapFrameAtRest)->Unit(benchmark::kMillisecond);
 
 void BM_MapFrameScrolling(benchmark::State& state) {
     MapRun run;
-    auto renderer = engine::Renderer::createSoftware(640, 1136);
-    if (!openBareMap(run, *renderer)) {
+    if (!run.openBareMap()) {
         state.SkipWithError("the map did not open");
         return;
     }
@@ -113,16 +114,15 @@ void BM_MapFrameScrolling(benchmark::State& state) {
         if (offset < lowest || offset > 0) step = -step;
         map->scrollView->setContentOffset({0, offset});
         run.app().step();
-        run.draw(*renderer);
+        run.draw();
     }
 }
 BENCHMARK(BM_MapFrameScrolling)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToMapShown(benchmark::State& state) {
     MapRun run;
-    auto renderer = engine::Renderer::createSoftware(640, 1136);
     for (auto _ : state) {
-        if (!run.startToMap(*renderer)) {
+        if (!run.startToMap()) {
             state.SkipWithError("the map did not open");
             return;
         }
