@@ -1,8 +1,7 @@
 #include "screens/GameStartUp.h"
 
-#include "frame/Common.h"
+#include "screens/FarmMessageTipsLayer.h"
 #include "screens/Map.h"
-#include "screens/MapDialogs.h"
 #include "stage/TeachDataPlayer.h"
 #include "view/ViewStartUp.h"
 
@@ -18,6 +17,6 @@ StartUpSteps gameStartUpSteps() {
     steps.openLoginRewards = [] {
         if (auto map = Map::existing()) map->OnTaskWeekClick();
     };
-    steps.onGemsAdded = [](int gems) { mapDialogs().openGemsMessage(gems, mainLayer); };
+    steps.onGemsAdded = &FarmMessageTipsLayer::onGemsAdded;
     return steps;
 }

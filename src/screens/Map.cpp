@@ -181,12 +181,12 @@ engine::Node* Map::dialogParent() const {
 void Map::onHeartClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
     if (PlayerData::getInstance().getHeartsSubCount() == 0) return;
-    mapDialogs().openLivesPurchase(*this, dialogParent());
+    MapDialogs::openLivesPurchase(*this, dialogParent());
 }
 
 void Map::onBeansClick() {
     CommonUtils::playEffect(CommonUtils::ef_button);
-    mapDialogs().openCoinShop(*this, dialogParent());
+    MapDialogs::openCoinShop(*this, dialogParent());
 }
 
 void Map::onGoldClick() {
@@ -197,6 +197,6 @@ void Map::onFreeGemsClick() {
     ShareKitManger::getInstance().requestPushApplication(StageDataPlayer::instance().getCurentStageId(), 1);
 }
 
-void Map::OnTaskDailyClick() { mapDialogs().openTaskDaily(dialogParent()); }
+void Map::OnTaskDailyClick() { MapDialogs::openTaskDaily(dialogParent()); }
 
-void Map::OnTaskWeekClick() { mapDialogs().openTaskLogin(dialogParent()); }
+void Map::OnTaskWeekClick() { MapDialogs::openTaskLogin(dialogParent()); }

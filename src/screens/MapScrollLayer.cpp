@@ -223,7 +223,7 @@ void MapScrollLayer::starStageById(int id) {
         shouzhi.reset();
     }
     if (!StageDataPlayer::instance().stageInfoForId(id)) return;
-    mapDialogs().openLevelStart(id, parObj ? parObj->layer : layer);
+    MapDialogs::openLevelStart(id, parObj ? parObj->layer : layer);
 }
 
 void MapScrollLayer::setStageBtnEnable(int id) {
