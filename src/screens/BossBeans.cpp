@@ -6,6 +6,7 @@
 #include "frame/CommonUtils.h"
 #include "screens/ScreenText.h"
 #include "screens/MissionStartLayer.h"
+#include "screens/MapCounters.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
 #include "frame/UI.h"
@@ -56,7 +57,7 @@ void BossBeans::initUI() {
 void BossBeans::buyBonus(int bonus) {
     if (done_ || !hasPrices()) return;
     if (!PlayerData::getInstance().subBeans(bonus == 1 ? spend1 : spend2)) return;
-    ScreenLinks::refreshMapCounters();
+    refreshMapCounters();
     start(bonus);
 }
 

@@ -6,6 +6,7 @@
 #include "frame/Common.h"
 #include "frame/CommonUtils.h"
 #include "screens/ScreenText.h"
+#include "screens/MapCounters.h"
 #include "screens/ScreenLinks.h"
 #include "screens/UIControl.h"
 #include "frame/UI.h"
@@ -37,7 +38,7 @@ void GiveUpOffer::OnContinueClick() {
         ShareKitManger::getInstance().AnalysisUMData("continue_stage_gems");
         removeOwnLayer();
         callbackObj.revivalGameStage();
-        ScreenLinks::refreshMapCounters();
+        refreshMapCounters();
         return;
     }
     // The shop holds this offer and its layer until it puts them back.

@@ -11,9 +11,9 @@
 #include "frame/UI.h"
 #include "screens/BossBeans.h"
 #include "screens/ScreenText.h"
+#include "screens/MapCounters.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
-#include "frame/UI.h"
 #include "stage/TestStage.h"
 
 namespace {
@@ -150,7 +150,7 @@ void MissionStartLayer::onSlotClick(int slot) {
 }
 
 void MissionStartLayer::UpdatePropsItemStatus(int, int) {
-    ScreenLinks::refreshMapCounters();
+    refreshMapCounters();
     setItemCount(3);
 }
 

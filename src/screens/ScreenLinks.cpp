@@ -8,7 +8,6 @@
 #include "screens/MissionStartLayer.h"
 #include "screens/PurchasePropsItemLayer.h"
 #include "screens/Map.h"
-#include "screens/MapCounters.h"
 #include "screens/TeaShouzhi.h"
 
 namespace ScreenLinks {
@@ -19,8 +18,6 @@ void showMap() {
     auto [map, layer] = Map::create();
     if (layer) mainLayer->addChild(layer);
 }
-
-void refreshMapCounters() { ::refreshMapCounters(); }
 
 void playMapAppear() {
     auto map = Map::existing();

@@ -15,8 +15,6 @@ namespace ScreenLinks {
 
 // Clears mainLayer and adds the map's layer to it (entering refreshes it).
 void showMap();
-// The map's coin and gem counters follow the player record.
-void refreshMapCounters();
 // The map's appear timeline "chuxian".
 void playMapAppear();
 // The beginner's finger at `at` on `parent`, depth 1500, while the furthest
