@@ -12,12 +12,12 @@
 #include "screens/MapDialogs.h"
 #include "screens/MapMarkers.h"
 #include "screens/MapStageButton.h"
+#include "screens/ScreenLinks.h"
 #include "screens/TeaShouzhi.h"
 
 namespace {
 constexpr const char* kStarEvent = "BUTTON_STARNUM_CHANGE";
 constexpr float kWalkSeconds = 0.5f;
-constexpr int kFingerUpTo = 10;
 // The avatar stands above its button, moved this far to the side away from
 // the next stage, so that it covers neither button.
 constexpr float kAvatarSideShift = 32;
@@ -35,7 +35,7 @@ bool isBossStage(int id) {
 
 // Builds a marker's layer and adds it at a point of the level map.
 template <class T>
-void place(T& marker, engine::Node* parent, engine::Vec2 at, int depth = 0) {
+void place(T& marker, engine::Node* parent, engine::Vec2 at, int depth) {
     engine::RefPtr<engine::Node> node = marker.createLayer();
     node->setPosition(at);
     parent->addChild(node.get(), depth);
@@ -91,12 +91,9 @@ void MapScrollLayer::initUI() {
         createStageButton(id, at);
     }
 
-    if (furthest <= kFingerUpTo) {
-        if (engine::Node* placeholder = buttonBaseLayer->getChildByTag(furthest)) {
-            shouzhi = LayoutLayer::create<TeaShouzhi>();
-            place(*shouzhi, buttonBaseLayer.get(), placeholder->getPosition() + engine::Vec2{30, -50}, kMarkerDepth);
-            shouzhi->PlayDefaultAnim();
-        }
+    if (engine::Node* placeholder = buttonBaseLayer->getChildByTag(furthest)) {
+        const engine::Vec2 at = placeholder->getPosition() + engine::Vec2{30, -50};
+        shouzhi = ScreenLinks::addFingerForBeginners(buttonBaseLayer.get(), at);
     }
 
     for (const auto& [id, button] : btn_stage) {

@@ -24,13 +24,14 @@ void playMapAppear() {
     if (map && map->mAnimationManager) map->mAnimationManager->runAnimationsForSequenceNamed("chuxian");
 }
 
-void addFingerForBeginners(engine::Node* parent, engine::Point at) {
-    if (!parent || StageDataPlayer::instance().getCurentStageId() > 10) return;
+std::shared_ptr<TeaShouzhi> addFingerForBeginners(engine::Node* parent, engine::Point at) {
+    if (!parent || StageDataPlayer::instance().getCurentStageId() > 10) return nullptr;
     auto finger = LayoutLayer::create<TeaShouzhi>();
     engine::RefPtr<engine::Node> node = finger->createLayer();
     node->setPosition(at);
     parent->addChild(node.get(), 1500);
     finger->PlayDefaultAnim();
+    return finger;
 }
 
 engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,

@@ -10,6 +10,7 @@
 
 class LayoutLayer;
 class MissionStartLayer;
+class TeaShouzhi;
 
 namespace ScreenLinks {
 
@@ -18,8 +19,8 @@ void showMap();
 // The map's appear timeline "chuxian".
 void playMapAppear();
 // The beginner's finger at `at` on `parent`, depth 1500, while the furthest
-// stage is 10 or lower.
-void addFingerForBeginners(engine::Node* parent, engine::Point at);
+// stage is 10 or lower; null when none is shown.
+std::shared_ptr<TeaShouzhi> addFingerForBeginners(engine::Node* parent, engine::Point at);
 // The purchase pop-up of a level start slot; the caller adds it.
 engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,
                                                 const std::shared_ptr<MissionStartLayer>& listener);

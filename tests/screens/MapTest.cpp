@@ -12,6 +12,7 @@
 #include "screens/MapMarkers.h"
 #include "screens/MissionStartLayer.h"
 #include "screens/ScreenLinks.h"
+#include "screens/TeaShouzhi.h"
 
 namespace {
 int openLevelStartStage() {
@@ -107,6 +108,36 @@ TEST_F(MapTest, ButtonsBadgesAndMarkersFollowTheSave) {
     }
     EXPECT_EQ(lv.headLayer->getPosition(), button(*map, 14)->getPosition()) << "avatar on the furthest stage";
     EXPECT_EQ(ScreenProbe::topDialog(), "") << "stage 1 has 3 stars: no level start at build";
+}
+
+TEST_F(MapTest, TheFingerPointsAtTheFurthestStageUpToStageTenUntilALevelStartOpens) {
+    pastFirstStage();
+    for (int furthest : {7, 10, 11}) {
+        SCOPED_TRACE("furthest " + std::to_string(furthest));
+        Map::dropInstance();
+        mainLayer->removeAllChildren(true);
+        reachStage(furthest);
+        auto map = openMap();
+        auto& lv = levels(*map);
+        if (furthest > 10) {
+            EXPECT_EQ(lv.shouzhi, nullptr);
+            continue;
+        }
+        ASSERT_NE(lv.shouzhi, nullptr);
+        engine::RefPtr<engine::Node> finger = lv.shouzhi->layer;
+        EXPECT_EQ(finger->getParent(), lv.buttonBaseLayer.get());
+        EXPECT_EQ(finger->getLocalZOrder(), MapScrollLayer::kMarkerDepth);
+        const engine::Vec2 placeholder = lv.buttonBaseLayer->getChildByTag(furthest)->getPosition();
+        EXPECT_EQ(finger->getPosition(), (placeholder + engine::Vec2{30, -50}));
+        EXPECT_EQ(lv.shouzhi->mAnimationManager->getRunningSequenceName(), "500");
+
+        scrollTo(*map, furthest);
+        app->tap(onScreen(*map, furthest));
+        app->step();
+        EXPECT_EQ(openLevelStartStage(), furthest);
+        EXPECT_EQ(lv.shouzhi, nullptr);
+        EXPECT_EQ(finger->getParent(), nullptr);
+    }
 }
 
 TEST_F(MapTest, OneStarBadgeShowsOnlyTheMiddleStar) {
