@@ -1,6 +1,5 @@
 #include "screens/Map.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "data/PlayerData.h"

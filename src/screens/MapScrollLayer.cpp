@@ -65,7 +65,7 @@ const LayoutBindingTable& MapScrollLayer::bindings() const {
     return t;
 }
 
-engine::ControlButton* MapScrollLayer::stageButton(int id) const {
+MapStageButton* MapScrollLayer::stageButton(int id) const {
     auto it = btn_stage.find(id);
     return it == btn_stage.end() ? nullptr : it->second.get();
 }
@@ -102,7 +102,7 @@ void MapScrollLayer::initUI() {
             reSetOneButtonStar(id);
         } else if (id > furthest) {
             button->setEnabled(false);
-            static_cast<MapStageButton*>(button.get())->setTitleForState("", engine::ControlState::Disabled);
+            button->setTitleForState("", engine::ControlState::Disabled);
         }
     }
 
@@ -187,13 +187,12 @@ void MapScrollLayer::headMoveToNext() {
     const int furthest = StageDataPlayer::instance().getCurentStageId();
     // Past the last stage there is nothing to walk to or open: the avatar
     // stays on the last stage.
+    if (parObj) parObj->reSetContentOffSet();
     if (furthest != shownFurthest() || !stageButton(furthest)) {
         if (parObj) parObj->setNeedMoveHeadFlag(false);
-        if (parObj) parObj->reSetContentOffSet();
         rePlayFlash();
         return;
     }
-    if (parObj) parObj->reSetContentOffSet();
     if (!headLayer->getParent()) buttonBaseLayer->addChild(headLayer.get());
     headLayer->stopAllActions();
     if (engine::ControlButton* before = stageButton(furthest - 1)) headLayer->setPosition(before->getPosition());
@@ -224,7 +223,7 @@ void MapScrollLayer::starStageById(int id) {
 }
 
 void MapScrollLayer::setStageBtnEnable(int id) {
-    auto* button = static_cast<MapStageButton*>(stageButton(id));
+    MapStageButton* button = stageButton(id);
     if (!button) return;
     button->setEnabled(true);
     button->setTitleForState(std::to_string(id), engine::ControlState::Normal);

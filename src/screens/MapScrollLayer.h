@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/control_button.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "frame/LayoutLayer.h"
+#include "screens/MapStageButton.h"
 
 class Map;
 class BossWenhao;
@@ -48,11 +48,11 @@ public:
     void onStageClick(engine::Node* sender, int controlEvent);
 
     // The button of a stage, or null when it has none.
-    engine::ControlButton* stageButton(int id) const;
+    MapStageButton* stageButton(int id) const;
 
     Map* parObj = nullptr;
     engine::RefPtr<engine::Node> buttonBaseLayer;
-    std::map<int, engine::RefPtr<engine::ControlButton>> btn_stage;
+    std::map<int, engine::RefPtr<MapStageButton>> btn_stage;
     std::shared_ptr<ButtonHead> headObj;
     engine::RefPtr<engine::Node> headLayer;
     std::shared_ptr<ButtonFlash> flashObj;
