@@ -73,6 +73,12 @@ REGIONS = [
 ]
 
 
+def catmull_rom(a0, a1, a2, a3, t):
+    """One coordinate of the curve from a1 to a2 at t (0 to 1)."""
+    t2, t3 = t * t, t * t * t
+    return 0.5 * ((2 * a1) + (-a0 + a2) * t + (2 * a0 - 5 * a1 + 4 * a2 - a3) * t2 + (-a0 + 3 * a1 - 3 * a2 + a3) * t3)
+
+
 def path_curve(points):
     """A smooth line through the stage points, continued past both ends."""
     ext = [(points[0][0], points[0][1] - 2 * STEP_Y)] + points + [(points[-1][0], HEIGHT + 2 * STEP_Y)]
@@ -82,13 +88,7 @@ def path_curve(points):
         p1, p2 = ext[i], ext[i + 1]
         p3 = ext[min(i + 2, len(ext) - 1)]
         for k in range(6):
-            t = k / 6
-            t2, t3 = t * t, t * t * t
-            x = 0.5 * ((2 * p1[0]) + (-p0[0] + p2[0]) * t + (2 * p0[0] - 5 * p1[0] + 4 * p2[0] - p3[0]) * t2 +
-                       (-p0[0] + 3 * p1[0] - 3 * p2[0] + p3[0]) * t3)
-            y = 0.5 * ((2 * p1[1]) + (-p0[1] + p2[1]) * t + (2 * p0[1] - 5 * p1[1] + 4 * p2[1] - p3[1]) * t2 +
-                       (-p0[1] + 3 * p1[1] - 3 * p2[1] + p3[1]) * t3)
-            out.append((x, y))
+            out.append(tuple(catmull_rom(p0[c], p1[c], p2[c], p3[c], k / 6) for c in (0, 1)))
     out.append(ext[-1])
     return out
 
@@ -342,7 +342,7 @@ def scenery(k, region, local, stages, lowest):
     return out
 
 
-def border(region, below, local):
+def border(region, local):
     """A stream across the bottom of a region's first tile, with a bridge where the path crosses."""
     y = TILE_H - 40
     pts = [[x, y + 8 * math.sin(x / 45.0)] for x in range(-20, WIDTH + 40, 40)]
@@ -416,11 +416,15 @@ def tile_recipe(k, curve, stage_pts):
     # stream where a region begins, which has a strip of the region below.
     below = k - 1 if k > 0 and not starts_region(k) else None
     above = k + 1 if k + 1 < tiles and not starts_region(k + 1) else None
+    neighbours = [(n, shift) for n, shift in ((below, 1), (above, -1)) if n is not None]
+
+    def strewn(layer):
+        return [texture(k, 0, layer)] + [texture(n, shift, layer) for n, shift in neighbours]
+
     layers = [{"op": "rect", "x": 0, "y": 0, "w": WIDTH, "h": TILE_H,
                "fill": {"linear": [region["ground"][0], region["ground"][1], region["ground"][0]]}}]
     for layer in TEXTURE:
-        layers.append(texture(k, 0, layer))
-        layers += [texture(n, shift, layer) for n, shift in ((below, 1), (above, -1)) if n is not None]
+        layers += strewn(layer)
     stream_y = TILE_H - 40
     if starts_region(k):
         # Under the stream the region below goes on, ground, texture and path.
@@ -431,10 +435,9 @@ def tile_recipe(k, curve, stage_pts):
         layers += road(local[:cut + 1], old) + road(local[cut:], region)
     else:
         layers += road(local, region)
-    layers.append(texture(k, 0, SHADE))
-    layers += [texture(n, shift, SHADE) for n, shift in ((below, 1), (above, -1)) if n is not None]
+    layers += strewn(SHADE)
     if starts_region(k):
-        layers += border(region, region_of(k - 1), local)
+        layers += border(region, local)
     layers += scenery(k, region, local, stages, TILE_H - 110 if starts_region(k) else TILE_H - EDGE_MARGIN)
     return {"name": "map_tile_%02d.jpg" % k, "size": [WIDTH, TILE_H], "background": region["ground"][0],
             "layers": layers}
