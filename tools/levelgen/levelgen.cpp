@@ -688,10 +688,6 @@ Design designFor(int id) {
     }
 }
 
-// Stages whose goals include flowers, chicks or dinosaurs are collection
-// stages; the hundredth keeps its classic mode. Every stage but the two
-// fixed ones takes its measured move tuning; each design line ends with the
-// stage's role and its band.
 // A cell that no entry can reach (say, beside an entry under a pail) would
 // stay empty once cleared; it gets an entry of its own.
 void addEntriesToUnreachedCells(Board& b) {
@@ -702,6 +698,10 @@ void addEntriesToUnreachedCells(Board& b) {
     b = level.boardState;
 }
 
+// Stages whose goals include flowers, chicks or dinosaurs are collection
+// stages; the hundredth keeps its classic mode. Every stage but the two
+// fixed ones takes its measured move tuning; each design line ends with the
+// stage's role and its band.
 Design finish(Design d) {
     addEntriesToUnreachedCells(d.board);
     if (d.id != 10 && d.id != 100) {
