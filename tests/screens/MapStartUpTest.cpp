@@ -3,18 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/audio.h"
 #include "engine/headless_app.h"
 #include "frame/Common.h"
 #include "frame/GameInstance.h"
-#include "frame/SaveStore.h"
 #include "frame/ScreenProbe.h"
 #include "frame/StartUp.h"
 #include "screens/GameStartUp.h"
@@ -22,8 +19,6 @@
 #include "screens/MapScrollLayer.h"
 #include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
