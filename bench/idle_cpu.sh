@@ -8,9 +8,9 @@
 # opening animations), then its own user + system times (all threads, from
 # /proc/PID/stat) are read at the start and end of the measured span.
 # Examples, from a release build folder:
-#   bench/idle_cpu.sh -- build/release/meadrun                                  # the splash
+#   bench/idle_cpu.sh -- build/release/meadrun                        # the map (the splash gives way at once)
 #   bench/idle_cpu.sh -- build/release/tools/playstage --stage 10     # a stage at rest
-#   SDL_RENDER_DRIVER=software bench/idle_cpu.sh -- ...                          # our rasteriser even with a GPU
+#   SDL_RENDER_DRIVER=software bench/idle_cpu.sh -- ...               # our rasteriser even with a GPU
 # Needs Xvfb (apt-get install -y xvfb). Prints "idle cpu: N.N % of one core".
 set -eu
 settle=8
