@@ -132,7 +132,7 @@ std::string Map::timeFormat(int seconds) {
 void Map::initTimeLabel() {
     const PlayerData::Hearts hearts = PlayerData::getInstance().getHearts();
     UI::setLabelText(lb_hearts.get(), std::to_string(hearts.hearts));
-    if (hearts.hearts >= kMaxHearts) {
+    if (hearts.hearts >= PlayerData::MAXHEARTS) {
         UI::setLabelText(lb_time.get(), timeFormat(0));
         stopCountdown();
         return;

@@ -22,8 +22,6 @@ class MapScrollLayer;
 
 class Map : public LayoutLayer {
 public:
-    static constexpr int kMaxHearts = 5;
-
     Map();
     ~Map() override;
     const LayoutBindingTable& bindings() const override;
