@@ -254,6 +254,7 @@ void ControlButton::refresh() {
         title_->setAnchorPoint(titleAnchor_);
         title_->setPosition(size.width * titleAnchor_.x, size.height * titleAnchor_.y);
     }
+    onRefreshed();
 }
 
 }  // namespace engine

@@ -55,6 +55,9 @@ public:
 
 protected:
     ControlButton();
+    // After every change of state, title or background: a subclass that
+    // draws part of the button itself follows here.
+    virtual void onRefreshed() {}
 
 private:
     void registerTouch();

@@ -24,26 +24,11 @@ engine::RefPtr<MapStageButton> MapStageButton::create(const std::string& normalF
     return b;
 }
 
-void MapStageButton::setTitleForState(const std::string& title, engine::ControlState state) {
-    ControlButton::setTitleForState(title, state);
-    // The system-font title only carries the text; the bitmap label shows it.
-    if (getTitleLabel()) getTitleLabel()->setVisible(false);
-    syncNumber();
-}
-
-void MapStageButton::setEnabled(bool enabled) {
-    ControlButton::setEnabled(enabled);
-    syncNumber();
-}
-
-void MapStageButton::setHighlighted(bool highlighted) {
-    ControlButton::setHighlighted(highlighted);
-    syncNumber();
-}
-
 const std::string& MapStageButton::shownNumber() const { return number_->getString(); }
 
-void MapStageButton::syncNumber() {
+void MapStageButton::onRefreshed() {
+    // The system-font title only carries the text; the bitmap label shows it.
+    if (getTitleLabel()) getTitleLabel()->setVisible(false);
     if (!number_) return;
     number_->setString(getTitleForState(getState()));
     const engine::Size size = getContentSize();

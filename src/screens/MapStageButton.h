@@ -14,14 +14,11 @@ public:
                                                  const std::string& number);
     const char* getTypeName() const override { return "MapStageButton"; }
 
-    void setTitleForState(const std::string& title, engine::ControlState state);
-    void setEnabled(bool enabled) override;
-    void setHighlighted(bool highlighted) override;
     // The number as drawn (empty on a locked button).
     const std::string& shownNumber() const;
 
 private:
     MapStageButton() = default;
-    void syncNumber();
+    void onRefreshed() override;
     engine::RefPtr<engine::BitmapLabel> number_;
 };
