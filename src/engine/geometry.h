@@ -83,6 +83,8 @@ struct AffineTransform {
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverted() const;
+    // The axis-aligned rectangle that holds `r` once mapped.
+    Rect applyToRect(const Rect& r) const;
     constexpr bool operator==(const AffineTransform&) const = default;
 };
 

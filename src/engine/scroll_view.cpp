@@ -16,16 +16,6 @@ constexpr float kFrictionPerSecond = 0.04f;
 constexpr float kRestSpeed = 20;          // units per second
 constexpr double kSpeedWindow = 0.1;      // seconds of samples for the release speed
 
-Rect worldHull(const AffineTransform& t, const Size& s) {
-    const Vec2 c[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({s.width, s.height}), t.apply({0, s.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 }  // namespace
 
 bool isTouchableAt(const Node& node, const Vec2& worldPoint) {
@@ -248,11 +238,11 @@ void ScrollView::tick(float dt) {
     }
 }
 
-Rect ScrollView::getViewRectInWorld() const { return worldHull(getNodeToWorldTransform(), getContentSize()); }
+Rect ScrollView::getViewRectInWorld() const { return getNodeToWorldTransform().applyToRect({{0, 0}, getContentSize()}); }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform, float parentOpacity) {
     if (!isVisible()) return;
-    renderer.pushClip(worldHull(parentTransform * getNodeToParentTransform(), getContentSize()));
+    renderer.pushClip((parentTransform * getNodeToParentTransform()).applyToRect({{0, 0}, getContentSize()}));
     Node::visit(renderer, parentTransform, parentOpacity);
     renderer.popClip();
 }

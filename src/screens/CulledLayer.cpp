@@ -1,7 +1,5 @@
 #include "screens/CulledLayer.h"
 
-#include <algorithm>
-
 #include "engine/director.h"
 #include "engine/layout.h"
 
@@ -18,22 +16,6 @@ void CulledLayer::registerLayoutType() {
     (void)done;
 }
 
-namespace {
-// The axis-aligned hull of a rectangle under a transform.
-engine::Rect hull(const engine::AffineTransform& t, const engine::Rect& r) {
-    const engine::Vec2 c[4] = {t.apply({r.getMinX(), r.getMinY()}), t.apply({r.getMaxX(), r.getMinY()}),
-                               t.apply({r.getMaxX(), r.getMaxY()}), t.apply({r.getMinX(), r.getMaxY()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const engine::Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
-}
-}  // namespace
-
 void CulledLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
                         float parentOpacity) {
     if (!isVisible()) return;
@@ -45,7 +27,7 @@ void CulledLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
     // Children are kept in drawing order; a Layer draws nothing itself.
     for (const auto& child : getChildren()) {
         if (!child->isVisible()) continue;
-        if (!hull(t, child->getBoundingBox()).intersectsRect(screen)) continue;
+        if (!t.applyToRect(child->getBoundingBox()).intersectsRect(screen)) continue;
         ++lastDrawn_;
         child->visit(renderer, t, opacity);
     }
