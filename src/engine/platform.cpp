@@ -5,7 +5,11 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <map>
+#include <system_error>
+
+#include "engine/log.h"
 
 namespace engine {
 
@@ -43,7 +47,15 @@ std::string SystemPlatform::writableDirectory() {
         dir = path;
         SDL_free(path);
     }
-    if (dir.empty()) dir = "./";
+    if (dir.empty()) {
+        // SDL's error names the folder it tried to make.
+        const std::string why = SDL_GetError();
+        std::error_code ec;
+        dir = std::filesystem::current_path(ec).string();
+        if (ec || dir.empty()) dir = ".";
+        log("save folder: the per-user folder could not be made (" + why + "); saving in the working directory " +
+            dir + " instead");
+    }
     if (dir.back() != '/') dir += '/';
     return dir;
 }

@@ -37,6 +37,8 @@ public:
 // The real services (SDL preference path, preferred locales, system clock).
 class SystemPlatform : public Platform {
 public:
+    // The per-user folder; when it cannot be made, the working directory,
+    // and the log says so.
     std::string writableDirectory() override;
     int deviceLanguage() override;
     std::int64_t wallClockSeconds() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/file_utils.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/xxtea.h"
@@ -158,6 +160,30 @@ TEST(PlatformServices, InjectedServicesAnswerAndSystemOnesAreSane) {
     EXPECT_GE(today.weekday, 1);
     EXPECT_LE(today.weekday, 7);
     EXPECT_GT(platform().wallClockSeconds(), 1'600'000'000);
+}
+
+// The game cannot make its per-user folder (here a file stands where a parent
+// folder should be): it says so, naming that folder, and saves in the working
+// directory.
+TEST(PlatformServices, AnUnmakeableSaveFolderFallsBackToTheWorkingDirectoryAndSaysSo) {
+    TempFolder folder("pref-path");
+    std::ofstream(folder.path() / "blocker") << "a file, not a folder";
+    const std::string blocked = (folder.path() / "blocker" / "data").string();
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string oldValue = old ? old : "";
+    ::setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+
+    const std::string dir = SystemPlatform().writableDirectory();
+
+    setLogSink({});
+    if (old) ::setenv("XDG_DATA_HOME", oldValue.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(dir, fs::current_path().string() + "/");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(blocked), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(fs::current_path().string()), std::string::npos) << lines[0];
 }
 
 TEST(PlatformServices, LocaleLanguagesMapToGameCodes) {
