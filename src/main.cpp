@@ -5,8 +5,6 @@
 #include "engine/sdl_app.h"
 #include "frame/ErrorHandler.h"
 #include "frame/SaveWriter.h"
-#include "frame/StartUp.h"
-#include "screens/GameStageScreens.h"
 #include "screens/GameStartUp.h"
 
 int main() {
@@ -14,11 +12,8 @@ int main() {
     int exitCode = 1;
     SaveWriter::setBackground(true);
     GF_runProtected([&] {
-        exitCode = engine::runSdlApp([] {
-            setStageScreens(std::make_unique<GameStageScreens>());
-            GF_setStartUpSteps(gameStartUpSteps());
-            GF_main();
-        });
+        exitCode = engine::runSdlApp(startGame);
+        endGame();
     });
     SaveWriter::setBackground(false);  // what is queued is written first
     return exitCode;

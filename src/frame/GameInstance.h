@@ -1,6 +1,6 @@
 #pragma once
 // GV_Instance: the long-lived objects of the run, filled once at start-up
-// in field order and never emptied. The stores are owned by their own
+// in field order; only the map is let go, at the end of the run. The stores are owned by their own
 // accessors; the registry points at them.
 
 #include <memory>

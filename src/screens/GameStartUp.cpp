@@ -1,8 +1,11 @@
 #include "screens/GameStartUp.h"
 
+#include "frame/GameInstance.h"
 #include "screens/FarmMessageTipsLayer.h"
+#include "screens/GameStageScreens.h"
 #include "screens/Map.h"
 #include "stage/TeachDataPlayer.h"
+#include "stage/TestStage.h"
 #include "view/ViewStartUp.h"
 
 StartUpSteps gameStartUpSteps() {
@@ -19,4 +22,16 @@ StartUpSteps gameStartUpSteps() {
     };
     steps.onGemsAdded = &FarmMessageTipsLayer::onGemsAdded;
     return steps;
+}
+
+void startGame() {
+    setStageScreens(std::make_unique<GameStageScreens>());
+    GF_setStartUpSteps(gameStartUpSteps());
+    GF_main();
+}
+
+void endGame() {
+    G_testStage.reset();
+    GV_Instance.Map.reset();
+    Map::dropInstance();
 }

@@ -15,8 +15,8 @@
 #include "engine/media_types.h"
 #include "engine/screenshot.h"
 #include "engine/sprite.h"
+#include "frame/ErrorHandler.h"
 #include "frame/LayoutLoader.h"
-#include "frame/StartUp.h"
 #include "screens/GameStartUp.h"
 #include "../harness_save_folder.h"
 #include "../harness_script.h"
@@ -101,6 +101,17 @@ void showSplash(engine::Scene& scene) {
     scene.addChild(root.get());
 }
 
+int runCommands(std::vector<harness::Command>& commands, engine::HeadlessApp& app) {
+    for (auto& command : commands) {
+        if (!command(app)) return 1;
+        if (const auto& stop = engine::pendingFatalStop()) {
+            std::fprintf(stderr, "headless: the game stopped: %s\n", stop->message.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,18 +124,13 @@ int main(int argc, char** argv) {
     app.platform().language = options.language;
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();
-    if (options.game) {
-        GF_setStartUpSteps(gameStartUpSteps());
-        GF_main();
+    if (!options.game) {
+        showSplash(*app.scene());
+        return runCommands(options.commands, app);
     }
-    else showSplash(*app.scene());
-
-    for (auto& command : options.commands) {
-        if (!command(app)) return 1;
-        if (const auto& stop = engine::pendingFatalStop()) {
-            std::fprintf(stderr, "headless: the game stopped: %s\n", stop->message.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    GF_installErrorHandler();
+    startGame();
+    const int code = runCommands(options.commands, app);
+    endGame();
+    return code;
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The whole game run headless as its binary starts it (startGame), on a
+// seeded HeadlessApp with recorded audio, from a save folder of its own. It
+// ends as the binary ends: the game's screens go before the director, then
+// the stores and the folder.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/headless_app.h"
+#include "testkit/GameWorld.h"
+
+namespace engine {
+class Audio;
+}
+
+class GameRun {
+public:
+    // `prepareSaves` runs before the game starts, with the stores registered
+    // on the empty folder; what it saves is what the game then reads.
+    explicit GameRun(std::uint64_t seed = 1, const std::function<void()>& prepareSaves = {});
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    engine::HeadlessApp& app() { return *app_; }
+    const TempFolder& saveFolder() const { return world_.saveFolder(); }
+
+private:
+    GameWorld world_;
+    std::unique_ptr<engine::Audio> oldAudio_;
+    std::unique_ptr<engine::HeadlessApp> app_;
+};
