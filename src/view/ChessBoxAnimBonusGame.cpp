@@ -59,21 +59,22 @@ void ChessBoxAnimLayer::burstBubble(int id, const std::string& won) {
                                                 engine::RemoveSelf::create()}));
 }
 
+// The layer owns its moles; their call-backs find them by id, so that no
+// call-back owns the mole it is stored in.
 void ChessBoxAnimLayer::addMole(int id, int, double x, double y, int, std::function<void()> onEatEnd,
                                 std::function<void()> onRunEnd) {
     if (!layer) return;
     auto mole = engine::makeRef<PigNode>(nullptr);
     mole->createLayer()->setPosition(pt(x, y));
-    moleObjs_[id] = mole;
+    moleObjs_[id] = {mole, false};
     addOnce(layer.get(), mole->layer.get(), 4, kPigTag);
-    RefPtr<PigNode> keep = mole;
-    mole->onSequenceEnd([this, id, keep, onEatEnd, onRunEnd](const std::string& name) {
+    mole->onSequenceEnd([this, id, onEatEnd, onRunEnd](const std::string& name) {
         if (name == "pigeat") {
             if (onEatEnd) onEatEnd();
-            if (moleObjs_.count(id)) keep->PlayPigAnim("pigrun");
+            if (auto it = moleObjs_.find(id); it != moleObjs_.end() && !it->second.stunned)
+                it->second.node->PlayPigAnim("pigrun");
         } else if (name == "pigrun") {
-            keep->removeLayer();
-            moleObjs_.erase(id);
+            endMole(id);
             if (onRunEnd) onRunEnd();
         }
     });
@@ -82,23 +83,38 @@ void ChessBoxAnimLayer::addMole(int id, int, double x, double y, int, std::funct
 
 void ChessBoxAnimLayer::hitMole(int id, const std::string& won, std::function<void()> onStunEnd) {
     auto it = moleObjs_.find(id);
-    if (it == moleObjs_.end()) {
+    if (it == moleObjs_.end() || it->second.stunned) {
         if (onStunEnd) onStunEnd();
         return;
     }
-    RefPtr<PigNode> mole = it->second;
-    moleObjs_.erase(it);
-    if (!won.empty() && mole->layer->getParent()) {
+    it->second.stunned = true;
+    PigNode& mole = *it->second.node;
+    if (!won.empty() && mole.layer->getParent()) {
         auto tip = engine::Label::create(won, "", 34);
-        tip->setPosition(mole->layer->getPosition() + engine::Vec2(0, 50));
-        mole->layer->getParent()->addChild(tip.get(), 6);
+        tip->setPosition(mole.layer->getPosition() + engine::Vec2(0, 50));
+        mole.layer->getParent()->addChild(tip.get(), 6);
         tip->runAction(engine::Sequence::create({engine::Spawn::create({engine::MoveBy::create(0.6f, {0, 60}), engine::FadeOut::create(0.6f)}),
                                                  engine::RemoveSelf::create()}));
     }
-    mole->onSequenceEnd([mole, onStunEnd](const std::string& name) {
+    mole.onSequenceEnd([this, id, onStunEnd](const std::string& name) {
         if (name != "pigyun") return;
-        mole->removeLayer();
+        endMole(id);
         if (onStunEnd) onStunEnd();
     });
-    mole->PlayPigAnim("pigyun");
+    mole.PlayPigAnim("pigyun");
+}
+
+void ChessBoxAnimLayer::endMole(int id) {
+    auto it = moleObjs_.find(id);
+    if (it == moleObjs_.end()) return;
+    RefPtr<PigNode> mole = std::move(it->second.node);
+    moleObjs_.erase(it);
+    mole->onSequenceEnd({});
+    mole->removeLayer();
+    // Its own timeline may be the one ending: it goes once that dispatch has returned.
+    mole->autorelease();
+}
+
+void ChessBoxAnimLayer::dropMoles() {
+    while (!moleObjs_.empty()) endMole(moleObjs_.begin()->first);
 }

@@ -8,6 +8,8 @@
 ChessBoxAnimLayer::ChessBoxAnimLayer() = default;
 
 ChessBoxAnimLayer::~ChessBoxAnimLayer() {
+    if (layer) layer->removeLifecycleListener(exitListener_);
+    dropMoles();
     timers_.cancelAll();
     if (AnimationManager::getInstance().owner() == this) AnimationManager::getInstance().init(nullptr);
 }
@@ -23,7 +25,13 @@ engine::Node* ChessBoxAnimLayer::createLayer() {
     fontEffect = nullptr;
     if (auto* f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("fruit_type_1.png"))
         cb_GridSize = f->getOriginalSize();
+    dropMoles();
+    if (layer) layer->removeLifecycleListener(exitListener_);
     layer = engine::Node::create();
+    // The bonus game ends when the stage is left; its moles go with it.
+    exitListener_ = layer->addLifecycleListener([this](engine::NodeEvent e) {
+        if (e != engine::NodeEvent::Enter) dropMoles();
+    });
     layer->setAnchorPoint({0, 0});
     layer->setContentSize({cb_GridSize.width * 8, cb_GridSize.height * 8});
     return layer.get();

@@ -197,12 +197,21 @@ private:
     void later(double seconds, std::function<void()> fn);
     void addOnce(engine::Node* parent, engine::Node* child, int z, int tag = -1);
     engine::RefPtr<EffectNode> replaceStrikeNode(int tag);
+    // Takes a mole off the board and lets it go.
+    void endMole(int id);
+    void dropMoles();
 
     BoardTimerGroup timers_;
     BoardSpriteLayer sprites_;
     std::function<void()> pendingHandOver_;
     int jetsInFlight_ = 0;
     std::map<int, engine::RefPtr<EffectNode>> strikeNodes_;
-    std::map<int, engine::RefPtr<engine::Node>> bubbles_, moles_;
-    std::map<int, engine::RefPtr<PigNode>> moleObjs_;
+    std::map<int, engine::RefPtr<engine::Node>> bubbles_;
+    struct Mole {
+        engine::RefPtr<PigNode> node;
+        bool stunned = false;
+    };
+    // Every mole of the bonus game until its last timeline ends or the layer exits.
+    std::map<int, Mole> moleObjs_;
+    int exitListener_ = 0;
 };

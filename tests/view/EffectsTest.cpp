@@ -1,5 +1,5 @@
 // The pass's effect time line on real effect nodes, water jets, hints, the
-// focus frame, praise, props and the thief.
+// focus frame, praise, props, the thief and the bonus game's moles.
 
 #include "ViewFixture.h"
 
@@ -351,5 +351,28 @@ TEST_F(ViewTest, SquashShakesThePieceDrawnInItsCell) {
         EXPECT_FLOAT_EQ(drawnThere->getScaleX(), 1.0f);
         EXPECT_FLOAT_EQ(drawnThere->getScaleY(), 1.0f);
         if (movedInModel) std::swap(a.cg_Sprite, b.cg_Sprite);
+    }
+}
+
+// The stage left while a mole eats, or reels from a hit: the layer's exit
+// lets it go, with its timeline still running.
+TEST_F(ViewTest, MolesGoWhenTheLayerExits) {
+    const auto cells = settledCleanCells(*board);
+    ASSERT_FALSE(cells.empty());
+    const auto p = centre(cells[0]);
+    for (const bool hit : {false, true}) {
+        SCOPED_TRACE(hit ? "hit" : "eating");
+        bool called = false;
+        view->addMole(1, cells[0], p.x, p.y, 1, [&] { called = true; }, [&] { called = true; });
+        if (hit) view->hitMole(1, "+1", [&] { called = true; });
+        frames(6);
+        engine::RefPtr<engine::Node> mole = view->getLayer()->getChildByTag(ChessBoxAnimLayer::kPigTag);
+        ASSERT_TRUE(mole);
+        view->getLayer()->removeFromParent();
+        frames(1);
+        EXPECT_EQ(mole->getParent(), nullptr);
+        EXPECT_EQ(mole->getReferenceCount(), 1) << "the mole or its timeline still holds its node";
+        EXPECT_FALSE(called);
+        app->scene()->addChild(view->getLayer(), 2);
     }
 }
