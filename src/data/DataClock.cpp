@@ -1,5 +1,8 @@
 #include "data/DataClock.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/platform.h"
 #include "engine/random.h"
 
@@ -8,6 +11,10 @@ namespace {
 std::function<long long()>& nowFn() {
     static std::function<long long()> fn;
     return fn;
+}
+long long& latestRead() {
+    static long long latest = std::numeric_limits<long long>::min();
+    return latest;
 }
 std::function<CalendarDay()>& todayFn() {
     static std::function<CalendarDay()> fn;
@@ -33,8 +40,14 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 namespace DataClock {
 
 long long now() {
-    if (nowFn()) return nowFn()();
-    return engine::platform().wallClockSeconds();
+    const long long t = nowFn() ? nowFn()() : engine::platform().wallClockSeconds();
+    latestRead() = std::max(latestRead(), t);
+    return t;
+}
+
+long long countdownStart() {
+    now();
+    return latestRead();
 }
 
 CalendarDay today() {
@@ -52,7 +65,10 @@ int pickIndex(int count) {
     return static_cast<int>(engine::random().nextInt(0, count - 1));
 }
 
-void setNow(std::function<long long()> fn) { nowFn() = std::move(fn); }
+void setNow(std::function<long long()> fn) {
+    nowFn() = std::move(fn);
+    latestRead() = std::numeric_limits<long long>::min();
+}
 void setToday(std::function<CalendarDay()> fn) { todayFn() = std::move(fn); }
 void setPickIndex(std::function<int(int)> fn) { pickFn() = std::move(fn); }
 

@@ -15,12 +15,17 @@ namespace DataClock {
 
 // Wall-clock time in whole seconds.
 long long now();
+// Where a refill countdown that begins now starts: now, or the latest time
+// this run has read when the clock has been set back since, so that putting
+// the clock right again does not pay for the time it was behind.
+long long countdownStart();
 // Today's local date.
 CalendarDay today();
 // A uniform pick in 0..count-1 (count > 0).
 int pickIndex(int count);
 
-// Replacements; an empty function restores the default.
+// Replacements; an empty function restores the default. A new clock also
+// forgets the latest time read.
 void setNow(std::function<long long()> fn);
 void setToday(std::function<CalendarDay()> fn);
 void setPickIndex(std::function<int(int)> fn);

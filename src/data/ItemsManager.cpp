@@ -85,25 +85,23 @@ long long TimeStamp::diffTime(std::optional<long long> time) const { return time
 void TimeStamp::setTS(std::optional<long long> value) { timeStamp = value.value_or(getCurTime()); }
 
 ItemsBase::Count ItemsBase::getCount() {
+    // A clock behind the refill's start counts no time; the start stays, so
+    // putting the clock right pays nothing for the time it was behind.
+    const long long elapsed = std::max<long long>(0, diffTime());
     if (count == 0 && maxRecoverCount > 0) {
-        if (diffTime() < 0) {
-            // The clock was set back: the refill counts from now.
-            setTS();
+        const long long due = elapsed / recoverTime;
+        if (count + due >= maxRecoverCount) {
+            count = maxRecoverCount;
+            timeStamp = 0;
         } else {
-            const long long due = diffTime() / recoverTime;
-            if (count + due >= maxRecoverCount) {
-                count = maxRecoverCount;
-                timeStamp = 0;
-            } else {
-                count += static_cast<int>(due);
-            }
+            count += static_cast<int>(due);
         }
         modifyData();
     }
     Count out{count, 0};
     if (timeStamp != 0) {
         const long long period = static_cast<long long>(recoverTime) + 1;
-        out.secondsLeft = positiveMod(static_cast<long long>(maxRecoverCount - count) * recoverTime - diffTime(), period);
+        out.secondsLeft = positiveMod(static_cast<long long>(maxRecoverCount - count) * recoverTime - elapsed, period);
     }
     return out;
 }
@@ -116,7 +114,7 @@ int ItemsBase::getPrice(std::string_view priceType) const {
 std::optional<int> ItemsBase::subCount(int n) {
     if (n < 1 || n > count) return std::nullopt;
     count -= n;
-    if (count == 0 && maxRecoverCount != 0) setTS();
+    if (count == 0 && maxRecoverCount != 0) setTS(DataClock::countdownStart());
     modifyData();
     return count;
 }

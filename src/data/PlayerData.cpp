@@ -74,14 +74,13 @@ int PlayerData::hearts() const { return static_cast<int>(record_["playerHeart"].
 long long PlayerData::stamp() const { return record_["timeStamp"].intOr(0); }
 
 void PlayerData::regenerate() {
-    if (hearts() >= MAXHEARTS) return;
+    // Read even while full, so that a clock set back later in the run is
+    // known when the next countdown starts.
     const long long now = DataClock::now();
-    if (now < stamp()) {
-        // The clock was set back: count from now, give nothing.
-        record_.set("timeStamp", now);
-        saveChange();
-        return;
-    }
+    if (hearts() >= MAXHEARTS) return;
+    // A clock behind the start counts no time; the start stays, so putting
+    // the clock right pays nothing for the time it was behind.
+    if (now < stamp()) return;
     const long long periods = (now - stamp()) / PERHEARTTIME;
     if (periods > 0) addHearts(static_cast<int>(std::min<long long>(periods, MAXHEARTS)), true);
 }
@@ -91,6 +90,7 @@ PlayerData::Hearts PlayerData::getHearts() {
     Hearts out{hearts(), 0};
     if (stamp() != 0) {
         const long long elapsed = DataClock::now() - stamp();
+        if (elapsed < 0) return {out.hearts, PERHEARTTIME};
         long long left = (static_cast<long long>(PERHEARTTIME) * (MAXHEARTS - out.hearts) - elapsed) % PERHEARTTIME;
         if (left < 0) left += PERHEARTTIME;
         out.secondsToNext = static_cast<int>(left);
@@ -125,7 +125,7 @@ int PlayerData::addHearts(int value, bool carryPeriod) {
 int PlayerData::subHearts(int n) {
     const int held = hearts();
     if (n <= 0 || n > held) return held;
-    if (held >= MAXHEARTS) record_.set("timeStamp", DataClock::now());
+    if (held >= MAXHEARTS) record_.set("timeStamp", DataClock::countdownStart());
     record_.set("playerHeart", held - n);
     saveChange();
     return hearts();

@@ -4,7 +4,8 @@
 // "pNormalLayer" after every change.
 //
 // Hearts come back one per PERHEARTTIME seconds of wall-clock time, applied
-// whenever they are read, so no timer runs while the game is closed.
+// whenever they are read, so no timer runs while the game is closed. While
+// the clock is behind the countdown's start no time is counted.
 
 #include "frame/Value.h"
 
@@ -21,7 +22,7 @@ public:
 
     struct Hearts {
         int hearts = 0;
-        int secondsToNext = 0;  // 0 while full
+        int secondsToNext = 0;  // 0 while full; a whole period while the clock is behind the start
     };
     // Applies the regeneration, then the hearts and the seconds to the next one.
     Hearts getHearts();

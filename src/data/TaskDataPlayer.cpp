@@ -114,13 +114,17 @@ TaskDataPlayer::TaskDataPlayer() : today_(DataClock::today()) {
 void TaskDataPlayer::roll() {
     const long long today = DataClock::absoluteDay(today_.year, today_.yday);
     const long long last = absoluteOf(record_);
-    const bool sameDay = record_["year"].intOr(0) > 0 && today == last;
+    const bool dated = record_["year"].intOr(0) > 0;
+    // Only a later day moves anything on: a clock set back a day or a week
+    // must not hand out the same rewards again, nor count its return as the
+    // next day.
+    const bool laterDay = !dated || today > last;
     const int L = DataClock::yearLength(today_.year);
 
     // Weekly.
     const long long saturday = today + 7 - today_.weekday;
     const std::optional<long long> stored = storedSaturday(record_);
-    if (!isTaskRecord(record_["weekTaskList"]) || !stored || *stored != saturday) {
+    if (!isTaskRecord(record_["weekTaskList"]) || !stored || *stored < saturday) {
         const Value pool = weekPool();
         record_.set("weekTaskList", pool[DataClock::pickIndex(static_cast<int>(pool.tableRef().length())) + 1]);
         const long long s = today_.yday + 7 - today_.weekday;
@@ -133,7 +137,7 @@ void TaskDataPlayer::roll() {
     // Daily.
     const Value& daily = record_["dailyTask"];
     const bool held = isTaskRecord(daily["TaskA"]) && isTaskRecord(daily["TaskB"]) && isTaskRecord(daily["TaskC"]);
-    if (!held || !sameDay) {
+    if (!held || laterDay) {
         Value fresh = Value::table();
         for (const char* letter : {"TaskA", "TaskB", "TaskC"}) {
             const Value pool = dailyPool(letter);
@@ -145,8 +149,8 @@ void TaskDataPlayer::roll() {
 
     // Login step.
     const long long days = record_["days"].intOr(0);
-    if (!(days != 0 && sameDay)) {
-        const bool nextDay = record_["year"].intOr(0) > 0 && today == last + 1;
+    if (days == 0 || laterDay) {
+        const bool nextDay = dated && today == last + 1;
         record_.set("year", today_.year);
         record_.set("yday", today_.yday);
         record_.set("daysRewardFlag", false);

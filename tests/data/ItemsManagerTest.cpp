@@ -131,16 +131,29 @@ TEST_F(ItemsTest, AReadThatChangesNothingWritesNothing) {
     EXPECT_TRUE(saved("ItemsData"));
 }
 
-TEST_F(ItemsTest, ClockSetBackRestartsTheRefillAndKeepsTheCount) {
-    ItemsBase& cart = items().getItemByType(203);
-    cart.subCount(1);
-    now -= 50'000;
-    const ItemsBase::Count c = cart.getCount();
-    EXPECT_EQ(c.count, 0);
-    EXPECT_EQ(cart.getTS(), now);
-    EXPECT_EQ(c.secondsLeft, 43200);
-    now += 43200;
-    EXPECT_EQ(cart.getCount().count, 1);
+TEST_F(ItemsTest, ASetBackClockCountsNoRefillTime) {
+    const long long spentAt = now;
+    items().getItemByType(203).subCount(1);
+    // A start with the clock far back: the refill stands still and its start stays.
+    now = spentAt - 50'000;
+    reload();
+    const ItemsBase::Count back = items().getItemByType(203).getCount();
+    EXPECT_EQ(back.count, 0);
+    EXPECT_EQ(back.secondsLeft, 43200);
+    EXPECT_EQ(readSave("ItemsData", "itemsData")[203]["timeStamp"].intOr(0), spentAt);
+    // Put right, only the time that really passed counts.
+    now = spentAt + 100;
+    EXPECT_EQ(items().getItemByType(203).getCount().secondsLeft, 43100);
+    now = spentAt + 43200;
+    EXPECT_EQ(items().getItemByType(203).getCount().count, 1);
+
+    // Spent while the clock is back in the same run: the refill starts at the
+    // latest time read, not at the set-back one.
+    ItemsBase& wand = items().getItemByType(205);
+    now = spentAt + 43200 - 50'000;
+    wand.subCount(1);
+    now = spentAt + 43200 + 100;
+    EXPECT_EQ(wand.getCount().secondsLeft, 43100);
 }
 
 TEST_F(ItemsTest, SavedRecordWithoutClockRefillsAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "data/DataFixture.h"
 #include "frame/Constants.h"
@@ -61,16 +62,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeartsOverTime,
                                            HeartsCase{5, 1800, 3, 0, 1}, HeartsCase{5, 1'000'000, 5, 0, 1},
                                            HeartsCase{0, 5000, 5, 0, 0}));
 
-TEST_F(PlayerDataTest, ClockSetBackRestartsThePeriodAndGivesNothing) {
-    player().subHearts(2);
-    const long long spentAt = now;
-    now = spentAt - 10'000;
-    EXPECT_EQ(player().getHearts().hearts, 3);
-    EXPECT_EQ(player().getPlayerInfo()["timeStamp"].intOr(-1), now);
-    EXPECT_EQ(analytics("recovery_heart"), 0);
-    now += 600;
-    EXPECT_EQ(player().getHearts().hearts, 4);
+// One move of the wall clock, in seconds from the first; `spend` hearts are
+// spent there, and `restart` reads the record afresh as a new start does.
+struct ClockStep {
+    long long at;
+    int spend = 0;
+    bool restart = false;
+};
+
+struct ClockCase {
+    const char* what;
+    std::vector<ClockStep> steps;
+    int hearts;
+    int secondsToNext;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.what; }
+
+class HeartsAndTheClock : public PlayerDataTest, public ::testing::WithParamInterface<ClockCase> {};
+
+// Whatever the clock does, the hearts are those of the time that really
+// passed since the countdown began.
+TEST_P(HeartsAndTheClock, ASetBackClockCountsNoTime) {
+    const ClockCase& c = GetParam();
+    const long long start = now;
+    for (const ClockStep& step : c.steps) {
+        now = start + step.at;
+        if (step.restart) reload();
+        if (step.spend > 0) player().subHearts(step.spend);
+        player().getHearts();
+    }
+    const PlayerData::Hearts h = player().getHearts();
+    EXPECT_EQ(h.hearts, c.hearts);
+    EXPECT_EQ(h.secondsToNext, c.secondsToNext);
+    reload();
+    EXPECT_EQ(player().getHearts().hearts, c.hearts) << "as saved";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeartsAndTheClock,
+    ::testing::Values(
+        ClockCase{"forward", {{0, 2}, {700}}, 4, 500},
+        ClockCase{"an hour back at the next start", {{0, 2}, {-3600, 0, true}}, 3, 600},
+        ClockCase{"an hour back, then right again", {{0, 2}, {-3600, 0, true}, {5, 0, true}}, 3, 595},
+        ClockCase{"back and forward while the game runs", {{0, 2}, {-3600}, {-3594}, {6}}, 3, 594},
+        ClockCase{"back, then past the period", {{0, 2}, {-3600, 0, true}, {650, 0, true}}, 4, 550},
+        ClockCase{"spent while the clock is back, then right again", {{0}, {-3600, 2}, {5}}, 3, 595}));
 
 TEST_F(PlayerDataTest, SpendingTheLastHeartAndRefusingMore) {
     player().subHearts(4);

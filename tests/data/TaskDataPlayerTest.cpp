@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "data/DataFixture.h"
 
@@ -150,6 +152,52 @@ INSTANTIATE_TEST_SUITE_P(
                       WeekCase{"across new year into the next week", {2025, 363}, {2026, 4}, false},
                       WeekCase{"the same weekday a year later", {2025, 8}, {2026, 7}, false},
                       WeekCase{"same day of the year a year later", {2025, 6}, {2026, 6}, false}));
+
+struct ClockDaysCase {
+    const char* what;
+    std::vector<std::pair<int, int>> starts;  // (year, yday), in order
+    int days;
+    int loginClaims, dailyClaims;  // claims that paid
+    bool weekKept;
+    long long weekStages;
+};
+
+void PrintTo(const ClockDaysCase& c, std::ostream* os) { *os << c.what; }
+
+class DaysAndTheClock : public TaskTest, public ::testing::WithParamInterface<ClockDaysCase> {};
+
+// At every start the player claims the login reward, wins five stages and
+// claims the daily stage task: only a later day may pay either again.
+TEST_P(DaysAndTheClock, AnEarlierDayChangesNothing) {
+    const ClockDaysCase& c = GetParam();
+    picks = {kWeekStage, 0, 0, 0};
+    int loginClaims = 0, dailyClaims = 0;
+    TaskDataPlayer* t = nullptr;
+    for (const auto& [year, yday] : c.starts) {
+        t = &startOn(year, yday);
+        loginClaims += t->getLoginReward() ? 1 : 0;
+        t->addStageNum(5);
+        dailyClaims += t->getDailtaskRewardByType("C") ? 1 : 0;
+    }
+    EXPECT_EQ(t->getLoginDays(), c.days);
+    EXPECT_EQ(loginClaims, c.loginClaims);
+    EXPECT_EQ(dailyClaims, c.dailyClaims);
+    EXPECT_EQ(t->getTaskWeekDescribes() == "TaskDescribe20", c.weekKept);
+    EXPECT_EQ(t->getTaskWeekNum().curNum, c.weekStages);
+}
+
+// 2026 yday 50 is a Thursday, in the week of yday 46 to 52; 2026-01-01 is a
+// Thursday too, in the week from 2025-12-28.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DaysAndTheClock,
+    ::testing::Values(
+        ClockDaysCase{"forward a day", {{2026, 50}, {2026, 51}}, 2, 2, 2, true, 10},
+        ClockDaysCase{"a day back", {{2026, 50}, {2026, 49}}, 1, 1, 1, true, 10},
+        ClockDaysCase{"a day back, then right again", {{2026, 50}, {2026, 49}, {2026, 50}}, 1, 1, 1, true, 15},
+        ClockDaysCase{"a day back, then the next real day", {{2026, 50}, {2026, 49}, {2026, 51}}, 2, 2, 2, true, 15},
+        ClockDaysCase{"a week back, then right again", {{2026, 50}, {2026, 43}, {2026, 50}}, 1, 1, 1, true, 15},
+        ClockDaysCase{"a week forward", {{2026, 50}, {2026, 57}}, 1, 2, 2, false, 0},
+        ClockDaysCase{"back over new year, then the next day", {{2026, 1}, {2025, 365}, {2026, 2}}, 2, 2, 2, true, 15}));
 
 TEST(TaskDates, CalendarHelpersAgree) {
     EXPECT_EQ(dayOf(2026, 4).weekday, 1);
