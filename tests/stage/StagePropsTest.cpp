@@ -186,9 +186,9 @@ TEST_F(StageTest, CoolDownResumesFromTheWallClockAndEndsWithOneUse) {
     reachStage(5);
     auto& cart = items->getItemByType(203);
     const long long start = now;
-    now = start - 11 * 3600;  // used up eleven hours ago
     while (cart.getCount().count > 0) cart.subCount(1);
-    now = start;
+    cart.setTS(start - 11 * 3600);  // used up eleven hours ago
+    cart.modifyData();
     auto s = openAndSettle(5);
     auto* timer = timerOf(*s, 203);
     ASSERT_NE(timer, nullptr);
@@ -206,9 +206,9 @@ TEST_F(StageTest, TimerThatEndsBeforeTheWallClockRestartsOnce) {
     reachStage(5);
     auto& cart = items->getItemByType(203);
     const long long start = now;
-    now = start - 11 * 3600;
     while (cart.getCount().count > 0) cart.subCount(1);
-    now = start;
+    cart.setTS(start - 11 * 3600);  // used up eleven hours ago
+    cart.modifyData();
     auto s = openAndSettle(5);
     app->advance(3601, 5);  // the screen's clock ran ahead; the wall clock did not
     EXPECT_EQ(cart.getCount().count, 0);
