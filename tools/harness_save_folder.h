@@ -1,5 +1,6 @@
 // The save folder of a headless tool's run: a fresh temporary one that goes
-// when the run ends, or the --dir the user named, made when it is missing.
+// when the run ends (stopped by SIGTERM, SIGINT or SIGHUP too), or the --dir
+// the user named, made when it is missing.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+
+#ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #include "testkit/TempFolder.h"
 
@@ -40,6 +47,7 @@ public:
                 if (!leftAtExit().empty()) std::filesystem::remove_all(leftAtExit(), ignored);
             }) == 0;
             (void)registered;
+            removeOnStopSignals(temporary_->path());
         } else {
             std::error_code ec;
             if (!fs::is_directory(dir, ec)) {
@@ -62,6 +70,34 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    // Nothing runs in a signal handler: the stop signals are blocked in every
+    // thread (call this before any other thread starts) and taken by one
+    // thread of their own, which removes the folder and then lets the signal
+    // end the process as it would have. A signal the run was started with
+    // ignored (nohup) stays ignored.
+    static void removeOnStopSignals(std::filesystem::path folder) {
+#ifndef _WIN32
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction now {};
+            if (sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&stops, s);
+        }
+        if (pthread_sigmask(SIG_BLOCK, &stops, nullptr) != 0) return;
+        std::thread([stops, folder = std::move(folder)] {
+            int stop = 0;
+            if (sigwait(&stops, &stop) != 0) return;
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+            signal(stop, SIG_DFL);
+            pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+            raise(stop);
+        }).detach();
+#else
+        (void)folder;
+#endif
+    }
+
     static std::filesystem::path& leftAtExit() {
         static std::filesystem::path path;
         return path;
