@@ -59,22 +59,29 @@ void Audio::setEffectsVolume(float volume) { effectsVolume_ = clampVolume(volume
 void Audio::pauseAll() { doPause(true); }
 void Audio::resumeAll() { doPause(false); }
 
+bool RecordingAudio::found(const std::string& name) {
+    if (found_.count(name)) return true;
+    if (resolve(name).empty()) return false;
+    found_.insert(name);
+    return true;
+}
+
 void RecordingAudio::doPreloadMusic(const std::string& name) {
-    resolve(name);
+    found(name);
     events_.push_back({Kind::PreloadMusic, name});
 }
 void RecordingAudio::doPlayMusic(const std::string& name, bool loop) {
-    resolve(name);
+    found(name);
     events_.push_back({Kind::PlayMusic, name, getBackgroundMusicVolume(), 0, loop});
 }
 void RecordingAudio::doStopMusic() { events_.push_back({Kind::StopMusic, ""}); }
 void RecordingAudio::doMusicVolume(float volume) { events_.push_back({Kind::MusicVolume, "", volume}); }
 void RecordingAudio::doPreloadEffect(const std::string& name) {
-    resolve(name);
+    found(name);
     events_.push_back({Kind::PreloadEffect, name});
 }
 int RecordingAudio::doPlayEffect(const std::string& name, float volume) {
-    if (resolve(name).empty()) return 0;
+    if (!found(name)) return 0;
     const int id = nextId_++;
     events_.push_back({Kind::PlayEffect, name, volume, id});
     return id;

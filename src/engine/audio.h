@@ -6,6 +6,7 @@
 // app installs the SDL_mixer one.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,12 @@ protected:
     void doPause(bool paused) override;
 
 private:
+    // Like the mixer, which keeps what it loaded: a sound is looked up on
+    // the disk until it is found, then no more.
+    bool found(const std::string& name);
+
     std::vector<Event> events_;
+    std::set<std::string> found_;
     int nextId_ = 1;
     bool paused_ = false;
 };

@@ -19,9 +19,13 @@ FileUtils::FileUtils() { resetSearchPaths(); }
 
 void FileUtils::resetSearchPaths() {
     searchPaths_ = {MEADRUN_GENERATED_ASSETS, MEADRUN_SOURCE_ASSETS};
+    ++searchPathsVersion_;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+    ++searchPathsVersion_;
+}
 
 void FileUtils::addSearchPath(std::string path, bool front) {
     if (front) {
@@ -29,6 +33,7 @@ void FileUtils::addSearchPath(std::string path, bool front) {
     } else {
         searchPaths_.push_back(std::move(path));
     }
+    ++searchPathsVersion_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

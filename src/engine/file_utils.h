@@ -19,6 +19,9 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     // Restores the default search paths.
     void resetSearchPaths();
+    // Changes with every change of the search paths, so what was found on
+    // them can be kept until then.
+    std::uint64_t searchPathsVersion() const { return searchPathsVersion_; }
 
     // Full path of the first match, or "" when there is none.
     std::string fullPathForFilename(const std::string& filename) const;
@@ -36,6 +39,7 @@ public:
 private:
     FileUtils();
     std::vector<std::string> searchPaths_;
+    std::uint64_t searchPathsVersion_ = 0;
 };
 
 }  // namespace engine

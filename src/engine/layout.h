@@ -62,14 +62,14 @@ public:
 
     // Looks the file up through FileUtils as given, with ".json" added, and
     // under "layouts/" with and without ".json". Throws LayoutError naming
-    // the file (and the node path) on any fault.
+    // the file (and the node path) on any fault. A file is found and parsed
+    // once (engine/layout_files.h); later reads build from the kept document.
     LayoutDocument readFile(const std::string& name);
-    // Files are parsed once and kept; a file changed on disk is parsed again.
-    // Drops every kept document (benchmarks of the first read).
+    // Drops every found file and kept document (benchmarks of the first read).
     static void forgetParsedFiles();
     // Parses and keeps every ".json" file of `folder` (looked up on the
-    // search paths) that is not kept yet, so a first read builds at once.
-    // Files that do not parse are left for their read to report.
+    // search paths), once, so a first read builds at once. Files that do
+    // not parse are left for their read to report.
     static void prepareFolder(const std::string& folder);
     // `documentName` names the text in errors.
     LayoutDocument readString(const std::string& text, const std::string& documentName);
@@ -79,7 +79,6 @@ private:
     RefPtr<Node> readDocument(const nlohmann::json& doc, const std::string& documentName, Context& ctx);
     RefPtr<Node> readNode(const nlohmann::json& spec, const std::string& path, Context& ctx,
                           LayoutAnimationManager& manager);
-    std::string resolve(const std::string& name) const;
 };
 
 }  // namespace engine

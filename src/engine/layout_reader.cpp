@@ -1,14 +1,13 @@
 #include "engine/layout.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <unordered_map>
 
 #include "engine/action.h"
 #include "engine/control.h"
-#include "engine/file_utils.h"
+#include "engine/layout_files.h"
 #include "engine/layout_values.h"
 #include "engine/log.h"
 #include "engine/media_types.h"
@@ -117,86 +116,18 @@ int easingFrom(const json& v, const std::string& file, const std::string& path) 
 }
 }  // namespace
 
-namespace {
+void LayoutReader::forgetParsedFiles() { layout_files::forget(); }
 
-// Parsed layout files by full path. A file is parsed once and its nodes are
-// built from the parsed document each time it is read; one that changed on
-// disk (size or time) is parsed again.
-struct ParsedFile {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
-    std::shared_ptr<const json> doc;
-};
-
-std::unordered_map<std::string, ParsedFile>& parsedFiles() {
-    static std::unordered_map<std::string, ParsedFile> files;
-    return files;
-}
-
-enum class ParseFault { None, Unreadable, NotJson };
-
-std::shared_ptr<const json> parsedFile(const std::string& path, ParseFault& fault) {
-    fault = ParseFault::None;
-    std::error_code sizeError, timeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    const auto time = std::filesystem::last_write_time(path, timeError);
-    const bool known = !sizeError && !timeError;
-    auto& files = parsedFiles();
-    if (known) {
-        auto it = files.find(path);
-        if (it != files.end() && it->second.size == size && it->second.time == time) return it->second.doc;
-    }
-    auto text = FileUtils::getInstance().getStringFromFile(path);
-    if (!text) {
-        fault = ParseFault::Unreadable;
-        return nullptr;
-    }
-    auto doc = std::make_shared<json>(json::parse(*text, nullptr, false));
-    if (doc->is_discarded()) {
-        fault = ParseFault::NotJson;
-        files.erase(path);
-        return nullptr;
-    }
-    if (known) files[path] = {size, time, doc};
-    return doc;
-}
-
-}  // namespace
-
-void LayoutReader::forgetParsedFiles() { parsedFiles().clear(); }
-
-void LayoutReader::prepareFolder(const std::string& folder) {
-    auto& fu = FileUtils::getInstance();
-    for (const std::string& base : fu.getSearchPaths()) {
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(std::filesystem::path(base) / folder, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            if (it->path().extension() != ".json") continue;
-            // The same full path a read resolves to, so the read finds it kept.
-            const std::string full = fu.fullPathForFilename(folder + "/" + it->path().filename().string());
-            ParseFault fault;
-            if (!full.empty()) parsedFile(full, fault);
-        }
-    }
-}
-
-std::string LayoutReader::resolve(const std::string& name) const {
-    auto& fu = FileUtils::getInstance();
-    for (const std::string& candidate : {name, name + ".json", "layouts/" + name, "layouts/" + name + ".json"}) {
-        std::string full = fu.fullPathForFilename(candidate);
-        if (!full.empty()) return full;
-    }
-    return "";
-}
+void LayoutReader::prepareFolder(const std::string& folder) { layout_files::prepareFolder(folder); }
 
 LayoutDocument LayoutReader::readFile(const std::string& name) {
     ensureMediaTypes();
     Context ctx;
-    std::string path = resolve(name);
+    std::string path = layout_files::find(name);
     if (path.empty()) throw LayoutError("layout " + name + ": file not found");
-    ParseFault fault;
-    const std::shared_ptr<const json> doc = parsedFile(path, fault);
-    if (fault == ParseFault::Unreadable) throw LayoutError("layout " + name + ": cannot read " + path);
+    layout_files::Fault fault;
+    const std::shared_ptr<const json> doc = layout_files::parsed(path, fault);
+    if (fault == layout_files::Fault::Unreadable) throw LayoutError("layout " + name + ": cannot read " + path);
     if (!doc) throw LayoutError("layout " + name + ": not valid JSON");
     ctx.openFiles.push_back(path);
     try {
@@ -286,15 +217,15 @@ RefPtr<Node> LayoutReader::readNode(const json& spec, const std::string& path, C
     if (type == "Layout") {
         if (!spec.contains("file") || !spec["file"].is_string()) fail(file, path, "a nested layout needs a file");
         std::string name = spec["file"].get<std::string>();
-        std::string full = resolve(name);
+        std::string full = layout_files::find(name);
         if (full.empty()) fail(file, path, "nested layout " + name + " not found");
         if (std::find(ctx.openFiles.begin(), ctx.openFiles.end(), full) != ctx.openFiles.end()) {
             fail(file, path, "nested layout " + name + " includes itself");
         }
         if (ctx.openFiles.size() >= kMaxNesting) fail(file, path, "layouts nested too deep");
-        ParseFault fault;
-        const std::shared_ptr<const json> doc = parsedFile(full, fault);
-        if (fault == ParseFault::Unreadable) fail(file, path, "cannot read nested layout " + name);
+        layout_files::Fault fault;
+        const std::shared_ptr<const json> doc = layout_files::parsed(full, fault);
+        if (fault == layout_files::Fault::Unreadable) fail(file, path, "cannot read nested layout " + name);
         if (!doc) fail(name, "", "not valid JSON");
         ctx.openFiles.push_back(full);
         node = readDocument(*doc, name, ctx);

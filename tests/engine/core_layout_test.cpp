@@ -121,9 +121,8 @@ TEST_F(LayoutTest, ReadsTreeListsAndNestedDocuments) {
     EXPECT_EQ(top.getDocumentOutlets()[0].name, "btn_close");
 }
 
-// Files are parsed once: every read must still build a tree of its own,
-// and a file that changed on disk must be read afresh, faults included.
-TEST_F(LayoutTest, KeptDocumentsBuildFreshTreesAndFollowTheFile) {
+// Files are parsed once: every read must still build a tree of its own.
+TEST_F(LayoutTest, KeptDocumentsBuildFreshTrees) {
     write("Kept.json", R"({"root": {"name": "first", "children": [{"name": "leaf", "position": [1, 2]}]}})");
     LayoutDocument a = LayoutReader().readFile("Kept");
     LayoutDocument b = LayoutReader().readFile("Kept");
@@ -132,11 +131,36 @@ TEST_F(LayoutTest, KeptDocumentsBuildFreshTreesAndFollowTheFile) {
     a.root->getChildByName("leaf")->setPosition(50, 60);
     EXPECT_EQ(b.root->getChildByName("leaf")->getPosition(), (Vec2{1, 2}));
     EXPECT_EQ(LayoutReader().readFile("Kept").root->getChildByName("leaf")->getPosition(), (Vec2{1, 2}));
+}
 
-    write("Kept.json", R"({"root": {"name": "second, longer"}})");
-    EXPECT_EQ(LayoutReader().readFile("Kept").root->getName(), "second, longer");
-    write("Kept.json", R"({"root": )");
-    EXPECT_THROW(LayoutReader().readFile("Kept"), LayoutError);
+// A layout and its nested file are found and parsed once: later reads go
+// to neither the disk nor the parser, so a file changed or removed under
+// them is not seen. New search paths are looked through afresh.
+TEST_F(LayoutTest, ALayoutReadAgainStaysOffTheDisk) {
+    write("Outer.json", R"({"root": {"name": "outer", "children": [{"type": "Layout", "file": "Inner"}]}})");
+    write("Inner.json", R"({"root": {"name": "inner"}})");
+    ASSERT_EQ(LayoutReader().readFile("Outer").root->getChildren().at(0)->getName(), "inner");
+
+    write("Outer.json", R"({"root": )");
+    fs::remove(dir / "Inner.json");
+    LayoutDocument again = LayoutReader().readFile("Outer");
+    EXPECT_EQ(again.root->getName(), "outer");
+    EXPECT_EQ(again.root->getChildren().at(0)->getName(), "inner");
+
+    TempFolder other{"layout-other"};
+    std::ofstream(other.path() / "Outer.json") << R"({"root": {"name": "elsewhere"}})";
+    FileUtils::getInstance().addSearchPath(other.path().string(), true);
+    EXPECT_EQ(LayoutReader().readFile("Outer").root->getName(), "elsewhere");
+}
+
+// Only what was found and parsed is kept: a missing or broken file is tried
+// again by its next read, and read once it is mended.
+TEST_F(LayoutTest, MissingAndBrokenFilesAreTriedAgain) {
+    EXPECT_THROW(LayoutReader().readFile("Later"), LayoutError);
+    write("Later.json", R"({"root": )");
+    EXPECT_THROW(LayoutReader().readFile("Later"), LayoutError);
+    write("Later.json", R"({"root": {"name": "mended"}})");
+    EXPECT_EQ(LayoutReader().readFile("Later").root->getName(), "mended");
 }
 
 TEST_F(LayoutTest, APreparedFolderLeavesBrokenFilesToTheirRead) {
