@@ -128,10 +128,22 @@ void forEachClearingSwap(FruitChessBox& board, const std::function<void(int, int
                 if (swapBlastsBomb(board.cb_cgArray, i, j)) visit(i, j, nullptr);
                 continue;
             }
-            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
+            // As the swap does: each piece takes the code its new ground gives
+            // it (dirt soils, lawn washes) and keeps the one it had as its
+            // previous value, so the clear is the one that plays.
+            CustomGoodsSprite& atI = board.cb_cgArray[i].item;
+            CustomGoodsSprite& atJ = board.cb_cgArray[j].item;
+            std::swap(atI, atJ);
+            const CustomGoodsSprite keptI = atI, keptJ = atJ;
+            for (auto [cell, piece] : {std::pair{i, &atI}, std::pair{j, &atJ}}) {
+                piece->cg_prevalue = piece->cg_value;
+                piece->cg_value = codeAfterSwapOnto(board.cb_cgArray[cell], piece->cg_value);
+            }
             const auto result = finder.check(&board.cb_cgArray);
             if (result.found) visit(i, j, &result);
-            std::swap(board.cb_cgArray[i].item, board.cb_cgArray[j].item);
+            atI = keptI;
+            atJ = keptJ;
+            std::swap(atI, atJ);
         }
     }
 }

@@ -13,74 +13,67 @@ const char* policyName(BotPolicy p) {
         case BotPolicy::Random: return "random";
         case BotPolicy::Greedy: return "greedy";
         case BotPolicy::Strong: return "strong";
+        case BotPolicy::PiecesFirst: return "pieces-first";
+        case BotPolicy::FlowersFirst: return "flowers-first";
+        case BotPolicy::EggsFirst: return "eggs-first";
+        case BotPolicy::PailsFirst: return "pails-first";
+        case BotPolicy::DirtyFirst: return "dirty-first";
+        case BotPolicy::BossFirst: return "boss-first";
     }
     return "?";
+}
+
+BotPolicy firstPolicy(GoalKind kind) {
+    switch (kind) {
+        case GoalKind::Pieces: return BotPolicy::PiecesFirst;
+        case GoalKind::Flowers: return BotPolicy::FlowersFirst;
+        case GoalKind::Eggs: return BotPolicy::EggsFirst;
+        case GoalKind::Pails: return BotPolicy::PailsFirst;
+        case GoalKind::Dirty: return BotPolicy::DirtyFirst;
+        case GoalKind::Boss: return BotPolicy::BossFirst;
+    }
+    return BotPolicy::PiecesFirst;
 }
 
 namespace {
 
 constexpr int kMoveLimit = 200;  // no stage has this many moves
+constexpr double kPointsPerPiece = 10;
 
-int cleanKind(int v) { return v >= 7 && v <= 12 ? v - 6 : v; }
-
-bool isGoal(const FruitChessBox& b, int type) {
-    return std::find(b.tmpTargetList.begin(), b.tmpTargetList.end(), type) != b.tmpTargetList.end();
-}
-
-// How far the stage's goals still are: the units still missing.
-double unitsMissing(const HeadlessStage& s) {
-    double missing = 0;
-    for (const auto& t : s.board.stageInfoData.level.itemTargets) {
-        if (t.amount <= 0) continue;
-        auto it = s.board.cb_HadGetItemTargets.find(t.type);
-        const int got = it == s.board.cb_HadGetItemTargets.end() ? 0 : it->second.amount;
-        missing += std::max(0, t.amount - got);
-    }
-    return missing;
-}
-
-std::vector<int> neighbours(int cell) {
-    std::vector<int> out;
-    const int r = (cell - 1) / 8, c = (cell - 1) % 8;
-    if (r > 0) out.push_back(cell - 8);
-    if (r < 7) out.push_back(cell + 8);
-    if (c > 0) out.push_back(cell - 1);
-    if (c < 7) out.push_back(cell + 1);
-    return out;
-}
-
-// What one swap's first clear does for the goals: goal pieces by their
-// worth, specials made, obstacles hit next to the clear.
-double swapWorth(const FruitChessBox& b, const MatchCheckResult& result) {
-    const bool chickGoal = isGoal(b, Constants::chicken) || isGoal(b, Constants::dinosaur);
-    const bool berryGoal = isGoal(b, 6);
+// What one swap's first clear does: the goal work it does, then specials
+// made, ice broken and low clears, which stir more of the board.
+double swapWorth(const FruitChessBox& b, const MatchCheckResult& result, int from, int to) {
+    const ClearOutcome outcome = clearOutcome(b, result, from, to);
+    double worth = kPointsPerPiece * clearWorth(b, outcome).total() + outcome.cells;
     std::set<int> cells;
-    double worth = 0;
     for (const auto& g : result.groups) {
         cells.insert(g.array.begin(), g.array.end());
         cells.insert(g.cross.begin(), g.cross.end());
         if (g.ftype == MatchGroup::kFive) worth += 30;
         else if (g.ftype == MatchGroup::kCross) worth += 18;
         else if (g.ftype == MatchGroup::kFourOrMore) worth += 12;
-        if (g.isEgg) worth += chickGoal ? 40 : 2;
     }
-    std::set<int> hit;
     for (int c : cells) {
-        const auto& cell = b.cb_cgArray[c];
-        const int v = cell.item.cg_value;
-        if (isGoal(b, cleanKind(v))) worth += 10.0 * std::max(1, cell.item.getGoodsCount());
-        else worth += 1;
-        if (cell.isIced()) worth += 4;
-        worth += 0.3 * ((c - 1) / 8);  // low clears stir more of the board
-        for (int n : neighbours(c)) hit.insert(n);
-    }
-    for (int n : hit) {
-        if (cells.count(n)) continue;
-        const int v = b.cb_cgArray[n].item.cg_value;
-        if (v == Constants::GOODSTYPE_FLOWERS) worth += isGoal(b, Constants::GOODSTYPE_FLOWERS) ? 9 : 1;
-        else if (v == Constants::GOODSTYPE_PAIL) worth += berryGoal ? 7 : 1;
+        if (b.cb_cgArray[c].isIced()) worth += 4;
+        worth += 0.3 * ((c - 1) / 8);
     }
     return worth;
+}
+
+// The simple player's measure of a clear: its kind's work first, then goal
+// pieces, then cells.
+double firstWorth(BotPolicy policy, const FruitChessBox& b, const MatchCheckResult& result, int from, int to) {
+    const ClearOutcome outcome = clearOutcome(b, result, from, to);
+    const ClearWorth w = clearWorth(b, outcome);
+    double first = 0;
+    switch (policy) {
+        case BotPolicy::FlowersFirst: first = w.flowers; break;
+        case BotPolicy::EggsFirst: first = w.eggs; break;
+        case BotPolicy::PailsFirst: first = w.pails; break;
+        case BotPolicy::DirtyFirst: first = outcome.dirtyCleared; break;
+        default: first = w.pieces; break;
+    }
+    return 1e4 * first + 100 * w.pieces + outcome.cells;
 }
 
 std::pair<int, int> pickRandom(HeadlessStage& s, engine::Random& rng) {
@@ -94,6 +87,19 @@ std::pair<int, int> pickGreedy(HeadlessStage& s) {
     return ranked.empty() ? std::pair<int, int>{0, 0} : ranked.front().first;
 }
 
+std::pair<int, int> pickFirst(HeadlessStage& s, BotPolicy policy) {
+    std::pair<int, int> best{0, 0};
+    double bestWorth = -1;
+    forEachClearingSwap(s.board, [&](int a, int b, const MatchCheckResult* clear) {
+        const double worth = clear ? firstWorth(policy, s.board, *clear, a, b) : 0;
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            best = {a, b};
+        }
+    });
+    return best;
+}
+
 // A copy of the stage as it stands: the same seed and the same swaps.
 std::unique_ptr<HeadlessStage> replay(const Stage& stage, unsigned seed, const std::vector<std::pair<int, int>>& history) {
     auto copy = std::make_unique<HeadlessStage>(stage, seed);
@@ -101,12 +107,12 @@ std::unique_ptr<HeadlessStage> replay(const Stage& stage, unsigned seed, const s
     return copy;
 }
 
-// The strong policy's view of a position after a swap: goal units still
-// missing weigh most, then what the best next swap would do.
+// The strong policy's view of a position after a swap: the goal work left
+// weighs most, then what the best next swap would do.
 double positionValue(HeadlessStage& s) {
     if (goalsMet(s)) return 1e6 + 1000.0 * s.board.cb_remainNumberOfTurns;
     const auto next = rankedSwaps(s);
-    return -10.0 * unitsMissing(s) + (next.empty() ? -50.0 : 0.5 * next.front().second);
+    return -kPointsPerPiece * workLeft(s.board) + (next.empty() ? -50.0 : 0.5 * next.front().second);
 }
 
 std::pair<int, int> pickStrong(const Stage& stage, unsigned seed, const std::vector<std::pair<int, int>>& history,
@@ -147,7 +153,7 @@ double goalShare(const HeadlessStage& s) {
     double need = 0;
     for (const auto& t : s.board.stageInfoData.level.itemTargets) need += std::max(0, t.amount);
     if (need <= 0) return 1;
-    return std::clamp(1.0 - unitsMissing(s) / need, 0.0, 1.0);
+    return std::clamp(1.0 - unitsMissing(s.board) / need, 0.0, 1.0);
 }
 
 bool goalsMet(const HeadlessStage& s) { return s.flow->checkFinishMission(); }
@@ -155,7 +161,7 @@ bool goalsMet(const HeadlessStage& s) { return s.flow->checkFinishMission(); }
 std::vector<std::pair<std::pair<int, int>, double>> rankedSwaps(HeadlessStage& s) {
     std::vector<std::pair<std::pair<int, int>, double>> out;
     forEachClearingSwap(s.board, [&](int a, int b, const MatchCheckResult* clear) {
-        out.push_back({{a, b}, clear ? swapWorth(s.board, *clear) : 60});
+        out.push_back({{a, b}, clear ? swapWorth(s.board, *clear, a, b) : 60});
     });
     std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
     return out;
@@ -173,6 +179,7 @@ BotPlay playStage(const Stage& stage, BotPolicy policy, unsigned seed, const Bot
             case BotPolicy::Random: swap = pickRandom(s, choices); break;
             case BotPolicy::Greedy: swap = pickGreedy(s); break;
             case BotPolicy::Strong: swap = pickStrong(stage, seed, history, s, settings); break;
+            default: swap = pickFirst(s, policy); break;
         }
         if (swap.first == 0) break;  // no swap clears: the board waits for its shuffle
         const int before = s.board.cb_remainNumberOfTurns;

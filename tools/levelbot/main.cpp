@@ -6,14 +6,18 @@
 //
 //   levelbot [--stages 1-160] [--plays 100] [--policies random,greedy,strong]
 //            [--threads N] [--seed 1] [--table stages.json]
-//            [--csv out.csv] [--svg out.svg] [--check]
+//            [--csv out.csv] [--svg out.svg] [--check | --even-handed]
 //
 // Plays are seeded (seed, stage, play) so a run is reproducible whatever the
 // thread count. No props or boosters. --check is the bounded version for the
 // test suite: per stage the strong policy plays until its first win (at most
 // --plays), the greedy one plays each tutorial stage --plays times; it exits
 // 1 when a stage is never won by the strong policy or a tutorial stage is
-// lost by the greedy one.
+// lost by the greedy one. --even-handed plays, on each stage, the greedy
+// policy and the simple players that go first for a kind of goal the stage
+// sets (flowers-first and so on), prints per kind the two mean win rates and
+// exits 1 when the greedy one is systematically below (EvenHandedness.h);
+// --csv then gets the per-stage rates.
 
 #include <algorithm>
 #include <atomic>
@@ -34,10 +38,15 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Stage.h"
+#include "testkit/EvenHandedness.h"
 #include "testkit/LevelBot.h"
 #include "tools/levelgen/DifficultyBands.h"
 
 namespace {
+
+constexpr BotPolicy kPolicies[] = {BotPolicy::Random,      BotPolicy::Greedy,     BotPolicy::Strong,
+                                   BotPolicy::PiecesFirst, BotPolicy::FlowersFirst, BotPolicy::EggsFirst,
+                                   BotPolicy::PailsFirst,  BotPolicy::DirtyFirst, BotPolicy::BossFirst};
 
 struct Options {
     std::vector<int> stages;
@@ -48,6 +57,7 @@ struct Options {
     std::string table;
     std::string csv, svg;
     bool check = false;
+    bool evenHanded = false;
     int tutorialPlays = 3;  // --check: greedy plays of each tutorial stage
     BotSettings settings;
 };
@@ -55,7 +65,8 @@ struct Options {
 [[noreturn]] void usage(const std::string& why) {
     std::cerr << "levelbot: " << why << "\n"
               << "usage: levelbot [--stages 1-160|3,10,12] [--plays N] [--policies random,greedy,strong]\n"
-              << "                [--threads N] [--seed S] [--table stages.json] [--csv F] [--svg F] [--check]\n"
+              << "                [--threads N] [--seed S] [--table stages.json] [--csv F] [--svg F]\n"
+              << "                [--check | --even-handed]\n"
               << "                [--tutorial-plays N] [--candidates K] [--samples R] [--rollout D]\n";
     std::exit(2);
 }
@@ -100,6 +111,7 @@ Options parse(int argc, char** argv) {
         else if (arg == "--csv") o.csv = value();
         else if (arg == "--svg") o.svg = value();
         else if (arg == "--check") o.check = true;
+        else if (arg == "--even-handed") o.evenHanded = true;
         else if (arg == "--tutorial-plays") o.tutorialPlays = std::max(1, number(value(), "--tutorial-plays"));
         else if (arg == "--candidates") o.settings.strongCandidates = std::max(1, number(value(), "--candidates"));
         else if (arg == "--samples") o.settings.strongSamples = std::max(1, number(value(), "--samples"));
@@ -109,10 +121,10 @@ Options parse(int argc, char** argv) {
             std::stringstream in(value());
             std::string name;
             while (std::getline(in, name, ',')) {
-                if (name == "random") o.policies.push_back(BotPolicy::Random);
-                else if (name == "greedy") o.policies.push_back(BotPolicy::Greedy);
-                else if (name == "strong") o.policies.push_back(BotPolicy::Strong);
-                else usage("no such policy: " + name);
+                const auto p = std::find_if(std::begin(kPolicies), std::end(kPolicies),
+                                            [&](BotPolicy q) { return name == policyName(q); });
+                if (p == std::end(kPolicies)) usage("no such policy: " + name);
+                o.policies.push_back(*p);
             }
         } else usage("unknown option " + arg);
     }
@@ -129,6 +141,8 @@ struct Tally {
     double winRate() const { return plays ? static_cast<double>(wins) / plays : 0; }
 };
 
+using Tallies = std::map<std::pair<int, BotPolicy>, Tally>;
+
 struct Job {
     int stage;
     BotPolicy policy;
@@ -140,8 +154,8 @@ DifficultyBands::Band bandFor(BotPolicy p, int id) {
         case BotPolicy::Random: return DifficultyBands::random(id);
         case BotPolicy::Greedy: return DifficultyBands::greedy(id);
         case BotPolicy::Strong: return DifficultyBands::strong(id);
+        default: return {};
     }
-    return {};
 }
 
 // Each record's design note, which the level reader leaves out.
@@ -156,7 +170,7 @@ std::map<int, std::string> designNotes(const std::string& path) {
     return out;
 }
 
-void writeCsv(const std::string& path, const Options& o, const std::map<std::pair<int, BotPolicy>, Tally>& tallies,
+void writeCsv(const std::string& path, const Options& o, const Tallies& tallies,
               const std::map<int, std::string>& notes) {
     std::ofstream out(path);
     out << "stage,policy,plays,win_rate,moves_left_on_wins,goal_share_on_losses,passes_per_move,band_low,band_high,in_band,"
@@ -178,7 +192,7 @@ void writeCsv(const std::string& path, const Options& o, const std::map<std::pai
     if (!out) std::cerr << "levelbot: cannot write " << path << "\n";
 }
 
-void writeSvg(const std::string& path, const Options& o, const std::map<std::pair<int, BotPolicy>, Tally>& tallies) {
+void writeSvg(const std::string& path, const Options& o, const Tallies& tallies) {
     const double left = 50, top = 30, width = 1280, height = 400;
     const int first = o.stages.front(), last = o.stages.back();
     const double span = std::max(1, last - first);
@@ -209,6 +223,7 @@ void writeSvg(const std::string& path, const Options& o, const std::map<std::pai
         {BotPolicy::Random, "#9a9a9a"}, {BotPolicy::Greedy, "#3b7dd8"}, {BotPolicy::Strong, "#c0392b"}};
     int legend = 0;
     for (BotPolicy p : o.policies) {
+        if (!colour.count(p)) continue;
         out << "<polyline fill='none' stroke='" << colour.at(p) << "' stroke-width='1.5' points='";
         for (int id : o.stages) out << x(id) << ',' << y(tallies.at({id, p}).winRate()) << ' ';
         out << "'/>\n";
@@ -287,32 +302,13 @@ int runCheck(const Options& o, const StageTable& table) {
     return faults.empty() ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const Options o = parse(argc, argv);
-    StageTable table;
-    const std::string tablePath = o.table.empty() ? shippedStageTablePath() : o.table;
-    try {
-        table = loadStageTableFile(tablePath);
-    } catch (const std::exception& e) {
-        std::cerr << "levelbot: " << e.what() << "\n";
-        return 1;
-    }
-    for (int id : o.stages)
-        if (!table.count(id)) usage("the table has no stage " + std::to_string(id));
-    if (o.check) return runCheck(o, table);
-
-    std::vector<Job> jobs;
-    // Strong plays first: they are the long ones, so the threads end together.
-    std::vector<BotPolicy> order = o.policies;
-    std::sort(order.begin(), order.end(), [](BotPolicy a, BotPolicy b) { return a > b; });
-    for (BotPolicy p : order)
-        for (int id : o.stages)
-            for (int k = 0; k < o.plays; ++k) jobs.push_back({id, p, k});
-
+// Plays every job on the threads, telling on stderr how far it has come, and
+// sums the plays per stage and policy.
+Tallies playJobs(const Options& o, const StageTable& table, std::vector<Job> jobs) {
     // The time to go is judged by work, a strong play counting as many quick ones.
     auto work = [](BotPolicy p) { return p == BotPolicy::Strong ? 60.0 : 1.0; };
+    // The long plays first, so that the threads end together.
+    std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return work(a.policy) > work(b.policy); });
     double totalWork = 0;
     for (const Job& job : jobs) totalWork += work(job.policy);
     std::atomic<long> workDone{0};
@@ -341,9 +337,7 @@ int main(int argc, char** argv) {
         progress);
     // Summed in job order, not in the order the threads finish, so the
     // shares come out the same to the last digit whatever the thread count.
-    std::map<std::pair<int, BotPolicy>, Tally> tallies;
-    for (int id : o.stages)
-        for (BotPolicy p : o.policies) tallies[{id, p}];
+    Tallies tallies;
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         const BotPlay& r = results[j];
         Tally& t = tallies[{jobs[j].stage, jobs[j].policy}];
@@ -360,6 +354,81 @@ int main(int argc, char** argv) {
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cerr << (tty ? "\n" : "") << "levelbot: " << jobs.size() << " plays in " << secs << " s on " << o.threads
               << " threads\n";
+    return tallies;
+}
+
+// Per kind of goal, the greedy policy against the simple player that goes for
+// that kind first, on the stages that set it.
+int runEvenHanded(const Options& o, const StageTable& table) {
+    std::vector<Job> jobs;
+    for (int id : o.stages) {
+        std::vector<BotPolicy> policies = {BotPolicy::Greedy};
+        for (GoalKind kind : goalKindsOf(table.at(id))) policies.push_back(firstPolicy(kind));
+        for (BotPolicy p : policies)
+            for (int k = 0; k < o.plays; ++k) jobs.push_back({id, p, k});
+    }
+    const Tallies tallies = playJobs(o, table, jobs);
+    std::ofstream csv;
+    if (!o.csv.empty()) {
+        csv.open(o.csv);
+        csv << "stage,kind,plays,greedy_win_rate,first_policy,first_win_rate\n";
+    }
+    bool fair = true;
+    std::printf("%-8s %6s %8s %8s %8s %7s %7s %7s\n", "kind", "stages", "greedy", "first", "gap", "error", "behind",
+                "ahead");
+    for (GoalKind kind : kGoalKinds) {
+        std::vector<StageRates> rates;
+        for (int id : o.stages) {
+            const auto kinds = goalKindsOf(table.at(id));
+            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) continue;
+            const double greedy = tallies.at({id, BotPolicy::Greedy}).winRate();
+            const double first = tallies.at({id, firstPolicy(kind)}).winRate();
+            rates.push_back({id, greedy, first});
+            if (csv.is_open()) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%d,%s,%d,%.3f,%s,%.3f\n", id, goalKindName(kind), o.plays, greedy,
+                              policyName(firstPolicy(kind)), first);
+                csv << line;
+            }
+        }
+        if (rates.empty()) continue;
+        const KindVerdict v = judgeKind(kind, rates);
+        std::printf("%-8s %6d %7.1f%% %7.1f%% %+7.1f %7.1f %7d %7d%s\n", goalKindName(kind), v.stages, 100 * v.greedy,
+                    100 * v.first, 100 * v.gap, 100 * v.gapError, v.behind, v.ahead,
+                    v.systematicallyBelow() ? "  greedy systematically below" : "");
+        fair = fair && !v.systematicallyBelow();
+    }
+    if (!o.csv.empty() && !csv) std::cerr << "levelbot: cannot write " << o.csv << "\n";
+    std::cout << "levelbot: " << (fair ? "the greedy policy is even-handed over every kind of goal"
+                                       : "the greedy policy undervalues a kind of goal")
+              << " (" << o.plays << " plays per stage and player)\n";
+    return fair ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    StageTable table;
+    const std::string tablePath = o.table.empty() ? shippedStageTablePath() : o.table;
+    try {
+        table = loadStageTableFile(tablePath);
+    } catch (const std::exception& e) {
+        std::cerr << "levelbot: " << e.what() << "\n";
+        return 1;
+    }
+    for (int id : o.stages)
+        if (!table.count(id)) usage("the table has no stage " + std::to_string(id));
+    if (o.check) return runCheck(o, table);
+    if (o.evenHanded) return runEvenHanded(o, table);
+
+    std::vector<Job> jobs;
+    for (BotPolicy p : o.policies)
+        for (int id : o.stages)
+            for (int k = 0; k < o.plays; ++k) jobs.push_back({id, p, k});
+    Tallies tallies = playJobs(o, table, jobs);
+    for (int id : o.stages)
+        for (BotPolicy p : o.policies) tallies[{id, p}];
 
     if (!o.csv.empty()) writeCsv(o.csv, o, tallies, designNotes(tablePath));
     if (!o.svg.empty()) writeSvg(o.svg, o, tallies);

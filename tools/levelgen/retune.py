@@ -7,7 +7,8 @@ levelbot CSV of the current table:
 then rebuild levelgen and regenerate. More moves where the strong policy wins
 below its band (or the greedy loses a tutorial), fewer where the strong policy
 wins above it or random swaps win more than the random cap. Stages 10 and 100
-keep their budgets."""
+keep their budgets. With --outside only the stages with a rate outside its
+band move (a 100-play run of a table that holds otherwise)."""
 import csv
 import re
 import sys
@@ -18,7 +19,12 @@ FIXED = {10, 100}
 
 
 def main():
-    rows = list(csv.DictReader(open(sys.argv[1])))
+    args = sys.argv[1:]
+    outside_only = "--outside" in args
+    paths = [a for a in args if a != "--outside"]
+    if len(paths) != 1:
+        sys.exit("usage: retune.py [--outside] RUN.csv")
+    rows = list(csv.DictReader(open(paths[0])))
     by = {}
     for r in rows:
         by.setdefault(int(r["stage"]), {})[r["policy"]] = r
@@ -27,6 +33,8 @@ def main():
     changed = 0
     for sid, d in sorted(by.items()):
         if sid in FIXED or "strong" not in d:
+            continue
+        if outside_only and all(r["in_band"] == "1" for r in d.values()):
             continue
         s = float(d["strong"]["win_rate"])
         lo, hi = float(d["strong"]["band_low"]), float(d["strong"]["band_high"])
