@@ -115,6 +115,14 @@ void Map::UpdatePropsItemStatus(int, int) {
     initBeansAndDiamon();
 }
 
+void Map::playAppear() {
+    if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("chuxian");
+}
+
+void Map::playDisappear() {
+    if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("xiaoshi");
+}
+
 void Map::reSetContentOffSet() {
     if (!scrollView || !mapScrollObj) return;
     const engine::Vec2 button = mapScrollObj->getCurStageButtonPos();
@@ -156,12 +164,13 @@ void Map::onEnter() {
     initTimeLabel();
     initBeansAndDiamon();
     if (mapScrollObj) {
-        if (needMoveHeadFlag) {
+        // The first entry may come with stage 1's level start already open,
+        // its side buttons already on their way out.
+        if (!mapScrollObj->levelStartStands()) playAppear();
+        if (needMoveHeadFlag)
             mapScrollObj->headMoveToNext();
-        } else {
-            if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("chuxian");
+        else
             mapScrollObj->rePlayFlash();
-        }
         mapScrollObj->refButton();
     }
     isDidScroll = false;

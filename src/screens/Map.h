@@ -40,6 +40,11 @@ public:
     void UpdatePropsItemStatus(int type, int count = 0);
     void setNeedMoveHeadFlag(bool flag) { needMoveHeadFlag = flag; }
     bool getNeedMoveHeadFlag() const { return needMoveHeadFlag; }
+    // The side buttons slide in ("chuxian") or out of a level start's way
+    // ("xiaoshi"). The top bar never moves: the wallet stays in view under
+    // every dialog, and the strip above the level map is never left bare.
+    void playAppear();
+    void playDisappear();
     // Centres the furthest stage's button vertically.
     void reSetContentOffSet();
     // Hearts and the time to the next one; runs the one-second countdown

@@ -22,7 +22,9 @@ std::shared_ptr<Map> mapOf(Map& map) { return std::static_pointer_cast<Map>(map.
 
 namespace MapDialogs {
 
-void openLevelStart(int stageId, engine::Node* mapLayer) { MissionStartLayer::open(mapLayer, stageId); }
+std::shared_ptr<MissionStartLayer> openLevelStart(int stageId, engine::Node* mapLayer) {
+    return MissionStartLayer::open(mapLayer, stageId);
+}
 
 void openLivesPurchase(Map& map, engine::Node* parent) {
     auto popup = LayoutLayer::create<PurchasePropsItemLayer>(PurchasePropsItemArgs{

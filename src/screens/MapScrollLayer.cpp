@@ -12,6 +12,7 @@
 #include "screens/MapDialogs.h"
 #include "screens/MapMarkers.h"
 #include "screens/MapStageButton.h"
+#include "screens/MissionStartLayer.h"
 #include "screens/ScreenLinks.h"
 #include "screens/TeaShouzhi.h"
 
@@ -219,7 +220,13 @@ void MapScrollLayer::starStageById(int id) {
         shouzhi.reset();
     }
     if (!StageDataPlayer::instance().stageInfoForId(id)) return;
-    MapDialogs::openLevelStart(id, parObj ? parObj->layer : layer);
+    levelStart = MapDialogs::openLevelStart(id, parObj ? parObj->layer : layer);
+    if (parObj && !levelStart.expired()) parObj->playDisappear();
+}
+
+bool MapScrollLayer::levelStartStands() const {
+    auto dialog = levelStart.lock();
+    return dialog && dialog->layer && dialog->layer->getParent();
 }
 
 void MapScrollLayer::setStageBtnEnable(int id) {
@@ -250,7 +257,6 @@ void MapScrollLayer::onStageClick(engine::Node* sender, int) {
     if (!button) return;
     const std::string& title = button->getTitleForState(engine::ControlState::Normal);
     if (title.empty()) return;
-    if (parObj->mAnimationManager) parObj->mAnimationManager->runAnimationsForSequenceNamed("xiaoshi");
     CommonUtils::playEffect(CommonUtils::ef_button);
     starStageById(std::stoi(title));
 }

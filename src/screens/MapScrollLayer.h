@@ -19,6 +19,7 @@ class HartUI;
 class ButtonHead;
 class ButtonFlash;
 class TeaShouzhi;
+class MissionStartLayer;
 
 class MapScrollLayer : public LayoutLayer {
 public:
@@ -41,8 +42,11 @@ public:
     void rePlayFlash();
     // Walks the avatar to the furthest stage, then opens its level start.
     void headMoveToNext();
-    // Opens the level start of a stage on the map's layer.
+    // Opens the level start of a stage on the map's layer; the map's side
+    // buttons make way for it.
     void starStageById(int id);
+    // True while the level start it opened stands on the map.
+    bool levelStartStands() const;
     void setStageBtnEnable(int id);
     void reSetOneButtonStar(int id);
     void onStageClick(engine::Node* sender, int controlEvent);
@@ -57,6 +61,7 @@ public:
     engine::RefPtr<engine::Node> headLayer;
     std::shared_ptr<ButtonFlash> flashObj;
     std::shared_ptr<TeaShouzhi> shouzhi;
+    std::weak_ptr<MissionStartLayer> levelStart;
     // The markers of a button; a removed marker's entry is dropped.
     std::map<int, std::shared_ptr<BossWenhao>> wenhao;
     std::map<int, std::shared_ptr<HartUI>> xing;

@@ -20,8 +20,7 @@ void showMap() {
 }
 
 void playMapAppear() {
-    auto map = Map::existing();
-    if (map && map->mAnimationManager) map->mAnimationManager->runAnimationsForSequenceNamed("chuxian");
+    if (auto map = Map::existing()) map->playAppear();
 }
 
 std::shared_ptr<TeaShouzhi> addFingerForBeginners(engine::Node* parent, engine::Point at) {

@@ -1,12 +1,21 @@
 // The map drawn: a new player's start, scrolled to stage 80, with stars,
-// the top bar in long and non-Latin languages, and dialogs over it. Each is kept as a PNG of
+// the top bar in long and non-Latin languages, dialogs over it, and the
+// wallet on every way to and from a level start. Each is kept as a PNG of
 // the run and checked by a few pixels.
 
 #include "MapFixture.h"
 
+#include <functional>
+
+#include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
+#include "engine/sprite.h"
 #include "screens/CulledLayer.h"
+#include "screens/FarmGameGiveUpLayer.h"
+#include "screens/FruitGameGotLayer.h"
+#include "screens/MissionStartLayer.h"
+#include "testkit/NodeBox.h"
 
 namespace {
 int spread(engine::Color4B a, engine::Color4B b) {
@@ -119,4 +128,184 @@ TEST_F(MapTest, ScreenshotsOfTheTopBarInGermanRussianThaiAndJapanese) {
         EXPECT_TRUE(engine::saveScreenshot(artifactPath(file))) << file;
     }
     Localizable::select(0);
+}
+
+namespace {
+// Pixels the scene leaves bare: drawn over black and over white, only they differ.
+int barePixels() {
+    auto overBlack = engine::Renderer::createSoftware(640, 1136);
+    auto overWhite = engine::Renderer::createSoftware(640, 1136);
+    overBlack->clear({0, 0, 0, 255});
+    overWhite->clear({255, 255, 255, 255});
+    engine::Director::getInstance().drawScene(*overBlack);
+    engine::Director::getInstance().drawScene(*overWhite);
+    int bare = 0;
+    for (int y = 0; y < 1136; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const engine::Color4B a = overBlack->readPixel(x, y), b = overWhite->readPixel(x, y);
+            bare += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    return bare;
+}
+
+// The mean colour of the middle half of a node's box.
+engine::Color4B meanInside(const engine::Renderer& r, const engine::Node& node) {
+    const engine::Rect box = worldBox(node);
+    long sum[3] = {}, n = 0;
+    for (float y = box.getMinY() + box.size.height / 4; y < box.getMaxY() - box.size.height / 4; ++y)
+        for (float x = box.getMinX() + box.size.width / 4; x < box.getMaxX() - box.size.width / 4; ++x) {
+            const engine::Color4B c = at(r, {x, y});
+            sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, ++n;
+        }
+    if (n == 0) return {};
+    return {static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
+            static_cast<std::uint8_t>(sum[2] / n), 255};
+}
+
+// The icons' own hues hold under any number of dialog shades.
+bool red(engine::Color4B c) { return c.r > 2 * c.g && c.r > 2 * c.b; }
+bool golden(engine::Color4B c) { return c.r > 2 * c.b && c.g > c.b * 3 / 2; }
+bool blue(engine::Color4B c) { return c.b > c.r * 3 / 2 && c.b > c.g; }
+const std::pair<std::string_view, bool (*)(engine::Color4B)> kIconHues[] = {
+    {"map_heart_icon.png", red}, {"map_coin_icon.png", golden}, {"map_gem_icon.png", blue}};
+}  // namespace
+
+class MapWalletTest : public MapTest {
+protected:
+    std::shared_ptr<MissionStartLayer> tapStage(int id) {
+        scrollTo(*Map::existing(), id);
+        app->tap(onScreen(*Map::existing(), id));
+        app->step();
+        return find<MissionStartLayer>();
+    }
+    // Plays the stage of a level start to its end, won or lost, and leaves
+    // the banner behind.
+    void playAndEnd(MissionStartLayer& start, bool win) {
+        tapOutlet(start, "_tBtn_play");
+        ASSERT_TRUE(G_testStage);
+        app->advance(2.6f);
+        auto& board = *G_testStage->fruitChessBox;
+        for (const auto& t : G_testStage->stageInfoData.level.goals())
+            board.cb_HadGetItemTargets[t.type] = {win ? t.amount : 0, t.type};
+        board.cb_remainNumberOfTurns = 0;
+        G_testStage->boardFlow->loadSettlementGotLayer();
+        for (int i = 0; i < 40 && !find<FruitGameGotLayer>() && !find<GiveUpOffer>(); ++i) app->advance(0.25f);
+        app->advance(1.5f);
+    }
+
+    // The top bar whole on the screen, drawn with its icons over every
+    // dialog, showing the player's hearts, coins and gems; nothing bare.
+    void expectWalletInView(const std::string& moment) {
+        SCOPED_TRACE(moment);
+        auto map = Map::existing();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(barePixels(), 0) << "no part of the screen is left unpainted";
+        auto shot = engine::renderRunningScene();
+        ASSERT_TRUE(shot);
+        const engine::Node* bar = map->layer->getChildByName("topbar");
+        ASSERT_TRUE(bar);
+        int icons = 0;
+        for (const auto& piece : bar->getChildren()) {
+            const engine::Rect box = worldBox(*piece);
+            if (box.size.width < 640) {  // the bar's backing runs off both edges
+                EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= 640)
+                    << "cut at the edge: " << box.getMinX() << ".." << box.getMaxX();
+            }
+            auto* sprite = dynamic_cast<const engine::Sprite*>(piece.get());
+            const std::string frame = sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : "";
+            for (const auto& [icon, hue] : kIconHues) {
+                if (frame != icon) continue;
+                ++icons;
+                const engine::Color4B c = meanInside(*shot, *piece);
+                EXPECT_TRUE(hue(c)) << icon << " drawn " << +c.r << "," << +c.g << "," << +c.b;
+            }
+        }
+        EXPECT_EQ(icons, 3);
+        PlayerData& player = PlayerData::getInstance();
+        EXPECT_EQ(label(map->lb_hearts), std::to_string(player.getHearts().hearts));
+        EXPECT_EQ(label(map->lb_beans), std::to_string(player.getBeans()));
+        EXPECT_EQ(label(map->lb_diamon), std::to_string(player.getGolds()));
+    }
+};
+
+// Every way onto the map and to a level start or a pop-up over it, checked
+// as it happens (the map's timelines running) and at rest. One save runs
+// through the paths in order: the win walks from the furthest stage.
+TEST_F(MapWalletTest, TheWalletStaysInViewAndNothingIsLeftBareOnEveryPath) {
+    struct Path {
+        const char* name;
+        std::function<void()> reach;  // the last input comes last
+        const char* standing;         // the dialog at rest over the map, "" for none
+    };
+    const auto stageTwoReached = [this] {
+        pastFirstStage();
+        reachStage(2);
+        openMap();
+        app->advance(1);
+    };
+    const Path paths[] = {
+        {"first start", [this] { openMap(); }, "MissionStartLayer"},
+        {"stage button", [&] { stageTwoReached(); ASSERT_TRUE(tapStage(2)); }, "MissionStartLayer"},
+        {"won stage, walk to the next level start",
+         [&] {
+             stageTwoReached();
+             auto start = tapStage(2);
+             ASSERT_TRUE(start);
+             playAndEnd(*start, true);
+             auto win = find<FruitGameGotLayer>();
+             ASSERT_TRUE(win);
+             tapOutlet(*win, "btn_next");
+         },
+         "MissionStartLayer"},
+        {"lost stage given up",
+         [&] {
+             stageTwoReached();
+             auto start = tapStage(2);
+             ASSERT_TRUE(start);
+             playAndEnd(*start, false);
+             auto offer = find<FarmGameGiveUpLayer>();
+             ASSERT_TRUE(offer);
+             tapOutlet(*offer, "btn_giveup");
+         },
+         ""},
+        {"level start closed",
+         [&] {
+             stageTwoReached();
+             auto start = tapStage(2);
+             ASSERT_TRUE(start);
+             app->advance(1);
+             tapOutlet(*start, "tBtn_close");
+         },
+         ""},
+        {"prop purchase over the level start",
+         [&] {
+             pastFirstStage();
+             reachStage(4);
+             openMap();
+             app->advance(1);
+             auto start = tapStage(4);
+             ASSERT_TRUE(start);
+             app->advance(1);
+             tapOutlet(*start, "tBtn_item1");
+         },
+         "PurchasePropsItemLayer"},
+    };
+    int n = 0;
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        Map::dropInstance();
+        mainLayer->removeAllChildren(true);
+        G_testStage.reset();
+        app->step();
+        path.reach();
+        if (HasFatalFailure()) return;
+        app->step();
+        expectWalletInView("at once");
+        app->advance(0.15f);
+        expectWalletInView("while the timelines run");
+        app->advance(1.2f);
+        expectWalletInView("at rest");
+        EXPECT_EQ(ScreenProbe::topDialog(), path.standing);
+        EXPECT_TRUE(engine::saveScreenshot(artifactPath("map_wallet_" + std::to_string(++n) + ".png")));
+    }
 }
