@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -128,10 +129,10 @@ void BitmapLabel::measure() {
     setContentSize({width, text_.empty() ? 0.f : font_->getLineHeight() * static_cast<float>(lines.size())});
 }
 
-void BitmapLabel::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
+template <class Fn>
+void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
     if (!font_ || text_.empty()) return;
     const Size size = getContentSize();
-    const Color4B color = drawColor(*this, opacity);
     const float lineHeight = font_->getLineHeight();
     float top = size.height;
     for (const auto& line : splitLines(text_)) {
@@ -142,15 +143,35 @@ void BitmapLabel::draw(Renderer& renderer, const AffineTransform& transform, flo
         for (char32_t cp : line) {
             const auto* g = font_->glyph(cp);
             if (!g) continue;
-            if (g->rect.size.width > 0 && g->rect.size.height > 0) {
-                const Rect dst(x + g->xoffset, top - g->yoffset - g->rect.size.height, g->rect.size.width,
-                               g->rect.size.height);
-                renderer.drawTexture(*font_->getTexture(), g->rect, dst, transform, color);
-            }
+            if (g->rect.size.width > 0 && g->rect.size.height > 0)
+                fn(*g, Rect(x + g->xoffset, top - g->yoffset - g->rect.size.height, g->rect.size.width,
+                            g->rect.size.height));
             x += g->xadvance;
         }
         top -= lineHeight;
     }
+}
+
+void BitmapLabel::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
+    if (!font_) return;
+    const Color4B color = drawColor(*this, opacity);
+    forEachGlyphPicture([&](const BitmapFont::Glyph& g, const Rect& where) {
+        renderer.drawTexture(*font_->getTexture(), g.rect, where, transform, color);
+    });
+}
+
+Rect BitmapLabel::getDrawnBox() const {
+    std::optional<Rect> box;
+    forEachGlyphPicture([&](const BitmapFont::Glyph&, const Rect& where) {
+        if (!box) {
+            box = where;
+            return;
+        }
+        const float minX = std::min(box->getMinX(), where.getMinX()), minY = std::min(box->getMinY(), where.getMinY());
+        const float maxX = std::max(box->getMaxX(), where.getMaxX()), maxY = std::max(box->getMaxY(), where.getMaxY());
+        box = Rect(minX, minY, maxX - minX, maxY - minY);
+    });
+    return box.value_or(Rect{});
 }
 
 }  // namespace engine

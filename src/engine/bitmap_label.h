@@ -47,12 +47,19 @@ public:
     void setHorizontalAlignment(TextHAlignment a) { align_ = a; }
 
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
+    // Where the glyph pictures land, in node space. Wider than the content
+    // size, which counts only the advances: a glyph's outline reaches past
+    // them. Empty for no text.
+    Rect getDrawnBox() const;
 
 protected:
     BitmapLabel();
 
 private:
     void measure();
+    // Calls fn(glyph, where) for each glyph with a picture, `where` in node space.
+    template <class Fn>
+    void forEachGlyphPicture(Fn&& fn) const;
     std::string text_, fontName_;
     RefPtr<BitmapFont> font_;
     TextHAlignment align_ = TextHAlignment::Center;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/bitmap_label.h"
 #include "engine/headless_app.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
@@ -157,6 +158,45 @@ TEST_F(ScreenshotFixture, LabelsDrawEveryScriptAndLineBreaks) {
     app.scene()->addChild(two.get());
     two->setPosition(320, 568);
     EXPECT_EQ(litPixels(*renderRunningScene(), *two), 0);
+}
+
+// Glyph pictures wider than their advances, as outlined digits are: the
+// drawn box holds every pixel drawn, which reach past the content size.
+TEST_F(ScreenshotFixture, ABitmapLabelDrawsInsideItsDrawnBoxPastItsAdvances) {
+    atlas.write("wide_font.json", R"({"image": "test_atlas.png", "lineHeight": 40, "glyphs": {
+        "g": {"x": 40, "y": 0, "w": 40, "h": 40, "xoffset": -6, "xadvance": 20},
+        " ": {"x": 0, "y": 0, "w": 0, "h": 40, "xadvance": 20}}})");
+    struct Case {
+        const char* text;
+        Rect drawn;  // node space
+        int lit;     // pixels drawn
+    };
+    const Case cases[] = {
+        {"g", {-6, 0, 40, 40}, 40 * 40},
+        {"gg", {-6, 0, 60, 40}, 60 * 40},
+        {"g g", {-6, 0, 80, 40}, 80 * 40},
+        {"gg\ng", {-6, 0, 60, 80}, 60 * 40 + 40 * 40},  // the short line centred under the long one
+        {" ", {}, 0},
+        {"", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto label = BitmapLabel::create(c.text, "wide_font");
+        const Rect drawn = label->getDrawnBox();
+        EXPECT_EQ(drawn.origin, c.drawn.origin);
+        EXPECT_EQ(drawn.size, c.drawn.size);
+        label->setPosition(320, 568);
+        app.scene()->removeAllChildren();
+        app.scene()->addChild(label.get());
+        auto r = renderRunningScene();
+        const Rect box = label->getNodeToWorldTransform().applyToRect(drawn);
+        int inside = 0, outside = 0;
+        for (int y = 468; y < 668; ++y)
+            for (int x = 220; x < 420; ++x)
+                if (at(*r, x, y).g > 128) ++(box.containsPoint({x + 0.5f, y + 0.5f}) ? inside : outside);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(inside, c.lit);
+    }
 }
 
 TEST_F(ScreenshotFixture, ImagesDecodeOnlyWhenDrawn) {
