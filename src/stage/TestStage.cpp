@@ -84,11 +84,11 @@ void TestStage::initUI() {
     for (int i = 1; i <= kMaxGoalSlots; ++i) {
         auto* slot = outlet<engine::Sprite>("sp_itemTarget" + std::to_string(i));
         auto* label = outletNode("lb_itemTarget" + std::to_string(i));
-        if (!slot || !label) throw std::runtime_error("MainScene lacks goal slot " + std::to_string(i));
+        auto* box = outletNode("bg_itemTarget" + std::to_string(i));
+        if (!slot || !label || !box) throw std::runtime_error("MainScene lacks goal slot " + std::to_string(i));
         tab_itemTargetList.push_back(slot);
         tab_itemTargetLabelList.push_back(label);
-        UI::setScaleWithLanguage(label, 0.6f);
-        goalLabelScales.push_back(label->getScaleX());
+        tab_itemTargetBoxList.push_back(box);
     }
     UI::setLabelKey(lb_moves.get(), "LabelStep");
     // Long words ("Movimientos") keep a margin inside the 172-wide moves panel.
@@ -154,8 +154,8 @@ void TestStage::fillGoalSlots() {
         if (parent) parent->addChild(iconLayer.get());
         tab_targetShakeNodes.push_back(icon);
 
-        engine::Node* label = tab_itemTargetLabelList[static_cast<std::size_t>(n)];
-        label->setVisible(true);
+        tab_itemTargetLabelList[static_cast<std::size_t>(n)]->setVisible(true);
+        tab_itemTargetBoxList[static_cast<std::size_t>(n)]->setVisible(true);
         setGoalLabel(static_cast<std::size_t>(n), "0/" + std::to_string(target.amount));
         ++n;
         tab_missionItem[target.type] = {n, 0, target.amount};

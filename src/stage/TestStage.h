@@ -163,7 +163,7 @@ public:
     };
     std::vector<engine::Sprite*> tab_itemTargetList;
     std::vector<engine::Node*> tab_itemTargetLabelList;
-    std::vector<float> goalLabelScales;  // each label's scale for its language
+    std::vector<engine::Node*> tab_itemTargetBoxList;  // the pill each count stands in
     std::vector<StageTargetPos> tab_itemPosList;
     std::vector<std::shared_ptr<TargetFruitNode>> tab_targetShakeNodes;
     std::map<int, MissionItem> tab_missionItem;

@@ -2,6 +2,7 @@
 // and stars, or the boar, its health bar and the damage figure.
 
 #include "engine/actions.h"
+#include "engine/bitmap_label.h"
 #include "engine/count_up.h"
 #include "engine/random.h"
 #include "frame/CommonUtils.h"
@@ -37,6 +38,7 @@ void TestStage::setUpBossOrMission() {
     if (boss) {
         gameMode = std::string(Constants::FarmBossMode);
         for (auto* label : tab_itemTargetLabelList) label->setVisible(false);
+        for (auto* box : tab_itemTargetBoxList) box->setVisible(false);
 
         wildBoar.pigObj = LayoutLayer::create<FarmWildBoarNode>();
         auto pigLayer = wildBoar.pigObj->createLayer();
@@ -80,17 +82,25 @@ int TestStage::missionPercent() const {
 }
 
 namespace {
-// Goal slots stand 90 units apart; a label keeps a small gap to the next.
-constexpr float kGoalLabelMaxWidth = 84;
+// Counts are digits, drawn alike in every language.
+constexpr float kGoalCountScale = 0.6f;
+// Between a count's outline and the edge of its pill.
+constexpr float kGoalCountPadding = 3;
+
+float drawnWidth(const engine::Node* label) {
+    if (auto* bitmap = dynamic_cast<const engine::BitmapLabel*>(label)) return bitmap->getDrawnBox().size.width;
+    return label->getContentSize().width;
+}
 }  // namespace
 
-// Counts can run far past their totals; a long one shrinks to its slot
-// instead of running into the next.
+// Counts run far past their totals; a long one shrinks into its pill, which
+// keeps a gap to the next one.
 void TestStage::setGoalLabel(std::size_t slot, const std::string& text) {
     engine::Node* label = tab_itemTargetLabelList.at(slot);
+    const engine::Node* box = tab_itemTargetBoxList.at(slot);
     UI::setLabelText(label, text);
-    const float base = slot < goalLabelScales.size() ? goalLabelScales[slot] : label->getScaleX();
-    label->setScale(StageRules::fitScale(base, label->getContentSize().width, kGoalLabelMaxWidth));
+    const float room = box->getContentSize().width * box->getScaleX() - 2 * kGoalCountPadding;
+    label->setScale(StageRules::fitScale(kGoalCountScale, drawnWidth(label), room));
 }
 
 void TestStage::UpdateItemTargetCount(int type, int count) {

@@ -5,10 +5,14 @@
 
 #include "ScreensFixture.h"
 
+#include <optional>
+
+#include "engine/bitmap_label.h"
 #include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/scale9_sprite.h"
 #include "engine/screenshot.h"
+#include "frame/UI.h"
 #include "screens/BossBeans.h"
 #include "screens/FarmBossGiveUpLayer.h"
 #include "screens/FarmGameFinishTipsLayer.h"
@@ -34,6 +38,18 @@ std::vector<std::string> labelsOffPanel(const engine::Node* node) {
     return out;
 }
 
+// Where a label's text is drawn, null for no label or no text. A bitmap
+// label's glyph pictures reach past its advances at the sides; above and
+// below they hold the font's empty rows, so only its middle line is kept
+// there.
+std::optional<engine::Rect> textBox(const engine::Node& node) {
+    if (auto* l = dynamic_cast<const engine::Label*>(&node); l && !l->getString().empty()) return worldBox(*l);
+    auto* b = dynamic_cast<const engine::BitmapLabel*>(&node);
+    if (!b || b->getString().empty()) return std::nullopt;
+    const engine::Rect drawn = worldBox(*b, b->getDrawnBox()), content = worldBox(*b);
+    return engine::Rect(drawn.origin.x, content.origin.y + content.size.height / 2, drawn.size.width, 0);
+}
+
 // Labels that stand on a box or a button beside them (their centre inside
 // it) but run over its edge.
 std::vector<std::string> labelsOverTheirBox(const engine::Node* node) {
@@ -42,9 +58,9 @@ std::vector<std::string> labelsOverTheirBox(const engine::Node* node) {
     for (const auto& child : children) {
         if (!child->isVisible()) continue;
         for (auto& s : labelsOverTheirBox(child.get())) out.push_back(s);
-        auto* l = dynamic_cast<const engine::Label*>(child.get());
-        if (!l || l->getString().empty()) continue;
-        const engine::Rect box = worldBox(*l);
+        const std::optional<engine::Rect> text = textBox(*child);
+        if (!text) continue;
+        const engine::Rect box = *text;
         const engine::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
         const engine::Node* holder = nullptr;
         engine::Rect holderBox;
@@ -64,7 +80,7 @@ std::vector<std::string> labelsOverTheirBox(const engine::Node* node) {
         if (box.origin.x < holderBox.origin.x - slack || box.origin.y < holderBox.origin.y - slack ||
             box.origin.x + box.size.width > holderBox.origin.x + holderBox.size.width + slack ||
             box.origin.y + box.size.height > holderBox.origin.y + holderBox.size.height + slack)
-            out.push_back(l->getString());
+            out.push_back(UI::labelText(child.get()));
     }
     return out;
 }
@@ -130,8 +146,25 @@ TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInEveryLanguage) {
         shoot("bossbonus_" + tag, bonus->layer);
         clear();
 
-        openAndSettle(7);
-        EXPECT_EQ(labelsOverTheirBox(G_testStage->layer), std::vector<std::string>{}) << "the play screen";
+        // Goal counts from none to past their totals and up to three
+        // digits, in rows of one to four goals: each in its own pill.
+        for (int id : {1, 73, 31, 7}) {
+            auto s = openAndSettle(id);
+            const auto& pills = s->tab_itemTargetBoxList;
+            for (std::size_t k = 0; k + 1 < s->missionOrder.size(); ++k)
+                EXPECT_GE(worldBox(*pills[k + 1]).getMinX() - worldBox(*pills[k]).getMaxX(), 6) << "stage " << id;
+            int count = 0;
+            for (int add : {0, 30, 969}) {
+                for (int type : s->missionOrder) s->UpdateItemTargetCount(type, add);
+                count += add;
+                if (id == 31 && count == 999 && picture_) {
+                    app->stepFrames(2);
+                    EXPECT_TRUE(engine::saveScreenshot(artifactPath("goals_" + tag + ".png")));
+                }
+                EXPECT_EQ(labelsOverTheirBox(s->layer), std::vector<std::string>{}) << "stage " << id << " at " << count;
+            }
+            if (id != 7) clear();
+        }
         auto banner = LayoutLayer::create<FarmGameFinishTipsLayer>();
         banner->setCallbackListener([] {});
         G_testStage->layer->addChild(banner->createLayer().get());
