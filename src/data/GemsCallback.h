@@ -4,15 +4,23 @@
 #include <functional>
 #include <string_view>
 
-// Adds the bought gems to the player record. Accepts only a positive whole
-// number of gems no larger than the largest gem pack, on the game thread;
-// anything else is refused with a console line. Then the gems listener runs
+// Adds the bought gems to the player record, then the gems listener runs
 // (start-up sets it to refresh the map's counters and show the gems message).
-// With a transaction id, a purchase the store reports again is granted once.
+// The store reports what was paid: any positive whole number of gems is
+// granted, one above the largest pack with a console line; an amount that is
+// not finite, not whole, not positive or more than the record can count is
+// refused with a console line. With a transaction id, a purchase the store
+// reports again, in this run or after a restart, is granted once.
+//
+// A call from another thread is carried to the game thread and granted there
+// by GF_grantCarriedGems, which start-up runs every frame.
 void GF_CallbackGems(double gems);
 void GF_CallbackGems(double gems, std::string_view transactionId);
 
-// The most gems one purchase can bring (the largest gem pack).
+// Grants the purchases carried from other threads; on the game thread.
+void GF_grantCarriedGems();
+
+// The most gems one pack brings.
 int GF_largestGemPack();
 
 // Sets what runs after the gems are added; returns the previous listener.

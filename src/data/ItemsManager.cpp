@@ -182,6 +182,7 @@ bool ItemsManager::buy(int type, std::string_view buyType) {
     const bool withGolds = buyType == "GoldCurrency";
     if (!withGolds && !item.beansPrice) return false;
     const int price = item.getPrice(withGolds ? "GoldCurrency" : "CoinCurrency");
+    SaveSlot::ActionUnit purchase;  // the charge and the prop
     PlayerData& player = PlayerData::getInstance();
     const bool paid = withGolds ? player.subGolds(price) : player.subBeans(price);
     if (!paid) return false;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kFile = "pNormalLayer";
 constexpr std::string_view kTable = "playInfo";
+// The store transactions granted, oldest first.
+constexpr const char* kTransactions = "grantedTransactions";
 
 std::unique_ptr<PlayerData>& slot() {
     static std::unique_ptr<PlayerData> instance;
@@ -33,6 +35,7 @@ Value sanitise(const Value& loaded) {
     rec.set("timeStamp", std::max<long long>(0, intField(loaded, "timeStamp", 0)));
     if (!loaded["isNewPlayer"].isBoolean()) rec.set("isNewPlayer", defaults["isNewPlayer"]);
     if (!rec["SettingInfo"].isTable()) rec.set("SettingInfo", defaults["SettingInfo"]);
+    if (!rec[kTransactions].isNil() && !rec[kTransactions].isTable()) rec.set(kTransactions, Value::table());
     const Value& settings = rec["SettingInfo"];
     for (const char* key : {"settingBgMusic", "setttingEffectMusic"})
         if (!settings[key].isBoolean()) settings.set(key, true);
@@ -102,6 +105,7 @@ int PlayerData::getHeartsSubCount() { return MAXHEARTS - getHearts().hearts; }
 
 int PlayerData::buyHearts() {
     if (getHeartsSubCount() <= 0) return Constants::BUY_EXCEPTION;
+    SaveSlot::ActionUnit purchase;  // the charge and the hearts
     if (!subGolds(HEARTS_PRICE)) return 0;
     addHearts(MAXHEARTS);
     return 1;
@@ -159,6 +163,31 @@ bool PlayerData::buyBeansWithGolds(long long golds, long long beans) {
     if (golds < 0 || beans < 0 || golds > held) return false;
     record_.set("playerGolds", held - golds);
     record_.set("playerBeans", getBeans() + beans);
+    saveChange();
+    return true;
+}
+
+bool PlayerData::wasTransactionGranted(std::string_view transactionId) const {
+    const Value& ids = record_[kTransactions];
+    if (!ids.isTable()) return false;
+    for (const auto& [key, id] : ids.tableRef())
+        if (id.isString() && id.string() == transactionId) return true;
+    return false;
+}
+
+bool PlayerData::grantPurchasedGolds(long long golds, std::string_view transactionId) {
+    if (golds < 1 || (!transactionId.empty() && wasTransactionGranted(transactionId))) return false;
+    record_.set("playerGolds", getGolds() + golds);
+    if (!transactionId.empty()) {
+        Value ids = Value::table();
+        const Value& old = record_[kTransactions];
+        const std::size_t held = old.isTable() ? old.tableRef().length() : 0;
+        std::size_t n = 0;
+        for (std::size_t i = held >= kKeptTransactions ? held - kKeptTransactions + 2 : 1; i <= held; ++i)
+            ids.set(++n, old[i]);
+        ids.set(++n, std::string(transactionId));
+        record_.set(kTransactions, ids);
+    }
     saveChange();
     return true;
 }

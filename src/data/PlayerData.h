@@ -7,6 +7,10 @@
 // whenever they are read, so no timer runs while the game is closed. While
 // the clock is behind the countdown's start no time is counted.
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "frame/Value.h"
 
 class PlayerData {
@@ -49,6 +53,14 @@ public:
     // A coin pack: takes `golds`, then adds `beans`, saved once; refused
     // (nothing changes) when the golds are short or an amount is negative.
     bool buyBeansWithGolds(long long golds, long long beans);
+    // The golds of a store purchase, with its transaction id (when it has
+    // one) kept in the same save, so that a purchase the store reports again,
+    // in this run or after a restart, is granted once. Refused (false,
+    // nothing changes) for an id granted already or fewer than 1 golds.
+    bool grantPurchasedGolds(long long golds, std::string_view transactionId);
+    bool wasTransactionGranted(std::string_view transactionId) const;
+    // The most transaction ids the record keeps (the newest).
+    static constexpr std::size_t kKeptTransactions = 256;
 
     // The live record; callers may flip SettingInfo fields, then saveChange().
     Value getPlayerInfo() const { return record_; }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "frame/Console.h"
+#include "frame/SaveFile.h"
+#include "frame/SaveJournal.h"
 #include "frame/SaveStore.h"
 #include "frame/SaveWriter.h"
 
@@ -17,39 +18,16 @@ std::string pathFor(std::string_view baseName) {
 
 namespace {
 
-std::string keepAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::string target = path + ".bad";
-    for (int n = 2; fs::exists(target); ++n) target = path + ".bad" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(path, target, ec);
-    return ec ? std::string() : target;
-}
-
-// A write killed between its temporary file and the rename leaves that file
-// behind; only this store's own names are touched.
-void clearStaleTemporaries(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const std::string prefix = target.filename().string() + std::string(kTemporaryInfix);
-    std::error_code ec;
-    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTemporaryTailLength && name.compare(0, prefix.size(), prefix) == 0) {
-            std::error_code removeError;
-            fs::remove(it->path(), removeError);
-        }
-    }
-}
-
 struct HeldWrite {
     std::string baseName, tableName;
     Value record;
 };
 
 struct Held {
-    bool holding = false;
+    bool turn = false;   // a turn of the board holds them
+    int openUnits = 0;   // ActionUnits under way
     std::vector<HeldWrite> writes;  // one per store, in the order they first changed
+    bool holding() const { return turn || openUnits > 0; }
 };
 
 Held& held() {
@@ -70,6 +48,23 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
     return false;
 }
 
+// Every kept record, as one unit; the console names what fails.
+bool writeKept() {
+    std::vector<HeldWrite> writes;
+    writes.swap(held().writes);
+    std::vector<RecordToSave> unit;
+    for (HeldWrite& w : writes) unit.push_back({pathFor(w.baseName), std::move(w.record)});
+    return GF_saveTablesAsOneUnit(unit);
+}
+
+void keepAsideAndSay(const std::string& path, const std::string& what) {
+    const std::string aside = SaveFile::keepAside(path);
+    if (aside.empty())
+        GF_consoleLine("save file " + path + " " + what + " and could not be moved aside; starting from defaults");
+    else
+        GF_consoleLine("save file " + path + " " + what + "; kept as " + aside + ", starting from defaults");
+}
+
 }  // namespace
 
 ReadResult read(std::string_view baseName, std::string_view tableName) {
@@ -80,26 +75,29 @@ ReadResult read(std::string_view baseName, std::string_view tableName) {
         if (record.isTable()) return {record, ReadOutcome::Read};
     }
     const std::string path = pathFor(baseName);
-    // A queued write of this store has its temporary file beside it.
+    // A queued write of this store has its temporary file beside it, and an
+    // action a kill cut short has its journal there.
     SaveWriter::waitForQueued();
-    clearStaleTemporaries(path);
+    SaveJournal::recover(std::filesystem::path(path).parent_path().string());
+    SaveFile::clearStaleTemporaries(path);
     // A file that is there but cannot be opened is not a missing one: writing
     // the defaults over it would lose it.
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+    switch (SaveFile::kindAt(path)) {
+    case SaveFile::Kind::Missing: return {};
+    case SaveFile::Kind::Other:
+        keepAsideAndSay(path, "is " + SaveFile::describeKind(path) + ", not a save file");
+        return {Value(), ReadOutcome::KeptAside};
+    case SaveFile::Kind::Regular: break;
+    }
     Value record = GF_getTableFromFile(path, tableName);
     if (record.isTable()) return {record, ReadOutcome::Read};
-    const std::string aside = keepAside(path);
-    if (aside.empty())
-        GF_consoleLine("save file " + path + " does not read and could not be moved aside; starting from defaults");
-    else
-        GF_consoleLine("save file " + path + " does not read; kept as " + aside + ", starting from defaults");
+    keepAsideAndSay(path, "does not read");
     return {Value(), ReadOutcome::KeptAside};
 }
 
 bool write(std::string_view baseName, std::string_view tableName, const Value& record) {
     Held& h = held();
-    if (!h.holding) return writeNow(baseName, tableName, record);
+    if (!h.holding()) return writeNow(baseName, tableName, record);
     if (HeldWrite* kept = heldWriteOf(baseName))
         kept->record = record;
     else
@@ -107,23 +105,26 @@ bool write(std::string_view baseName, std::string_view tableName, const Value& r
     return true;
 }
 
-void holdWrites() { held().holding = true; }
+void holdWrites() { held().turn = true; }
 
-bool writesHeld() { return held().holding; }
+bool writesHeld() { return held().holding(); }
 
 bool writeHeld() {
     Held& h = held();
-    h.holding = false;
-    std::vector<HeldWrite> writes;
-    writes.swap(h.writes);
-    bool ok = true;
-    for (const HeldWrite& w : writes) ok = writeNow(w.baseName, w.tableName, w.record) && ok;
-    return ok;
+    h.turn = false;
+    if (h.openUnits > 0) return true;  // the unit's end writes them
+    return writeKept();
 }
 
 bool writeHeldToDisk() {
     const bool queued = writeHeld();
     return SaveWriter::flush() && queued;
+}
+
+ActionUnit::ActionUnit() { ++held().openUnits; }
+
+ActionUnit::~ActionUnit() {
+    if (--held().openUnits == 0) writeKept();
 }
 
 }  // namespace SaveSlot

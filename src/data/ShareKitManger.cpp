@@ -1,6 +1,7 @@
 #include "data/ShareKitManger.h"
 
 #include <array>
+#include <random>
 #include <utility>
 
 #include "data/GemsCallback.h"
@@ -115,8 +116,10 @@ void DesktopShareKit::payForProIdentifier(std::string_view productId) {
     NetLogLine("payForProIdentifier " + std::string(productId) + ": simulated purchase of " +
                std::to_string(*gems) + " gems");
     const int bought = *gems;
+    // Granted ids are saved: an id must not come again in a later run.
+    static const std::string run = std::to_string(std::random_device{}());
     static long long purchases = 0;
-    const std::string transaction = "desktop-" + std::to_string(++purchases);
+    const std::string transaction = "desktop-" + run + "-" + std::to_string(++purchases);
     scheduler->scheduleOnce([bought, transaction] { GF_CallbackGems(bought, transaction); }, 0.0f);
 }
 

@@ -189,6 +189,7 @@ bool TaskDataPlayer::getGetDailTaskRewardFlagByType(std::string_view letter) con
 
 bool TaskDataPlayer::pay(const Value& t) {
     if (!isDone(t)) return false;
+    SaveSlot::ActionUnit claim;  // the reward and the claimed mark
     const long long value = t["value"].intOr(0);
     PlayerData& player = PlayerData::getInstance();
     if (t["rewadType"].stringOr("") == "Beans")
@@ -227,6 +228,7 @@ bool TaskDataPlayer::getLoginReward() {
     const Value reward = loginReward(day);
     if (reward.isNil()) throw std::invalid_argument("LoginTask is nil " + std::to_string(day));
     if (getLoginRewardFlag()) return false;
+    SaveSlot::ActionUnit claim;  // the reward and the claimed mark
     PlayerData& player = PlayerData::getInstance();
     if (reward["rewadType"].string() == "Beans")
         player.addBeans(reward["value"].intOr(0));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/SaveSlot.h"
 #include "flow/BoardFlow.h"
 #include "flow/BonusNode.h"
 #include "flow/FlowRules.h"
@@ -105,6 +106,7 @@ void BoardFlow::creditWinnings() {
     if (!bonusRunning_ || bonusCredited_) return;
     bonusCredited_ = true;
     bonusRunning_ = false;
+    SaveSlot::ActionUnit winnings;  // coins and gems together
     stage.addBeans(board.clickMoney);
     stage.addGolds(board.clickGems);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "data/SaveSlot.h"
 #include "flow/BoardFlow.h"
 #include "flow/FlowRules.h"
 #include "frame/CommonUtils.h"
@@ -87,6 +89,12 @@ void BoardFlow::loadSettlementGotLayer() {
     settled = true;
     const int id = board.stageId;
     if (checkFinishMission()) {
+        // The furthest stage, the hearts and the task count of a win wait for
+        // the win screen's stars and coins: the disk gets all of it or none.
+        // Leaving now, there is no win screen: they go at once.
+        std::optional<SaveSlot::ActionUnit> leavingNow;
+        if (leaving_) leavingNow.emplace();
+        else SaveSlot::holdWrites();
         if (id == stage.getCurentStageId()) {
             stage.setNeedMoveHeadFlag(true);
             stage.setCurentStageId(id + 1);

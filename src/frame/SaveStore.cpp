@@ -1,12 +1,14 @@
 #include "frame/SaveStore.h"
 
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "frame/Console.h"
 #include "frame/RecordText.h"
 #include "frame/SaveCipher.h"
+#include "frame/SaveFile.h"
 #include "frame/SaveWriter.h"
 
 std::string GV_docPath;
@@ -18,19 +20,6 @@ constexpr char kSeparator = std::filesystem::path::preferred_separator;
 bool isQualified(std::string_view path) {
     return path.find('/') != std::string_view::npos || path.find(kSeparator) != std::string_view::npos ||
            std::filesystem::path(path).is_absolute();
-}
-
-// Nothing when unreadable or over the size limit.
-std::optional<std::string> readSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    bytes.resize(kMaxSaveFileBytes + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxSaveFileBytes) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace
@@ -78,15 +67,37 @@ std::optional<EncodedRecord> encodeRecord(const Value& record, std::string& why)
 
 }  // namespace
 
-bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std::string_view filePath) {
+namespace {
+
+// The file's bytes, or nothing (and the console line) when it must not be written.
+std::optional<FileBytes> fileBytesOf(const Value& record, std::string_view filePath) {
     std::string path = GF_resolveSavePath(filePath);
     std::string why;
     std::optional<EncodedRecord> encoded = encodeRecord(record, why);
     if (!encoded) {
         GF_consoleLine("error_when_serialize " + path + ": " + why);
-        return false;
+        return std::nullopt;
     }
-    return SaveWriter::write(path, std::move(encoded->bytes));
+    return FileBytes{std::move(path), std::move(encoded->bytes)};
+}
+
+}  // namespace
+
+bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std::string_view filePath) {
+    std::optional<FileBytes> file = fileBytesOf(record, filePath);
+    return file && SaveWriter::write(std::move(file->path), std::move(file->bytes));
+}
+
+bool GF_saveTablesAsOneUnit(const std::vector<RecordToSave>& records) {
+    std::vector<FileBytes> unit;
+    bool allEncoded = true;
+    for (const RecordToSave& r : records) {
+        if (std::optional<FileBytes> file = fileBytesOf(r.record, r.filePath))
+            unit.push_back(std::move(*file));
+        else
+            allEncoded = false;
+    }
+    return SaveWriter::write(std::move(unit)) && allEncoded;
 }
 
 Value GF_recordAsSaved(const Value& record) {
@@ -97,7 +108,7 @@ Value GF_recordAsSaved(const Value& record) {
 
 Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName) {
     SaveWriter::waitForQueued();  // a write still queued must not be read past
-    std::optional<std::string> bytes = readSmallFile(GF_resolveSavePath(filePath));
+    std::optional<std::string> bytes = SaveFile::readRegular(GF_resolveSavePath(filePath), kMaxSaveFileBytes);
     if (!bytes || bytes->empty()) return Value();
     if (!tableName.empty() && bytes->find(tableName) != std::string::npos) {
         std::size_t brace = bytes->find('{');
@@ -113,9 +124,7 @@ Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName)
 }
 
 bool GF_file_exists(std::string_view path) {
-    std::string resolved = GF_resolveSavePath(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(resolved, ec)) return false;
-    std::ifstream in(resolved, std::ios::binary);
-    return static_cast<bool>(in);
+    const std::string resolved = GF_resolveSavePath(path);
+    // What is not a regular file is never opened: a FIFO would block.
+    return SaveFile::kindAt(resolved) == SaveFile::Kind::Regular && ::access(resolved.c_str(), R_OK) == 0;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/Value.h"
 
@@ -18,11 +19,6 @@ void GF_setDocPath(std::string_view directory);
 // name is looked up in GV_docPath.
 std::string GF_resolveSavePath(std::string_view path);
 
-// A write's temporary file is the target's name, this infix and a tail of
-// kTemporaryTailLength characters.
-inline constexpr std::string_view kTemporaryInfix = ".tmp";
-inline constexpr std::size_t kTemporaryTailLength = 6;
-
 // Writes the record, enciphered, replacing the file atomically (temporary
 // file, sync, rename) through SaveWriter. The table name is not used.
 // Returns false and leaves the old file untouched when the record cannot be
@@ -31,6 +27,16 @@ inline constexpr std::size_t kTemporaryTailLength = 6;
 // or the file system fails; the failure is logged. With the writer thread
 // on, the file system's part comes later: true then means queued.
 bool GF_saveTableToFile(const Value& record, std::string_view tableName, std::string_view filePath);
+
+// Writes the records as one unit: after a kill at any instant the disk holds
+// all of them or none (see SaveJournal). A record that cannot be written is
+// left out with its old file kept and said on the console, as above; false
+// then, or when the file system fails.
+struct RecordToSave {
+    std::string filePath;
+    Value record;
+};
+bool GF_saveTablesAsOneUnit(const std::vector<RecordToSave>& records);
 
 // What reading the file back gives once `record` is saved with
 // GF_saveTableToFile: a copy, or nil when that save would be refused.
@@ -41,7 +47,7 @@ Value GF_recordAsSaved(const Value& record);
 // run of bytes is read as an older plain (not enciphered) file.
 Value GF_getTableFromFile(std::string_view filePath, std::string_view tableName);
 
-// True when the file can be opened for reading.
+// True when a regular file can be opened for reading there.
 bool GF_file_exists(std::string_view path);
 
 // Deep copy of every reachable table (keys included), keeping className;

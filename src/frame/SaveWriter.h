@@ -1,10 +1,12 @@
 #pragma once
-// Puts save files on disk whole: a temporary file beside the target, synced,
-// then renamed over it. At once on the calling thread, or, once the game
-// asks for it, on a writer thread of its own, so that a save never holds up
-// a frame.
+// Puts save files on disk whole, one unit of files at a time (see
+// SaveJournal): at once on the calling thread, or, once the game asks for
+// it, on a writer thread of its own, so that a save never holds up a frame.
 
 #include <string>
+#include <vector>
+
+#include "frame/SaveJournal.h"
 
 namespace SaveWriter {
 
@@ -13,11 +15,17 @@ namespace SaveWriter {
 void setBackground(bool on);
 bool inBackground();
 
-// Replaces the file at `path` with `bytes`. At once: true when the file was
-// replaced. In the background the bytes are queued and true is returned; a
-// queued write of the same path that has not started yet takes the new
-// bytes instead, so a file never gets an older record after a newer one.
+// Replaces the files of `unit` as one unit. At once: true when every file was
+// replaced. In the background the unit is queued and true is returned.
+//
+// The thread writes one batch while the next one gathers: a unit queued while
+// the batch still waits joins it, taking the place of the older bytes of any
+// file they share. Each batch is written as one unit, so the disk always holds
+// the saves as they stood after some action, never half of one, and a file
+// never gets an older record after a newer one. However many writes come in,
+// what is not yet on disk is at most the batch being written and the next.
 // A write that fails keeps the old file and says so on the console.
+bool write(std::vector<FileBytes> unit);
 bool write(const std::string& path, std::string bytes);
 
 // Waits until every write queued so far is on disk. False when one of them

@@ -14,6 +14,7 @@
 #include "engine/errors.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "engine/scheduler.h"
 #include "engine/sdl_app.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
@@ -84,6 +85,11 @@ void GF_loadCommonModule() {
     GF_setGemsListener([](int gems) {
         if (steps().onGemsAdded) steps().onGemsAdded(gems);
     });
+    // A purchase a store reports on a thread of its own is granted here.
+    static const char carriedGems = 0;
+    engine::Scheduler& frames = engine::Director::getInstance().getScheduler();
+    frames.unscheduleAllForOwner(&carriedGems);
+    frames.schedule([](float) { GF_grantCarriedGems(); }, 0.0f, false, &carriedGems);
     GV_Instance.animation = false;
 }
 

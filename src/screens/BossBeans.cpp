@@ -1,6 +1,7 @@
 #include "screens/BossBeans.h"
 
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/StageDataPlayer.h"
 #include "frame/Constants.h"
 #include "frame/CommonUtils.h"
@@ -56,6 +57,7 @@ void BossBeans::initUI() {
 
 void BossBeans::buyBonus(int bonus) {
     if (done_ || !hasPrices()) return;
+    SaveSlot::ActionUnit bought;  // the charge and the stage start it pays for
     if (!PlayerData::getInstance().subBeans(bonus == 1 ? spend1 : spend2)) return;
     refreshMapCounters();
     start(bonus);

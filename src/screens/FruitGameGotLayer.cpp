@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
 #include "engine/count_up.h"
@@ -66,14 +67,19 @@ void FruitGameGotLayer::initUI() {
     const WinGrade grade = gradeWin(graded, gg_HadGetItemTargets, remainNumberOfTurns, totalNumberOfTurns);
     starLevel = grade.stars;
 
-    if (StageStores::stages().stageInfoForId(stageInfoData.id))
-        reward = StageStores::stages().clearOneStage(stageInfoData.id, starLevel);
+    {
+        // The stars and their coins reach the disk together, with the
+        // settlement the stage end held for them.
+        SaveSlot::ActionUnit won;
+        if (StageStores::stages().stageInfoForId(stageInfoData.id))
+            reward = StageStores::stages().clearOneStage(stageInfoData.id, starLevel);
+        PlayerData::getInstance().addBeans(reward);
+    }
     engine::Sprite* stars[] = {sp_star1.get(), sp_star2.get(), sp_star3.get()};
     if (starLevel > 0)
         for (int i = 0; i < 3; ++i)
             if (stars[i]) stars[i]->setVisible(i < starLevel);
     ScreenText::fit(lb_stageTitle.get(), UI::localizedText("LabelLevel") + " " + std::to_string(stageInfoData.id), 340);
-    PlayerData::getInstance().addBeans(reward);
     // Both titles end at x 265 on a box that starts at 90; they share one
     // scale so that the two rows stay alike.
     ScreenText::fit(lb_rewardtitle.get(), UI::localizedText("RewardTitle"), 160);

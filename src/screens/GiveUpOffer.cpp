@@ -1,6 +1,7 @@
 #include "screens/GiveUpOffer.h"
 
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "frame/Constants.h"
 #include "frame/Common.h"
@@ -33,6 +34,7 @@ void GiveUpOffer::OnContinueClick() {
     if (left_ || !layer) return;
     auto self = shared_from_this();
     // The charge itself decides: a refused one revives nothing.
+    SaveSlot::ActionUnit continued;  // the charge, with the turn's writes the revival ends
     if (PlayerData::getInstance().subGolds(consumeGolds)) {
         left_ = true;
         ShareKitManger::getInstance().AnalysisUMData("continue_stage_gems");

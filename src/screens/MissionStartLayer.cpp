@@ -2,6 +2,7 @@
 
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
 #include "engine/log.h"
@@ -190,6 +191,7 @@ void MissionStartLayer::onPlayClick() {
 void MissionStartLayer::CreateTestStage(int bonus) {
     // The dialog may stand on the finished stage that is about to go.
     auto keep = shared_from_this();
+    SaveSlot::ActionUnit start;  // the boosters the stage takes and the heart it costs
     if (mainLayer) mainLayer->removeAllChildren(true);
     G_testStage = LayoutLayer::create<TestStage>(stageId, bonus);
     auto built = G_testStage->createLayer();

@@ -1,5 +1,6 @@
 #include "screens/TaskDailyView.h"
 
+#include "data/SaveSlot.h"
 #include "data/ShareKitManger.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/control_button.h"
@@ -90,8 +91,11 @@ void TaskDailyView::claimDaily(std::string_view letter) {
     if (records.getGetDailTaskRewardFlagByType(letter) || p.num <= 0 || p.curNum < p.num) return updateDailyRows();
     CommonUtils::playEffect(CommonUtils::ef_button);
     ShareKitManger::getInstance().AnalysisUMData(Constants::COMPLETE_MISSION);
-    records.addDailTaskNumForWeekTask(1);
-    records.getDailtaskRewardByType(letter);
+    {
+        SaveSlot::ActionUnit claim;  // the weekly count, the reward and the claimed mark
+        records.addDailTaskNumForWeekTask(1);
+        records.getDailtaskRewardByType(letter);
+    }
     refreshMapCounters();
     updateDailyRows();
     onCloseClick();

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "data/DataFixture.h"
 #include "data/GemsCallback.h"
@@ -77,21 +79,46 @@ TEST_F(BridgeTest, UnknownProductCompletesNothing) {
     EXPECT_EQ(scheduler.getEntryCount(), 0u);
 }
 
-TEST_F(BridgeTest, GemsCallbackTakesOnlyWholeNumbersUpToTheLargestPack) {
-    const long long golds = PlayerData::getInstance().getGolds();
-    int calls = 0;
-    GF_setGemsListener([&](int) { ++calls; });
-    for (double bad : {0.0, -10.0, 2.5, std::nan(""), std::numeric_limits<double>::infinity(), 1e12, 1258.0})
-        GF_CallbackGems(bad);
-    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds);
-    EXPECT_EQ(calls, 0);
-    GF_CallbackGems(3);
-    GF_CallbackGems(1257);
-    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 1260);
-    EXPECT_EQ(calls, 2);
+// The store reports what was paid: only an amount that is no positive whole
+// number (or one the record cannot count) is refused.
+TEST_F(BridgeTest, GemsCallbackRefusesOnlyAmountsThatAreNoPositiveWholeNumber) {
+    struct Case {
+        double gems;
+        bool granted;
+        const char* said;  // what the console says, when anything
+    };
+    const Case cases[] = {
+        {0.0, false, "refused"},
+        {-10.0, false, "refused"},
+        {2.5, false, "refused"},
+        {std::nan(""), false, "refused"},
+        {std::numeric_limits<double>::infinity(), false, "refused"},
+        {1e12, false, "more than the player record can count"},
+        {3, true, nullptr},
+        {1257, true, nullptr},
+        {1258, true, "more than the largest pack"},
+        {50000, true, "granted as the store reported it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gems);
+        console.clear();
+        const long long golds = PlayerData::getInstance().getGolds();
+        int heard = 0;
+        GF_setGemsListener([&](int gems) { heard = gems; });
+        GF_CallbackGems(c.gems);
+        EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + (c.granted ? static_cast<long long>(c.gems) : 0));
+        EXPECT_EQ(heard, c.granted ? static_cast<int>(c.gems) : 0);
+        if (c.said) {
+            EXPECT_TRUE(consoleMentions(c.said));
+        } else {
+            EXPECT_TRUE(console.empty());
+        }
+    }
 }
 
-TEST_F(BridgeTest, ATransactionReportedTwiceIsGrantedOnce) {
+// The ids granted are saved with the gems, in the one write: a purchase the
+// store reports again after a restart is granted once.
+TEST_F(BridgeTest, ATransactionReportedAgainIsGrantedOnceEvenAfterARestart) {
     const long long golds = PlayerData::getInstance().getGolds();
     int calls = 0;
     GF_setGemsListener([&](int) { ++calls; });
@@ -101,20 +128,56 @@ TEST_F(BridgeTest, ATransactionReportedTwiceIsGrantedOnce) {
     EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 104);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(consoleMentions("granted already"));
-    // Two purchases of the same pack on the stand-in are two transactions.
+
+    PlayerData::resetInstance();
+    console.clear();
+    GF_CallbackGems(52, "tx-twice-2");
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 104);
+    EXPECT_TRUE(consoleMentions("tx-twice-2 was granted already"));
+    EXPECT_EQ(calls, 2);
+
+    // Two purchases of the same pack on the stand-in are two transactions,
+    // and a later run's ids are new ones.
     bridge().payForProIdentifier("money25000");
     bridge().payForProIdentifier("money25000");
     scheduler.update(0.016f);
     EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 124);
 }
 
-TEST_F(BridgeTest, GemsCallbackOffTheGameThreadIsRefused) {
-    PlayerData::getInstance();
+TEST_F(BridgeTest, OnlyTheNewestTransactionIdsAreKept) {
+    const std::size_t kept = PlayerData::kKeptTransactions;
+    {
+        SaveSlot::ActionUnit oneSave;  // a sync per purchase would only slow the test
+        for (std::size_t i = 1; i <= kept + 3; ++i) GF_CallbackGems(1, "tx-" + std::to_string(i));
+    }
+    PlayerData::resetInstance();
+    PlayerData& player = PlayerData::getInstance();
+    EXPECT_EQ(player.getPlayerInfo()["grantedTransactions"].tableRef().length(), kept);
+    EXPECT_FALSE(player.wasTransactionGranted("tx-3"));
+    EXPECT_TRUE(player.wasTransactionGranted("tx-4"));
+    EXPECT_TRUE(player.wasTransactionGranted("tx-" + std::to_string(kept + 3)));
+}
+
+// A store that reports on a thread of its own never loses the purchase: it
+// is granted on the game thread, where the listener then runs.
+TEST_F(BridgeTest, GemsCallbackOffTheGameThreadIsGrantedOnTheGameThread) {
     const long long golds = PlayerData::getInstance().getGolds();
-    std::thread other([] { GF_CallbackGems(10); });
+    std::vector<std::thread::id> heardOn;
+    GF_setGemsListener([&](int) { heardOn.push_back(std::this_thread::get_id()); });
+    std::thread other([] {
+        GF_CallbackGems(10, "tx-other-thread");
+        GF_CallbackGems(10, "tx-other-thread");
+        GF_CallbackGems(-1);
+    });
     other.join();
-    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds);
-    EXPECT_TRUE(consoleMentions("off the game thread"));
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds) << "not granted on the store's thread";
+    GF_grantCarriedGems();
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 10);
+    EXPECT_EQ(heardOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_TRUE(consoleMentions("granted already"));
+    EXPECT_TRUE(consoleMentions("refused"));
+    GF_grantCarriedGems();
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), golds + 10);
 }
 
 TEST_F(BridgeTest, EveryCallIsRecordedAndLogged) {

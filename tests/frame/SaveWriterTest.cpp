@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/Console.h"
+#include "frame/SaveFile.h"
 #include "frame/SaveStore.h"
 #include "frame/SaveWriter.h"
 #include "testkit/TempFolder.h"
@@ -37,7 +38,7 @@ protected:
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder_.path()))
-            if (e.path().filename().string().find(kTemporaryInfix) != std::string::npos)
+            if (e.path().filename().string().find(SaveFile::kTemporaryInfix) != std::string::npos)
                 names.push_back(e.path().filename().string());
         return names;
     }
