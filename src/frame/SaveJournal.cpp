@@ -22,14 +22,6 @@ constexpr std::size_t kMaxJournalBytes = 16u << 20;
 std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 std::string nameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
-// The journal names each file within its own folder, so that a folder moved
-// as a whole still finishes its unit.
-std::string encode(const std::vector<FileBytes>& files) {
-    Value entries = Value::table();
-    for (const FileBytes& f : files) entries.append(Value::table({{"name", nameOf(f.path)}, {"bytes", f.bytes}}));
-    return saveCipherEncrypt(writeRecordText(entries));
-}
-
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name != kName &&
            name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
@@ -80,7 +72,7 @@ bool writeFolderUnit(const std::string& folder, const std::vector<FileBytes>& fi
     }
     const std::string journal = pathIn(folder);
     std::string why;
-    if (!SaveFile::replaceAtomically(journal, encode(files), why)) {
+    if (!SaveFile::replaceAtomically(journal, journalFor(files), why)) {
         std::string names;
         for (const FileBytes& f : files) names += " " + f.path;
         GF_consoleLine("save failed " + journal + ": " + why + "; the old files are kept:" + names);
@@ -97,6 +89,15 @@ bool writeFolderUnit(const std::string& folder, const std::vector<FileBytes>& fi
 }  // namespace
 
 std::string pathIn(const std::string& folder) { return (fs::path(folder) / kName).string(); }
+
+// The journal names each file within its own folder, so that a folder moved
+// as a whole still finishes its unit.
+std::string journalFor(const std::vector<FileBytes>& files) {
+    Value entries = Value::table();
+    std::size_t n = 0;
+    for (const FileBytes& f : files) entries.set(++n, Value::table({{"name", nameOf(f.path)}, {"bytes", f.bytes}}));
+    return saveCipherEncrypt(writeRecordText(entries));
+}
 
 bool writeUnit(const std::vector<FileBytes>& files) {
     std::map<std::string, std::vector<FileBytes>> byFolder;

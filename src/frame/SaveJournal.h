@@ -21,6 +21,9 @@ namespace SaveJournal {
 inline constexpr std::string_view kName = "saves.journal";
 std::string pathIn(const std::string& folder);
 
+// The journal's bytes for these files of one folder.
+std::string journalFor(const std::vector<FileBytes>& files);
+
 // Writes the files so that after a kill at any instant each folder holds all
 // of them or none. One file of a folder is just replaced atomically; several
 // go through that folder's journal. A file that cannot be written keeps its

@@ -1,4 +1,6 @@
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,12 +15,14 @@ namespace {
 
 class SaveSlotTest : public DataTest {};
 
-// A save that is there but cannot be opened must be kept, never written over.
+// A save that is there but cannot be opened must be kept, never written over;
+// what is not a regular file is never opened at all (a FIFO would block).
 TEST_F(SaveSlotTest, AFileThatCannotBeOpenedIsKeptAsideNotOverwritten) {
     const std::string path = savePath("Slot");
     struct Case {
         const char* what;
         std::function<bool()> make;  // false: the case cannot be built here
+        const char* said;
     };
     const Case cases[] = {
         {"a file without read permission",
@@ -26,12 +30,28 @@ TEST_F(SaveSlotTest, AFileThatCannotBeOpenedIsKeptAsideNotOverwritten) {
              writeRaw("Slot", "precious");
              ::chmod(path.c_str(), 0);
              return ::access(path.c_str(), R_OK) != 0;  // root reads it anyway
-         }},
-        {"a folder in the file's place", [&] { return fs::create_directory(path); }},
+         },
+         "does not read"},
+        {"a folder in the file's place", [&] { return fs::create_directory(path); }, "is a folder"},
         {"a link to nowhere", [&] {
              fs::create_symlink(path + ".gone", path);
              return true;
-         }},
+         }, "is a link to nowhere"},
+        {"a FIFO", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, "is a FIFO"},
+        {"a socket", [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (path.size() >= sizeof address.sun_path) return false;
+             path.copy(address.sun_path, path.size());
+             const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         }, "is a socket"},
+        {"a link to a device", [&] {
+             fs::create_symlink("/dev/zero", path);
+             return true;
+         }, "is a device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -39,10 +59,13 @@ TEST_F(SaveSlotTest, AFileThatCannotBeOpenedIsKeptAsideNotOverwritten) {
         fs::remove_all(path + ".bad");
         console.clear();
         if (!c.make()) continue;
+        ::alarm(30);  // a read that blocks ends the run instead of hanging it
         SaveSlot::ReadResult r = SaveSlot::read("Slot", "Slot");
+        ::alarm(0);
         EXPECT_EQ(r.outcome, SaveSlot::ReadOutcome::KeptAside);
         EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".bad")));
         EXPECT_TRUE(consoleMentions("kept as"));
+        EXPECT_TRUE(consoleMentions(c.said));
         EXPECT_TRUE(SaveSlot::write("Slot", "Slot", Value::table({{"n", 1}})));
         ::chmod((path + ".bad").c_str(), 0600);
         if (fs::is_regular_file(fs::symlink_status(path + ".bad"))) {

@@ -1,6 +1,9 @@
 // The entry and the start-up sequence, headless, with save files in a temp folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/GemsCallback.h"
@@ -149,6 +153,48 @@ TEST_F(StartUpTest, GemPurchaseAddsGemsThenRefreshesThroughTheEntry) {
     GF_CallbackGems(52);
     EXPECT_EQ(GV_Instance.playerData->getGolds(), before + 52);
     EXPECT_EQ(gemsShown, std::vector<int>{52});
+}
+
+// A store can report a purchase on a thread of its own: the running game
+// grants it on its next frame.
+TEST_F(StartUpTest, AGemPurchaseReportedOffTheGameThreadIsGrantedOnTheNextFrame) {
+    startAndWait();
+    const long long before = GV_Instance.playerData->getGolds();
+    std::thread store([] { GF_CallbackGems(105, "tx-store-thread"); });
+    store.join();
+    EXPECT_EQ(GV_Instance.playerData->getGolds(), before);
+    app_->step();
+    EXPECT_EQ(GV_Instance.playerData->getGolds(), before + 105);
+    EXPECT_EQ(gemsShown, std::vector<int>{105});
+}
+
+// Something that is not a file where a save should be (here a FIFO, which
+// would block any read) is set aside and start-up goes on to the map.
+TEST_F(StartUpTest, ANonRegularFileInPlaceOfEverySaveIsSetAsideAndStartUpGoesOn) {
+    // The tutorials' file is the tutorial step's, which these steps leave out.
+    const char* saves[] = {"pNormalLayer", "StageInfo", "ItemsData", "TaskInfo"};
+    for (const char* name : saves) ASSERT_EQ(::mkfifo((dir_ / (std::string(name) + ".dat")).c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir_ / "saves.journal").c_str(), 0600), 0);
+    GameWorld::dropStores();
+    std::vector<std::string> lines;
+    ConsoleSink previous = GF_setConsoleSink([&](std::string_view l) { lines.emplace_back(l); });
+    ::alarm(60);  // a blocked read ends the run instead of hanging it
+    startAndWait();
+    ::alarm(0);
+    GF_setConsoleSink(previous);
+
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "map: stage player items tasks");
+    for (const char* name : saves) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir_ / (std::string(name) + ".dat");
+        EXPECT_TRUE(fs::is_fifo(file.string() + ".bad")) << "set aside, not removed";
+        EXPECT_NE(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(file.string() + " is a FIFO") != std::string::npos; }),
+                  0);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "saves.journal.bad"));
+    EXPECT_EQ(GV_Instance.playerData->getHearts().hearts, PlayerData::MAXHEARTS) << "a new player's record";
 }
 
 TEST_F(StartUpTest, ABrokenLevelTableStopsTheGameWithAnErrorTheyCanSee) {

@@ -1,0 +1,110 @@
+// What a save folder holds after an action's unit was cut short, once the
+// next start-up reads it: the whole action, or none of it and the journal
+// kept aside.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/Console.h"
+#include "frame/RecordText.h"
+#include "frame/SaveCipher.h"
+#include "frame/SaveFile.h"
+#include "frame/SaveJournal.h"
+#include "testkit/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
+    }
+    void TearDown() override { GF_setConsoleSink(oldSink_); }
+
+    std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
+    std::string journal() const { return SaveJournal::pathIn(folder_.path().string()); }
+    static std::string contents(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    void put(const std::string& p, const std::string& bytes) const { std::ofstream(p, std::ios::binary) << bytes; }
+    bool consoleMentions(const std::string& text) const {
+        for (const auto& line : console_)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    TempFolder folder_{"journal"};
+    std::vector<std::string> console_;
+    ConsoleSink oldSink_;
+};
+
+TEST_F(SaveJournalTest, AWholeJournalFinishesItsActionAndAnyOtherLeavesTheFilesAsTheyWere) {
+    const std::vector<FileBytes> action = {{path("A.dat"), std::string("new a\0\n\r\"\\", 10)}, {path("B.dat"), "new b"}};
+    const std::string whole = SaveJournal::journalFor(action);
+    // A journal naming a file outside its folder is no journal of ours.
+    Value escaping = Value::table();
+    escaping.append(Value::table({{"name", "../escape.dat"}, {"bytes", "x"}}));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool finished;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a whole journal", [&] { put(journal(), whole); }, true, "finished"},
+        {"a journal cut short", [&] { put(journal(), whole.substr(0, whole.size() - 4)); }, false, "does not read"},
+        {"an empty journal", [&] { put(journal(), ""); }, false, "does not read"},
+        {"a journal of files outside its folder",
+         [&] { put(journal(), saveCipherEncrypt(writeRecordText(escaping))); }, false, "does not read"},
+        {"a folder in the journal's place", [&] { fs::create_directory(journal()); }, false, "is a folder"},
+        // Opened for reading, a FIFO with no writer would block start-up.
+        {"a FIFO in the journal's place", [&] { ASSERT_EQ(::mkfifo(journal().c_str(), 0600), 0); }, false, "is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(folder_.path())) fs::remove_all(e.path());
+        put(path("A.dat"), "old a");
+        console_.clear();
+        c.make();
+
+        ::alarm(30);  // a read that blocks ends the run instead of hanging it
+        SaveJournal::recover(folder_.path().string());
+        ::alarm(0);
+
+        EXPECT_TRUE(consoleMentions(c.said));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(journal()))) << "never read twice";
+        EXPECT_EQ(contents(path("A.dat")), c.finished ? action[0].bytes : "old a");
+        EXPECT_EQ(fs::exists(path("B.dat")), c.finished);
+        EXPECT_EQ(fs::exists(fs::symlink_status(journal() + ".bad")), !c.finished) << "kept aside, not lost";
+        EXPECT_FALSE(fs::exists(folder_.path().parent_path() / "escape.dat"));
+    }
+}
+
+TEST_F(SaveJournalTest, AUnitLeavesNoJournalAndAKilledJournalWriteLeavesNoTemporary) {
+    put(journal() + std::string(SaveFile::kTemporaryInfix) + "Ab12Cd", "half a journal");
+    SaveJournal::recover(folder_.path().string());
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
+
+    ASSERT_TRUE(SaveJournal::writeUnit({{path("A.dat"), "a"}, {path("B.dat"), "b"}, {path("C.dat"), "c"}}));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.dat", "B.dat", "C.dat"}));
+    EXPECT_EQ(contents(path("C.dat")), "c");
+}
+
+}  // namespace
