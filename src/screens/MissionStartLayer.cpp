@@ -170,6 +170,13 @@ void MissionStartLayer::closeDialog(bool withAppear) {
 
 void MissionStartLayer::onPlayClick() {
     if (!layer) return;  // a second tap within the frame that removed the dialog
+    // With no heart left the start would be free: Play sells hearts instead,
+    // as the map's stage buttons do.
+    if (PlayerData::getInstance().getHearts().hearts <= 0) {
+        closeDialog(true);
+        ScreenLinks::openLivesPurchase();
+        return;
+    }
     auto self = std::static_pointer_cast<MissionStartLayer>(shared_from_this());
     if (gameMode != Constants::FarmBossMode) {
         closeDialog(false);

@@ -40,13 +40,14 @@ engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyTy
     return popup->createLayer();
 }
 
-engine::RefPtr<engine::Node> createLivesPurchase() {
+void openLivesPurchase() {
     auto popup = LayoutLayer::create<PurchasePropsItemLayer>(
         PurchasePropsItemArgs{Constants::PropsNameHearts, std::string(Constants::CurrencyTypeGold), ""});
     // The map under the pop-up shows the refilled hearts at once, as after
     // its own lives pop-up.
     if (auto map = Map::existing()) popup->setCallBackListener(map);
-    return popup->createLayer();
+    engine::RefPtr<engine::Node> node = popup->createLayer();
+    if (node && mainLayer) mainLayer->addChild(node.get(), 2);
 }
 
 engine::RefPtr<engine::Node> createGemShopFor(const std::shared_ptr<LayoutLayer>& offer) {

@@ -24,9 +24,9 @@ std::shared_ptr<TeaShouzhi> addFingerForBeginners(engine::Node* parent, engine::
 // The purchase pop-up of a level start slot; the caller adds it.
 engine::RefPtr<engine::Node> createSlotPurchase(int prop, std::string_view buyType,
                                                 const std::shared_ptr<MissionStartLayer>& listener);
-// The lives purchase, for a retry with no hearts left, with the map as its
-// listener; the caller adds it.
-engine::RefPtr<engine::Node> createLivesPurchase();
+// Opens the lives purchase on mainLayer at depth 2, with the map as its
+// listener: what a start with no heart left opens instead.
+void openLivesPurchase();
 // The gem shop opened by an out-of-moves offer whose gems are short; the
 // shop puts `offer` back on the play screen when it closes.
 engine::RefPtr<engine::Node> createGemShopFor(const std::shared_ptr<LayoutLayer>& offer);

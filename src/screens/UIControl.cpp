@@ -17,7 +17,7 @@ void retry(engine::Node* layer, int stageId) {
     // back to the map with the lives purchase open over it instead.
     if (PlayerData::getInstance().getHearts().hearts <= 0) {
         giveup();
-        if (auto lives = ScreenLinks::createLivesPurchase(); lives && mainLayer) mainLayer->addChild(lives.get(), 2);
+        ScreenLinks::openLivesPurchase();
         return;
     }
     MissionStartLayer::open(layer->getParent(), stageId, [] { giveup(); });

@@ -45,6 +45,29 @@ TEST_F(LevelStartTest, PlayOnAClassicStageClosesThenStartsTheStageAndSpendsAHear
     EXPECT_EQ(analytics(), "start_stage7");
 }
 
+// With no heart left, Play on any level start sells hearts, as the map's
+// stage buttons do, and starts nothing.
+TEST_F(LevelStartTest, PlayWithNoHeartLeftOpensTheLivesPurchaseAndStartsNothing) {
+    for (int stageId : {1, 7, 10}) {
+        SCOPED_TRACE(stageId);
+        PlayerData::getInstance().subHearts(PlayerData::getInstance().getHearts().hearts);
+        int closed = 0;
+        auto dialog = openLevelStart(stageId, [&] { ++closed; });
+        tapOutlet(*dialog, "_tBtn_play");
+        EXPECT_FALSE(G_testStage);
+        EXPECT_FALSE(dialog->bossBeans.lock()) << "nor the boss bonus";
+        EXPECT_EQ(closed, 1);
+        auto lives = find<PurchasePropsItemLayer>();
+        ASSERT_TRUE(lives);
+        EXPECT_EQ(lives->PropsType, Constants::PropsNameHearts);
+        EXPECT_EQ(lives->layer->getParent(), mainLayer);
+        EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, 0);
+        mainLayer->removeAllChildren(true);
+        app->step();
+        PlayerData::getInstance().addHearts(PlayerData::MAXHEARTS);
+    }
+}
+
 TEST_F(LevelStartTest, CloseRunsTheCloseActionAndStartsNothing) {
     int closed = 0;
     auto dialog = openLevelStart(3, [&] { ++closed; });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
 #include "data/TaskDataPlayer.h"
 #include "engine/audio.h"
@@ -17,6 +18,7 @@
 #include "screens/GameStartUp.h"
 #include "screens/Map.h"
 #include "screens/MapScrollLayer.h"
+#include "stage/TestStage.h"
 #include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 
@@ -84,6 +86,29 @@ TEST_F(MapStartUpTest, ThreeStarsOnStageOneOpenTheLoginScreenWhileTodaysRewardIs
     start();
     EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"Map"});
     EXPECT_EQ(ScreenProbe::topDialog(), "");
+}
+
+// Start-up opens the level start of stage 1 while it has fewer than three
+// stars; with no heart left its Play must not start the stage for free, on
+// this start-up or any after it.
+TEST_F(MapStartUpTest, TheLevelStartStartUpOpensStartsNothingWithNoHeartLeft) {
+    PlayerData::getInstance().subHearts(PlayerData::MAXHEARTS);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        GameWorld::dropStores();
+        start();
+        ASSERT_EQ(ScreenProbe::topDialog(), "MissionStartLayer");
+        auto levelStart = ScreenProbe::topDialogLayer();
+        const engine::Node* play = levelStart->outletNode("_tBtn_play");
+        ASSERT_TRUE(play);
+        const auto size = play->getContentSize();
+        app_->tap(play->convertToWorldSpace({size.width / 2, size.height / 2}));
+        EXPECT_FALSE(G_testStage);
+        EXPECT_EQ(ScreenProbe::topDialog(), "PurchasePropsItemLayer");
+        EXPECT_EQ(PlayerData::getInstance().getHearts().hearts, 0);
+        mainLayer->removeAllChildren(true);
+        Map::dropInstance();
+    }
 }
 
 }  // namespace
