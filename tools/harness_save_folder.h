@@ -1,6 +1,7 @@
 // The save folder of a headless tool's run: a fresh temporary one that goes
 // when the run ends (stopped by SIGTERM, SIGINT or SIGHUP too), or the --dir
-// the user named, made when it is missing.
+// the user named, made when it is missing; held for the run as the game
+// holds its own.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <signal.h>
 #endif
 
+#include "frame/SaveFolderLock.h"
 #include "testkit/TempFolder.h"
 
 namespace harness {
@@ -64,6 +66,13 @@ public:
             path_ = dir;
         }
         if (path_.back() != '/') path_ += '/';
+        // One game per save folder, the tools' runs included.
+        try {
+            GF_holdSaveFolder(path_);
+        } catch (const SaveFolderInUse&) {
+            std::fprintf(stderr, "%s: the save folder %s is in use by another copy of the game\n", tool, path_.c_str());
+            return false;
+        }
         return true;
     }
 

@@ -23,6 +23,7 @@
 #include "frame/CommonUtils.h"
 #include "frame/GameInstance.h"
 #include "frame/Preload.h"
+#include "frame/SaveFolderLock.h"
 #include "frame/SaveStore.h"
 #include "texts/Localizable.h"
 
@@ -63,6 +64,7 @@ void GF_loadCommonModule() {
     Localizable::select(platform.deviceLanguage());
     Preload::load();
     GF_setDocPath(platform.writableDirectory());
+    GF_holdSaveFolder(GV_docPath);
     GV_Instance = GameInstance{};
 
     engine::random().setSeed(static_cast<std::uint64_t>(platform.wallClockSeconds()));
@@ -123,6 +125,8 @@ void GF_startUpCallback() {
         // Without its stores the game cannot be played: say so and stop
         // rather than sit on the splash.
         GF_errorHandler(e.what());
-        engine::requestFatalStop("Meadrun", Localizable::valueFor("LabelGameCannotStart") + "\n\n" + e.what());
+        const bool inUse = dynamic_cast<const SaveFolderInUse*>(&e) != nullptr;
+        const std::string reason = inUse ? Localizable::valueFor("LabelGameAlreadyRunning") : e.what();
+        engine::requestFatalStop("Meadrun", Localizable::valueFor("LabelGameCannotStart") + "\n\n" + reason);
     }
 }

@@ -46,6 +46,7 @@ void GF_main();
 // The start-up sequence (once per process).
 void GF_startUpCallback();
 
-// The common module: language table, sound preload, GV_docPath, an empty
-// registry, the random seed; then the stores in registry order.
+// The common module: language table, sound preload, GV_docPath and its
+// lock (SaveFolderInUse when another copy holds it), an empty registry, the
+// random seed; then the stores in registry order.
 void GF_loadCommonModule();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "frame/Console.h"
 #include "frame/ErrorHandler.h"
 #include "frame/GameInstance.h"
+#include "frame/SaveFolderLock.h"
 #include "frame/SaveStore.h"
 #include "frame/StartUp.h"
 #include "testkit/GameWorld.h"
@@ -221,6 +224,40 @@ TEST_F(StartUpTest, ABrokenLevelTableStopsTheGameWithAnErrorTheyCanSee) {
     EXPECT_NE(stop->message.find("Le jeu ne peut pas démarrer."), std::string::npos) << stop->message;
     EXPECT_NE(stop->message.find("stage 1"), std::string::npos) << stop->message;
     engine::clearFatalStop();
+}
+
+// Every file of the folder with its bytes: what a copy that must not write
+// would have changed.
+std::map<std::string, std::string> folderContents(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+}
+
+TEST_F(StartUpTest, ASecondCopyOnTheSameFolderStopsWithoutWritingAnything) {
+    PlayerData::getInstance().subHearts(1);  // the first copy's saves
+    GameWorld::dropStores();
+    // Another open lock stands for the first copy, as another process would.
+    const SaveFolderLock firstCopy(dir_.string());
+    ASSERT_TRUE(firstCopy.held());
+    const auto before = folderContents(dir_);
+    std::vector<std::string> lines;
+    ConsoleSink previous = GF_setConsoleSink([&](std::string_view l) { lines.emplace_back(l); });
+    startAndWait();
+    GF_setConsoleSink(previous);
+
+    EXPECT_TRUE(steps.empty()) << "no store is made, the map does not open";
+    EXPECT_EQ(GV_Instance.playerData, nullptr);
+    EXPECT_EQ(folderContents(dir_), before);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.find("in use by another copy of the game") != std::string::npos; }),
+              lines.end());
+    const auto& stop = engine::pendingFatalStop();
+    ASSERT_TRUE(stop.has_value()) << "the app is asked to stop (error box, non-zero exit)";
+    EXPECT_EQ(stop->message, "Le jeu ne peut pas démarrer.\n\nLe jeu est déjà ouvert.");
 }
 
 TEST_F(StartUpTest, SoundSettingsOffStartInSilence) {
