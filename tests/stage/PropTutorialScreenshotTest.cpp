@@ -57,7 +57,7 @@ TEST_F(TutorialShots, OneStepOfEachKind) {
     auto swap = shoot("tutorial_swap_stage1.png");
     ASSERT_TRUE(swap);
     EXPECT_TRUE(ringAround(*swap, 160, 256, 320, 336)) << "ring around cells 51 and 52";
-    EXPECT_TRUE(whitish(at(*swap, 320, 900))) << "the text bubble";
+    EXPECT_TRUE(whitish(at(*swap, 320, 880))) << "the text bubble";
     mainLayer->removeAllChildren(true);
     G_testStage.reset();
     app->stepFrames(2);

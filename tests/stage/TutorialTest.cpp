@@ -4,9 +4,12 @@
 #include "StageDriving.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/control.h"
+#include "engine/scale9_sprite.h"
 #include "stage/TeachBase.h"
+#include "testkit/NodeBox.h"
 
 using namespace driving;
 
@@ -62,6 +65,54 @@ protected:
     }
 };
 
+bool shown(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// The smallest panel of the play screen under a point.
+std::optional<engine::Rect> panelAt(const TestStage& s, engine::Vec2 p) {
+    std::optional<engine::Rect> best;
+    for (const auto& child : s.layer->getChildren()) {
+        if (!dynamic_cast<const engine::Scale9Sprite*>(child.get()) || !child->isVisible()) continue;
+        const engine::Rect r = worldBox(*child);
+        if (r.containsPoint(p) && (!best || r.size.width * r.size.height < best->size.width * best->size.height)) best = r;
+    }
+    return best;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
+}
+
+// The step's text bubble leaves the moves counter, the goal panel and the
+// step's own cut-out in view, unless the cut-out lies on that panel.
+void expectBubbleClear(const TestStage& s, const TeachBase& overlay) {
+    std::vector<engine::Rect> bubbles;
+    std::vector<const engine::Node*> open{overlay.layer};
+    while (!open.empty()) {
+        const engine::Node* n = open.back();
+        open.pop_back();
+        for (const auto& c : n->getChildren()) open.push_back(c.get());
+        if (dynamic_cast<const engine::Scale9Sprite*>(n) && shown(n)) bubbles.push_back(worldBox(*n));
+    }
+    ASSERT_EQ(bubbles.size(), 1u) << "one bubble on the step";
+    const TeachStep& step = overlay.inf[static_cast<std::size_t>(overlay.curStep - 1)];
+    const engine::Node* cut = step.boundBox ? overlay.outletNode(*step.boundBox) : nullptr;
+    const std::optional<engine::Rect> cutOut = cut ? std::optional(worldBox(*cut)) : std::nullopt;
+    const std::pair<const char*, std::optional<engine::Rect>> panels[] = {
+        {"the moves counter", panelAt(s, s.lb_numOfTurns->convertToWorldSpaceAR({0, 0}))},
+        {"the goal panel", panelAt(s, s.tab_itemTargetList[0]->convertToWorldSpaceAR({0, 0}))},
+    };
+    for (const auto& [name, panel] : panels) {
+        ASSERT_TRUE(panel) << name;
+        if (cutOut && overlaps(*cutOut, *panel)) continue;
+        EXPECT_FALSE(overlaps(bubbles[0], *panel)) << "the bubble covers " << name;
+    }
+    if (cutOut) EXPECT_FALSE(overlaps(bubbles[0], *cutOut)) << "the bubble covers the step's cut-out";
+}
+
 class TutorialStage : public TutorialTest, public ::testing::WithParamInterface<Script> {};
 
 }  // namespace
@@ -74,6 +125,7 @@ TEST_P(TutorialStage, PlayedThroughByTouchesAndRecorded) {
     for (std::size_t i = 0; i < script.actions.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1);
         ASSERT_EQ(stepShown(script.stage), static_cast<int>(i) + 1);
+        expectBubbleClear(*s, *overlay(script.stage));
         const Action& act = script.actions[i];
         switch (act.kind) {
             case Action::Swap:
