@@ -1,5 +1,6 @@
 #include "frame/UI.h"
 
+#include "engine/bitmap_label.h"
 #include "engine/file_utils.h"
 #include "engine/label_protocol.h"
 #include "engine/sprite.h"
@@ -59,6 +60,13 @@ void setScaleWithLanguage(engine::Node* node, float scale) {
         break;
     default: break;
     }
+}
+
+void fitLabelWidth(engine::Node* label, float scale, float width) {
+    if (!label) return;
+    const auto* bitmap = dynamic_cast<const engine::BitmapLabel*>(label);
+    const float drawn = bitmap ? bitmap->getDrawnBox().size.width : label->getContentSize().width;
+    label->setScale(drawn * scale > width ? width / drawn : scale);
 }
 
 }  // namespace UI

@@ -36,5 +36,8 @@ void setLabelKey(engine::Node* label, std::string_view key);
 // English, Chinese, Russian: scale; French: scale + 0.08 and 5 units to the
 // left (each call moves it again); other languages: unchanged.
 void setScaleWithLanguage(engine::Node* node, float scale);
+// Gives a label `scale`, or less so that what it draws is at most `width`
+// wide: a bitmap label's glyph outlines reach past its content size.
+void fitLabelWidth(engine::Node* label, float scale, float width);
 
 }  // namespace UI

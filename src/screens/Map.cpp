@@ -15,6 +15,16 @@
 #include "screens/MapScrollLayer.h"
 
 namespace {
+// The counters' figures are digits, drawn alike in every language, and keep
+// to the room between their icon and their plus sign.
+constexpr float kCounterScale = 0.6f;
+constexpr float kCounterRoom = 92;
+
+void showCounter(engine::Node* label, const std::string& text) {
+    UI::setLabelText(label, text);
+    UI::fitLabelWidth(label, kCounterScale, kCounterRoom);
+}
+
 std::shared_ptr<Map>& mapOfRun() {
     static std::shared_ptr<Map> map;
     return map;
@@ -94,9 +104,6 @@ void Map::initUI() {
     MapCaption::set(lb_free.get(), outletNode("bg_free"), CommonUtils::localizableString("LabelFree"));
     initBeansAndDiamon();
 
-    for (engine::Node* label : {lb_beans.get(), lb_diamon.get(), lb_time.get()})
-        if (label) UI::setScaleWithLanguage(label, 0.6f);
-
     if (sp_gems) sp_gems->setVisible(false);
     if (ANDROID_PLATFORM) {
         if (sp_login) sp_login->setVisible(false);
@@ -106,8 +113,8 @@ void Map::initUI() {
 
 void Map::initBeansAndDiamon() {
     const PlayerData& player = PlayerData::getInstance();
-    UI::setLabelText(lb_beans.get(), std::to_string(player.getBeans()));
-    UI::setLabelText(lb_diamon.get(), std::to_string(player.getGolds()));
+    showCounter(lb_beans.get(), std::to_string(player.getBeans()));
+    showCounter(lb_diamon.get(), std::to_string(player.getGolds()));
 }
 
 void Map::UpdatePropsItemStatus(int, int) {
@@ -141,11 +148,11 @@ void Map::initTimeLabel() {
     const PlayerData::Hearts hearts = PlayerData::getInstance().getHearts();
     UI::setLabelText(lb_hearts.get(), std::to_string(hearts.hearts));
     if (hearts.hearts >= PlayerData::MAXHEARTS) {
-        UI::setLabelText(lb_time.get(), timeFormat(0));
+        showCounter(lb_time.get(), timeFormat(0));
         stopCountdown();
         return;
     }
-    UI::setLabelText(lb_time.get(), timeFormat(hearts.secondsToNext));
+    showCounter(lb_time.get(), timeFormat(hearts.secondsToNext));
     stopCountdown();
     std::weak_ptr<Map> self = std::static_pointer_cast<Map>(shared_from_this());
     countdownHandle_ = schedulers::schedule(

@@ -2,7 +2,6 @@
 // and stars, or the boar, its health bar and the damage figure.
 
 #include "engine/actions.h"
-#include "engine/bitmap_label.h"
 #include "engine/count_up.h"
 #include "engine/random.h"
 #include "frame/CommonUtils.h"
@@ -86,11 +85,6 @@ namespace {
 constexpr float kGoalCountScale = 0.6f;
 // Between a count's outline and the edge of its pill.
 constexpr float kGoalCountPadding = 3;
-
-float drawnWidth(const engine::Node* label) {
-    if (auto* bitmap = dynamic_cast<const engine::BitmapLabel*>(label)) return bitmap->getDrawnBox().size.width;
-    return label->getContentSize().width;
-}
 }  // namespace
 
 // Counts run far past their totals; a long one shrinks into its pill, which
@@ -100,7 +94,7 @@ void TestStage::setGoalLabel(std::size_t slot, const std::string& text) {
     const engine::Node* box = tab_itemTargetBoxList.at(slot);
     UI::setLabelText(label, text);
     const float room = box->getContentSize().width * box->getScaleX() - 2 * kGoalCountPadding;
-    label->setScale(StageRules::fitScale(kGoalCountScale, drawnWidth(label), room));
+    UI::fitLabelWidth(label, kGoalCountScale, room);
 }
 
 void TestStage::UpdateItemTargetCount(int type, int count) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/bitmap_label.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
@@ -114,17 +115,38 @@ TEST_F(MapTest, ScreenshotWithStarsUnderTheButtons) {
     for (int id : {2, 4, 7}) EXPECT_TRUE(yellowish(at(*shot, onScreen(*map, id) + engine::Vec2{0, -50}))) << id;
 }
 
-TEST_F(MapTest, ScreenshotsOfTheTopBarInGermanRussianThaiAndJapanese) {
+namespace {
+// The top bar's figures that run into one of its icons or plus signs.
+std::vector<std::string> figuresOverTheirIcons(const Map& map) {
+    std::vector<std::string> out;
+    const engine::Node* bar = map.layer->getChildByName("topbar");
+    for (const engine::Node* figure : {map.lb_time.get(), map.lb_beans.get(), map.lb_diamon.get()}) {
+        auto* label = dynamic_cast<const engine::BitmapLabel*>(figure);
+        if (!label) continue;
+        const engine::Rect drawn = worldBox(*label, label->getDrawnBox());
+        for (const auto& piece : bar->getChildren())
+            if (dynamic_cast<const engine::Sprite*>(piece.get()) && worldBox(*piece).intersectsRect(drawn))
+                out.push_back(label->getString());
+    }
+    return out;
+}
+}  // namespace
+
+// A rich wallet's figures keep clear of the icons and plus signs.
+TEST_F(MapTest, ScreenshotsOfTheTopBarInGermanFrenchRussianThaiAndJapanese) {
     pastFirstStage();
     setHearts(3);
+    PlayerData::getInstance().addBeans(1234567 - PlayerData::getInstance().getBeans());
+    PlayerData::getInstance().addGolds(987654 - PlayerData::getInstance().getGolds());
     for (auto [language, file] : std::vector<std::pair<int, const char*>>{
-             {kLanguageGerman, "map_de.png"}, {kLanguageRussian, "map_ru.png"}, {kLanguageThailand, "map_th.png"},
+             {kLanguageGerman, "map_de.png"}, {kLanguageFrench, "map_fr.png"}, {kLanguageRussian, "map_ru.png"}, {kLanguageThailand, "map_th.png"},
              {kLanguageJapanese, "map_jp.png"}}) {
         Map::dropInstance();
         mainLayer->removeAllChildren(true);
         Localizable::select(language);
         auto map = openMap();
         app->advance(0.5f);
+        EXPECT_EQ(figuresOverTheirIcons(*map), std::vector<std::string>{}) << file;
         EXPECT_TRUE(engine::saveScreenshot(artifactPath(file))) << file;
     }
     Localizable::select(0);
