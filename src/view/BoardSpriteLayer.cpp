@@ -1,7 +1,6 @@
 #include "view/BoardSpriteLayer.h"
 
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "board/FruitChessBox.h"
@@ -37,7 +36,8 @@ engine::Sprite* BoardSpriteLayer::spriteForCell(int cell) {
 }
 
 void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
-    if (record.hasChild(kCountBadgeTag) && m.badgeCount <= 1 && board_ && CellArray::isCell(record.tag)) {
+    const bool hung = record.hasChild(kCountBadgeTag);
+    if (hung && m.badgeCount <= 1 && board_ && CellArray::isCell(record.tag)) {
         // A badge the board hung without drawing it: take the count of the piece it belongs to.
         const auto& piece = board_->cb_cgArray[record.tag].item;
         if (piece.cg_Sprite.get() == &record) {
@@ -45,11 +45,11 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
             m.badgeValue = piece.cg_value;
         }
     }
-    const bool wants = record.hasChild(kCountBadgeTag) && m.badgeCount > 1;
+    const bool wants = hung && m.badgeCount > 1;
     engine::Node* badge = m.sprite->getChildByTag(kCountBadgeTag);
     if (!wants) {
         if (badge) m.sprite->removeChildByTag(kCountBadgeTag);
-        if (!record.hasChild(kCountBadgeTag)) m.badgeCount = 0;
+        if (!hung) m.badgeCount = 0;
         return;
     }
     if (badge) return;
@@ -60,20 +60,36 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     }
 }
 
+BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {
+    if (index < order_.size() && order_[index].first == rec.get()) return *order_[index].second;
+    auto [it, added] = mirrors_.try_emplace(rec.get());
+    Mirror& m = it->second;
+    if (added) {
+        m.record = rec;
+        m.sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(rec->frame) + ".png");
+        m.frame = rec->frame;
+        m.sprite->setPosition(rec->position);
+        layer_->addChild(m.sprite.get(), rec->zOrder);
+    }
+    if (order_.size() <= index) order_.resize(index + 1);
+    order_[index] = {rec.get(), &m};
+    return m;
+}
+
 void BoardSpriteLayer::sync() {
     if (!board_) return;
-    std::set<const GoodsSprite*> present;
-    for (const auto& rec : board_->cb_layer.children) {
+    // Runs many times a frame: the records' order is kept from the last
+    // pass, so a pass over an unchanged board finds each mirror at once.
+    const auto& children = board_->cb_layer.children;
+    ++pass_;
+    std::size_t present = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto& rec = children[i];
         if (!rec || !rec->onLayer) continue;
-        present.insert(rec.get());
-        auto [it, added] = mirrors_.try_emplace(rec.get());
-        Mirror& m = it->second;
-        if (added) {
-            m.record = rec;
-            m.sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(rec->frame) + ".png");
-            m.frame = rec->frame;
-            m.sprite->setPosition(rec->position);
-            layer_->addChild(m.sprite.get(), rec->zOrder);
+        Mirror& m = mirrorAt(i, rec);
+        if (m.pass != pass_) {
+            m.pass = pass_;
+            ++present;
         }
         if (m.frame != rec->frame) {
             m.frame = rec->frame;
@@ -84,8 +100,10 @@ void BoardSpriteLayer::sync() {
         if (m.moving == 0) m.sprite->setPosition(rec->position);
         syncBadge(*rec, m);
     }
+    if (present == mirrors_.size()) return;
+    order_.clear();  // its mirrors may go
     for (auto it = mirrors_.begin(); it != mirrors_.end();) {
-        if (present.count(it->first)) {
+        if (it->second.pass == pass_) {
             ++it;
             continue;
         }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "board/BoardViewPort.h"
 #include "board/GoodsSprite.h"
@@ -46,12 +48,18 @@ private:
         int badgeCount = 0;
         int badgeValue = 0;
         int moving = 0;
+        unsigned pass = 0;  // the last sync that found its record on the layer
     };
     Mirror* mirrorFor(const GoodsSprite* record);
+    // The mirror of the record at `index` of the board layer, made when new.
+    Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
     void syncBadge(const GoodsSprite& record, Mirror& m);
 
     FruitChessBox* board_ = nullptr;
     engine::RefPtr<engine::Node> layer_;
     std::map<const GoodsSprite*, Mirror> mirrors_;
+    // The record and mirror at each index of the board layer at the last sync.
+    std::vector<std::pair<const GoodsSprite*, Mirror*>> order_;
+    unsigned pass_ = 0;
     int tick_ = -1;
 };
