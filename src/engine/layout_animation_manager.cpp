@@ -1,18 +1,13 @@
 #include "engine/layout_animation_manager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <unordered_map>
 
 #include "engine/action.h"
 #include "engine/errors.h"
-#include "engine/layout_values.h"
+#include "engine/layout_track.h"
 #include "engine/log.h"
 
 namespace engine {
-
-using nlohmann::json;
-using namespace layout_values;
 
 KeyframeCallbackName splitKeyframeCallback(std::string_view text) {
     auto colon = text.find(':');
@@ -28,62 +23,6 @@ KeyframeCallbackName splitKeyframeCallback(std::string_view text) {
 }
 
 namespace {
-
-std::unordered_map<std::string, AnimatedPropertySetter>& animatedProperties() {
-    static std::unordered_map<std::string, AnimatedPropertySetter> props;
-    return props;
-}
-
-void applyAnimatedValue(Node& node, const std::string& property, const json& value) {
-    if (applyCoreProperty(node, property, value)) return;
-    auto it = animatedProperties().find(property);
-    if (it != animatedProperties().end()) {
-        it->second(node, value);
-        return;
-    }
-    log("layout: no setter for animated property '" + property + "'");
-}
-
-float eased(int easing, float rate, float t) {
-    switch (easing) {
-        case 2: return std::pow(t, rate);
-        case 3: return rate == 0 ? 1 : std::pow(t, 1 / rate);
-        case 4: {
-            t *= 2;
-            if (t < 1) return 0.5f * std::pow(t, rate);
-            return 1 - 0.5f * std::pow(2 - t, rate);
-        }
-        default: return t;
-    }
-}
-
-json interpolate(const json& a, const json& b, float t) {
-    if (a.is_number() && b.is_number()) return toFloat(a) + (toFloat(b) - toFloat(a)) * t;
-    if (a.is_array() && b.is_array() && a.size() == b.size()) {
-        json out = json::array();
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!a[i].is_number() || !b[i].is_number()) return a;
-            out.push_back(toFloat(a[i]) + (toFloat(b[i]) - toFloat(a[i])) * t);
-        }
-        return out;
-    }
-    return a;  // booleans, names: held until the next keyframe
-}
-
-// The value of a track at time `time`.
-json valueAt(const LayoutAnimationManager::Track& track, float time) {
-    const auto& k = track.keyframes;
-    if (time <= k.front().time) return k.front().value;
-    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
-        if (time < k[i + 1].time) {
-            if (k[i].easing == 1) return k[i].value;
-            float span = k[i + 1].time - k[i].time;
-            float t = span > 0 ? (time - k[i].time) / span : 1;
-            return interpolate(k[i].value, k[i + 1].value, eased(k[i].easing, k[i].rate, t));
-        }
-    }
-    return k.back().value;
-}
 
 // An action of a running sequence: tells its manager when it stops.
 class ManagedAction : public ActionInterval {
@@ -102,14 +41,14 @@ protected:
 // Drives one node property through its keyframes.
 class TrackAction : public ManagedAction {
 public:
-    TrackAction(LayoutAnimationManager* manager, LayoutAnimationManager::Track track)
-        : ManagedAction(manager, track.keyframes.back().time), track_(std::move(track)) {}
+    TrackAction(LayoutAnimationManager* manager, std::shared_ptr<const TrackPlan> plan)
+        : ManagedAction(manager, plan->duration()), plan_(std::move(plan)) {}
     void update(float t) override {
-        if (target_) applyAnimatedValue(*target_, track_.property, valueAt(track_, t * duration_));
+        if (target_) plan_->applyAt(*target_, t * duration_);
     }
 
 private:
-    LayoutAnimationManager::Track track_;
+    std::shared_ptr<const TrackPlan> plan_;
 };
 
 // Fires the keyframe call-backs of a sequence at their times and reports its end.
@@ -142,7 +81,7 @@ private:
 }  // namespace
 
 void LayoutAnimationManager::setAnimatedPropertySetter(const std::string& property, AnimatedPropertySetter setter) {
-    animatedProperties()[property] = std::move(setter);
+    animatedPropertySetters()[property] = std::move(setter);
 }
 
 LayoutAnimationManager::~LayoutAnimationManager() = default;
@@ -211,16 +150,16 @@ void LayoutAnimationManager::stopAnimations() {
     runningName_.clear();
 }
 
-void LayoutAnimationManager::startSequence(const Sequence& seqRef) {
+void LayoutAnimationManager::startSequence(const Sequence& seq) {
     RefPtr<LayoutAnimationManager> keep(this);
-    Sequence seq = seqRef;  // running may replace sequences_ entries' owners; work on a copy
     stopAnimations();
     runningName_ = seq.name;
     for (const auto& track : seq.tracks) {
         if (!track.node || track.keyframes.empty()) continue;
-        applyAnimatedValue(*track.node, track.property, track.keyframes.front().value);
+        if (!track.plan) track.plan = TrackPlan::make(track);
+        track.plan->applyFirst(*track.node);
         if (track.keyframes.size() > 1) {
-            RefPtr<Action> a(new TrackAction(this, track));
+            RefPtr<Action> a(new TrackAction(this, track.plan));
             running_.push_back(a);
             track.node->runAction(a);
         }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Action;
+class TrackPlan;
 
 struct LayoutCallback {
     std::string name;
@@ -52,6 +54,8 @@ public:
         RefPtr<Node> node;
         std::string property;  // position, scale, rotation, opacity, visible, color, spriteFrame...
         std::vector<Keyframe> keyframes;  // by time
+        // Made from the keyframes when the track first runs.
+        mutable std::shared_ptr<const TrackPlan> plan;
     };
     struct CallbackKey {
         float time = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,49 @@ TEST_F(LayoutTest, RegisteredTypesGetTheirPropertiesAndAnimatedSetters) {
     EXPECT_EQ(t->frame, "b.png");  // names hold until the next keyframe
     app.step(0.25f);
     EXPECT_EQ(t->frame, "c.png");
+}
+
+// Each animated core property reaches its node with the value its keyframes
+// give a quarter of the way through a one-second segment; a track whose
+// keyframes mix forms holds each keyframe's own value.
+TEST_F(LayoutTest, KeyframesOfEachPropertyReachTheirNode) {
+    struct Case {
+        const char* property;
+        const char* from;
+        const char* to;
+        const char* easing;
+        std::function<std::string(const Node&)> read;
+        std::string expected;
+    };
+    auto pairOf = [](float a, float b) { return std::to_string(a) + "," + std::to_string(b); };
+    const Case cases[] = {
+        {"position", "[0, 0]", "[100, 40]", "linear", [&](const Node& n) { return pairOf(n.getPosition().x, n.getPosition().y); }, pairOf(25, 10)},
+        {"anchor", "[0, 0]", "[1, 0.5]", "linear", [&](const Node& n) { return pairOf(n.getAnchorPoint().x, n.getAnchorPoint().y); }, pairOf(0.25f, 0.125f)},
+        {"size", "[0, 0]", "[40, 80]", "linear", [&](const Node& n) { return pairOf(n.getContentSize().width, n.getContentSize().height); }, pairOf(10, 20)},
+        {"scale", "1", "3", "in", [&](const Node& n) { return pairOf(n.getScaleX(), n.getScaleY()); }, pairOf(1.125f, 1.125f)},
+        {"scale", "[1, 1]", "[3, 5]", "linear", [&](const Node& n) { return pairOf(n.getScaleX(), n.getScaleY()); }, pairOf(1.5f, 2)},
+        {"scale", "2", "[3, 3]", "linear", [&](const Node& n) { return pairOf(n.getScaleX(), n.getScaleY()); }, pairOf(2, 2)},
+        {"scaleX", "0", "8", "linear", [&](const Node& n) { return pairOf(n.getScaleX(), n.getScaleY()); }, pairOf(2, 1)},
+        {"scaleY", "0", "8", "inout", [&](const Node& n) { return pairOf(n.getScaleX(), n.getScaleY()); }, pairOf(1, 1)},
+        {"rotation", "0", "90", "out", [&](const Node& n) { return std::to_string(n.getRotation()); }, std::to_string(45.0f)},
+        {"opacity", "0", "255", "linear", [&](const Node& n) { return std::to_string(n.getOpacity()); }, "64"},
+        {"color", "[0, 40, 0]", "[255, -200, 2000]", "linear",
+         [&](const Node& n) { return std::to_string(n.getColor().r) + "," + std::to_string(n.getColor().g) + "," + std::to_string(n.getColor().b); },
+         "64,0,255"},
+        {"visible", "false", "true", "linear", [&](const Node& n) { return std::string(n.isVisible() ? "shown" : "hidden"); }, "hidden"},
+        {"opacity", "0", "255", "instant", [&](const Node& n) { return std::to_string(n.getOpacity()); }, "0"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"sequences": [{"name": "s"}], "root": {"keyframes": {"s": {")") +
+                                 c.property + R"(": [{"time": 0, "value": )" + c.from + R"(, "easing": ")" + c.easing +
+                                 R"("}, {"time": 1, "value": )" + c.to + "}]}}}}";
+        LayoutDocument doc = LayoutReader().readString(text, c.property);
+        app.scene()->addChild(doc.root);
+        doc.animationManagers.back().manager->runAnimationsForSequenceNamed("s");
+        app.step(0.25f);
+        EXPECT_EQ(c.read(*doc.root), c.expected) << c.property << " " << c.from << " to " << c.to << " " << c.easing;
+        doc.root->removeFromParent(true);
+    }
 }
 
 TEST_F(LayoutTest, FaultyFilesThrowErrorsNamingTheFile) {

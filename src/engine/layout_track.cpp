@@ -1,0 +1,180 @@
+#include "engine/layout_track.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/layout_values.h"
+#include "engine/log.h"
+
+namespace engine {
+
+using nlohmann::json;
+using namespace layout_values;
+
+std::unordered_map<std::string, AnimatedPropertySetter>& animatedPropertySetters() {
+    static std::unordered_map<std::string, AnimatedPropertySetter> setters;
+    return setters;
+}
+
+namespace {
+
+void applyAnimatedValue(Node& node, const std::string& property, const json& value, bool coreName) {
+    if (coreName && applyCoreProperty(node, property, value)) return;
+    auto it = animatedPropertySetters().find(property);
+    if (it != animatedPropertySetters().end()) {
+        it->second(node, value);
+        return;
+    }
+    log("layout: no setter for animated property '" + property + "'");
+}
+
+float eased(int easing, float rate, float t) {
+    switch (easing) {
+        case 2: return std::pow(t, rate);
+        case 3: return rate == 0 ? 1 : std::pow(t, 1 / rate);
+        case 4: {
+            t *= 2;
+            if (t < 1) return 0.5f * std::pow(t, rate);
+            return 1 - 0.5f * std::pow(2 - t, rate);
+        }
+        default: return t;
+    }
+}
+
+float blend(float a, float b, float t) { return a + (b - a) * t; }
+
+json interpolate(const json& a, const json& b, float t) {
+    if (a.is_number() && b.is_number()) return blend(toFloat(a), toFloat(b), t);
+    if (a.is_array() && b.is_array() && a.size() == b.size()) {
+        json out = json::array();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!a[i].is_number() || !b[i].is_number()) return a;
+            out.push_back(blend(toFloat(a[i]), toFloat(b[i]), t));
+        }
+        return out;
+    }
+    return a;  // booleans, names: held until the next keyframe
+}
+
+// What a number goes through on its way from a JSON value to a property.
+float bounded(float v) { return static_cast<float>(std::clamp(static_cast<double>(v), -1e7, 1e7)); }
+
+bool isNumbers(const json& v, std::size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    return std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); });
+}
+
+}  // namespace
+
+template <typename Keys>
+TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time) {
+    if (time <= k.front().time) return {0};
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+        if (time < k[i + 1].time) {
+            if (k[i].easing == 1) return {i};
+            const float span = k[i + 1].time - k[i].time;
+            const float t = span > 0 ? (time - k[i].time) / span : 1;
+            return {i, true, eased(k[i].easing, k[i].rate, t)};
+        }
+    }
+    return {k.size() - 1};
+}
+
+std::shared_ptr<const TrackPlan> TrackPlan::make(const LayoutAnimationManager::Track& track) {
+    auto plan = std::make_shared<TrackPlan>();
+    const auto& frames = track.keyframes;
+    plan->duration_ = frames.empty() ? 0 : frames.back().time;
+    auto all = [&](auto&& test) {
+        return std::all_of(frames.begin(), frames.end(), [&](const auto& f) { return test(f.value); });
+    };
+    const std::string& p = track.property;
+    auto number = [](const json& v) { return v.is_number(); };
+    auto pair = [](const json& v) { return isNumbers(v, 2); };
+    Kind kind = Kind::Json;
+    int n = 0;
+    if (frames.empty()) {
+    } else if ((p == "position" || p == "anchor" || p == "size" || p == "scale") && all(pair)) {
+        kind = p == "position" ? Kind::Position : p == "anchor" ? Kind::Anchor : p == "size" ? Kind::Size : Kind::ScaleXY;
+        n = 2;
+    } else if ((p == "scale" || p == "scaleX" || p == "scaleY" || p == "rotation" || p == "opacity") && all(number)) {
+        kind = p == "scale" ? Kind::Scale : p == "scaleX" ? Kind::ScaleX : p == "scaleY" ? Kind::ScaleY
+             : p == "rotation" ? Kind::Rotation : Kind::Opacity;
+        n = 1;
+    } else if (p == "color" && all([](const json& v) { return isNumbers(v, 3); })) {
+        kind = Kind::Color;
+        n = 3;
+    } else if (p == "visible" && all([](const json& v) { return v.is_boolean(); })) {
+        kind = Kind::Visible;
+    }
+    plan->kind_ = kind;
+    plan->components_ = n;
+    if (kind == Kind::Json) {
+        plan->property_ = p;
+        plan->coreName_ = isCoreKey(p);
+        plan->json_ = frames;
+        return plan;
+    }
+    for (const auto& f : frames) {
+        Key k{f.time, {0, 0, 0}, f.easing, f.rate};
+        if (kind == Kind::Visible) {
+            k.v[0] = f.value.get<bool>() ? 1.0f : 0.0f;
+        } else if (n == 1) {
+            k.v[0] = toFloat(f.value);
+        } else {
+            for (int c = 0; c < n; ++c) k.v[c] = toFloat(f.value[static_cast<std::size_t>(c)]);
+        }
+        plan->keys_.push_back(k);
+    }
+    return plan;
+}
+
+void TrackPlan::applyAt(Node& node, float time) const {
+    if (kind_ == Kind::Json) {
+        applyJson(node, time);
+        return;
+    }
+    const Moment m = momentAt(keys_, time);
+    const Key& a = keys_[m.key];
+    if (!m.blend || kind_ == Kind::Visible) {
+        applyNumbers(node, a.v);
+        return;
+    }
+    const Key& b = keys_[m.key + 1];
+    float v[3];
+    for (int c = 0; c < components_; ++c) v[c] = bounded(blend(a.v[c], b.v[c], m.weight));
+    applyNumbers(node, v);
+}
+
+void TrackPlan::applyNumbers(Node& node, const float* v) const {
+    switch (kind_) {
+        case Kind::Position: node.setPosition({v[0], v[1]}); break;
+        case Kind::Anchor: node.setAnchorPoint({v[0], v[1]}); break;
+        case Kind::Size: node.setContentSize({v[0], v[1]}); break;
+        case Kind::Scale: node.setScale(v[0]); break;
+        case Kind::ScaleXY: node.setScale(v[0], v[1]); break;
+        case Kind::ScaleX: node.setScaleX(v[0]); break;
+        case Kind::ScaleY: node.setScaleY(v[0]); break;
+        case Kind::Rotation: node.setRotation(v[0]); break;
+        case Kind::Opacity: node.setOpacity(static_cast<int>(std::lround(v[0]))); break;
+        case Kind::Color: {
+            auto channel = [](float x) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(x)), 0, 255)); };
+            node.setColor({channel(v[0]), channel(v[1]), channel(v[2])});
+            break;
+        }
+        case Kind::Visible: node.setVisible(v[0] != 0); break;
+        case Kind::Json: break;
+    }
+}
+
+void TrackPlan::applyJson(Node& node, float time) const {
+    if (json_.empty()) return;
+    const Moment m = momentAt(json_, time);
+    const auto& a = json_[m.key].value;
+    if (!m.blend) {
+        applyAnimatedValue(node, property_, a, coreName_);
+        return;
+    }
+    applyAnimatedValue(node, property_, interpolate(a, json_[m.key + 1].value, m.weight), coreName_);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A keyframe track made ready to run. Tracks of the core number properties
+// (position, anchor, size, scale, rotation, opacity, colour, visibility)
+// whose keyframes all take the property's form are read into numbers once,
+// so a frame finds and applies its value without building JSON; any other
+// track applies its JSON keyframes as they are. Both give the same values.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/layout_animation_manager.h"
+
+namespace engine {
+
+class TrackPlan {
+public:
+    static std::shared_ptr<const TrackPlan> make(const LayoutAnimationManager::Track& track);
+
+    // The time of the last keyframe.
+    float duration() const { return duration_; }
+    // Applies the track's value at `time` seconds from its start.
+    void applyAt(Node& node, float time) const;
+    void applyFirst(Node& node) const { applyAt(node, -1); }
+
+private:
+    enum class Kind { Json, Position, Anchor, Size, Scale, ScaleXY, ScaleX, ScaleY, Rotation, Opacity, Color, Visible };
+    struct Key {
+        float time = 0;
+        float v[3] = {0, 0, 0};
+        int easing = 0;
+        float rate = 2;
+    };
+    // The keyframe index held at `time`, or the segment to blend with its weight.
+    struct Moment {
+        std::size_t key = 0;
+        bool blend = false;
+        float weight = 0;
+    };
+    template <typename Keys>
+    static Moment momentAt(const Keys& keys, float time);
+    void applyNumbers(Node& node, const float* v) const;
+    void applyJson(Node& node, float time) const;
+
+    Kind kind_ = Kind::Json;
+    int components_ = 0;
+    float duration_ = 0;
+    std::vector<Key> keys_;                                // the number kinds
+    std::string property_;                                 // Json
+    bool coreName_ = false;                                // Json: a core property with values of another form
+    std::vector<LayoutAnimationManager::Keyframe> json_;   // Json
+};
+
+// Setters for animated properties the core does not know, by property name.
+std::unordered_map<std::string, AnimatedPropertySetter>& animatedPropertySetters();
+
+}  // namespace engine
