@@ -4,7 +4,7 @@
 // the same seed and draw from copies of one sequence, so the same swaps make
 // the same moves on the same boards; the swaps are chosen beforehand, out of
 // the timing. The ratio of the two per_move figures is what the play screen
-// adds to a move. Target: at most 2.
+// adds to a move. Target: at most 2. The figures are the game thread's time.
 //
 // To profile the moves alone: valgrind --tool=callgrind --toggle-collect='*playScript*'
 
@@ -19,6 +19,7 @@
 #include "engine/headless_app.h"
 #include "engine/random.h"
 #include "frame/Common.h"
+#include "frame/SaveWriter.h"
 #include "stage/TestStage.h"
 #include "testkit/HeadlessFlow.h"
 #include "testkit/StageWorld.h"
@@ -70,6 +71,8 @@ void setPerMove(benchmark::State& state, const Script& script) {
 
 void BM_MoveOnPlayScreen(benchmark::State& state) {
     StageWorld world("stage-move-bench", kOpenSeed);
+    // As in the game, the move's save is written by the writer thread.
+    SaveWriter::setBackground(true);
     const int stageId = static_cast<int>(state.range(0));
     const Script script = scriptFor(*StageDataPlayer::instance().stageInfoForId(stageId));
     for (auto _ : state) {
@@ -98,6 +101,7 @@ void BM_MoveOnPlayScreen(benchmark::State& state) {
         if (!same) state.SkipWithError("the play screen's board left the headless one");
         state.ResumeTiming();
     }
+    SaveWriter::setBackground(false);
     setPerMove(state, script);
 }
 
