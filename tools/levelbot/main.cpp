@@ -271,6 +271,9 @@ int runCheck(const Options& o, const StageTable& table) {
         jobs.push_back({id, BotPolicy::Strong});
         if (DifficultyBands::isTutorial(id)) jobs.push_back({id, BotPolicy::Greedy});
     }
+    // Later stages are longer and harder to a first win: started first, they
+    // do not leave one thread playing alone at the end.
+    std::reverse(jobs.begin(), jobs.end());
     std::mutex lock;
     std::vector<std::string> faults;
     std::atomic<long> plays{0};
