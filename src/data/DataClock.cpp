@@ -50,6 +50,9 @@ long long countdownStart() {
     return latestRead();
 }
 
+long long latestSeen() { return latestRead(); }
+void noteSeen(long long t) { latestRead() = std::max(latestRead(), t); }
+
 CalendarDay today() {
     if (todayFn()) return todayFn()();
     const engine::CalendarDate d = engine::platform().localDate();

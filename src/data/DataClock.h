@@ -19,6 +19,11 @@ long long now();
 // this run has read when the clock has been set back since, so that putting
 // the clock right again does not pay for the time it was behind.
 long long countdownStart();
+// The latest time read (this run or, once noted, an earlier one), and a time
+// an earlier run had read, so that a start with the clock set back since
+// the last play starts no countdown before it.
+long long latestSeen();
+void noteSeen(long long t);
 // Today's local date.
 CalendarDay today();
 // A uniform pick in 0..count-1 (count > 0).

@@ -15,6 +15,8 @@ constexpr std::string_view kFile = "pNormalLayer";
 constexpr std::string_view kTable = "playInfo";
 // The store transactions granted, oldest first.
 constexpr const char* kTransactions = "grantedTransactions";
+// The latest wall-clock time the game had read when the record was saved.
+constexpr const char* kClockSeen = "clockSeen";
 
 std::unique_ptr<PlayerData>& slot() {
     static std::unique_ptr<PlayerData> instance;
@@ -63,6 +65,7 @@ PlayerData& PlayerData::getInstance() {
 void PlayerData::resetInstance() { slot().reset(); }
 
 PlayerData::PlayerData() {
+    DataClock::now();  // so that even a new player's first save says when it was made
     SaveSlot::ReadResult read = SaveSlot::read(kFile, kTable);
     if (read.outcome == SaveSlot::ReadOutcome::Read) {
         record_ = sanitise(read.record);
@@ -70,6 +73,7 @@ PlayerData::PlayerData() {
         record_ = defaultRecord();
         saveChange();
     }
+    if (record_[kClockSeen].isNumber()) DataClock::noteSeen(record_[kClockSeen].intOr(0));
     regenerate();
 }
 
@@ -192,7 +196,10 @@ bool PlayerData::grantPurchasedGolds(long long golds, std::string_view transacti
     return true;
 }
 
-void PlayerData::saveChange() { SaveSlot::write(kFile, kTable, record_); }
+void PlayerData::saveChange() {
+    if (DataClock::latestSeen() > 0) record_.set(kClockSeen, DataClock::latestSeen());
+    SaveSlot::write(kFile, kTable, record_);
+}
 
 bool PlayerData::isBgMusicOn() const { return record_["SettingInfo"]["settingBgMusic"].boolOr(true); }
 bool PlayerData::isEffectMusicOn() const { return record_["SettingInfo"]["setttingEffectMusic"].boolOr(true); }

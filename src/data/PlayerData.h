@@ -5,7 +5,9 @@
 //
 // Hearts come back one per PERHEARTTIME seconds of wall-clock time, applied
 // whenever they are read, so no timer runs while the game is closed. While
-// the clock is behind the countdown's start no time is counted.
+// the clock is behind the countdown's start no time is counted, and a
+// countdown never starts before the latest time the game has read, in this
+// run or when it last saved the record.
 
 #include <cstddef>
 #include <string>

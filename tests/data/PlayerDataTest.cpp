@@ -11,7 +11,12 @@ namespace {
 class PlayerDataTest : public DataTest {
 protected:
     PlayerData& player() { return PlayerData::getInstance(); }
-    void reload() { PlayerData::resetInstance(); }
+    // As a new start: the store reads its file again and the clock forgets
+    // what this run has read.
+    void reload() {
+        PlayerData::resetInstance();
+        DataClock::setNow([this] { return now; });
+    }
 };
 
 TEST_F(PlayerDataTest, NewPlayerStartsFromDefaultsWrittenAtOnce) {
@@ -24,7 +29,9 @@ TEST_F(PlayerDataTest, NewPlayerStartsFromDefaultsWrittenAtOnce) {
     EXPECT_TRUE(player().isEffectMusicOn());
     const Value onDisk = readSave("pNormalLayer", "playInfo");
     ASSERT_TRUE(onDisk.isTable());
-    EXPECT_EQ(onDisk, PlayerData::defaultRecord());
+    Value expected = PlayerData::defaultRecord();
+    expected.set("clockSeen", now);
+    EXPECT_EQ(onDisk, expected);
 }
 
 struct HeartsCase {
@@ -107,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"an hour back, then right again", {{0, 2}, {-3600, 0, true}, {5, 0, true}}, 3, 595},
         ClockCase{"back and forward while the game runs", {{0, 2}, {-3600}, {-3594}, {6}}, 3, 594},
         ClockCase{"back, then past the period", {{0, 2}, {-3600, 0, true}, {650, 0, true}}, 4, 550},
-        ClockCase{"spent while the clock is back, then right again", {{0}, {-3600, 2}, {5}}, 3, 595}));
+        ClockCase{"spent while the clock is back, then right again", {{0}, {-3600, 2}, {5}}, 3, 595},
+        ClockCase{"spent at a start with the clock back, then right again", {{0}, {-3600, 2, true}, {5, 0, true}}, 3, 595}));
 
 TEST_F(PlayerDataTest, SpendingTheLastHeartAndRefusingMore) {
     player().subHearts(4);
