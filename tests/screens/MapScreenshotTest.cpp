@@ -200,10 +200,27 @@ protected:
         app->step();
         return find<MissionStartLayer>();
     }
-    // Plays the stage of a level start to its end, won or lost, and leaves
-    // the banner behind.
-    void playAndEnd(MissionStartLayer& start, bool win) {
-        tapOutlet(start, "_tBtn_play");
+    // A fresh map with `furthest` reached, and the level start a tap on the
+    // button of stage `id` opens.
+    std::shared_ptr<MissionStartLayer> levelStartFromTheMap(int furthest, int id) {
+        pastFirstStage();
+        reachStage(furthest);
+        openMap();
+        app->advance(1);
+        return tapStage(id);
+    }
+    template <class Screen>
+    void tapOn(std::string_view outlet) {
+        auto screen = find<Screen>();
+        ASSERT_TRUE(screen);
+        tapOutlet(*screen, outlet);
+    }
+    // Plays stage 2 from its button on the map to its end, won or lost,
+    // and leaves the banner behind.
+    void playStageTwoToItsEnd(bool win) {
+        auto start = levelStartFromTheMap(2, 2);
+        ASSERT_TRUE(start);
+        tapOutlet(*start, "_tBtn_play");
         ASSERT_TRUE(G_testStage);
         app->advance(2.6f);
         auto& board = *G_testStage->fruitChessBox;
@@ -259,56 +276,33 @@ TEST_F(MapWalletTest, TheWalletStaysInViewAndNothingIsLeftBareOnEveryPath) {
         std::function<void()> reach;  // the last input comes last
         const char* standing;         // the dialog at rest over the map, "" for none
     };
-    const auto stageTwoReached = [this] {
-        pastFirstStage();
-        reachStage(2);
-        openMap();
-        app->advance(1);
-    };
     const Path paths[] = {
         {"first start", [this] { openMap(); }, "MissionStartLayer"},
-        {"stage button", [&] { stageTwoReached(); ASSERT_TRUE(tapStage(2)); }, "MissionStartLayer"},
+        {"stage button", [this] { ASSERT_TRUE(levelStartFromTheMap(2, 2)); }, "MissionStartLayer"},
         {"won stage, walk to the next level start",
-         [&] {
-             stageTwoReached();
-             auto start = tapStage(2);
-             ASSERT_TRUE(start);
-             playAndEnd(*start, true);
-             auto win = find<FruitGameGotLayer>();
-             ASSERT_TRUE(win);
-             tapOutlet(*win, "btn_next");
+         [this] {
+             playStageTwoToItsEnd(true);
+             tapOn<FruitGameGotLayer>("btn_next");
          },
          "MissionStartLayer"},
         {"lost stage given up",
-         [&] {
-             stageTwoReached();
-             auto start = tapStage(2);
-             ASSERT_TRUE(start);
-             playAndEnd(*start, false);
-             auto offer = find<FarmGameGiveUpLayer>();
-             ASSERT_TRUE(offer);
-             tapOutlet(*offer, "btn_giveup");
+         [this] {
+             playStageTwoToItsEnd(false);
+             tapOn<FarmGameGiveUpLayer>("btn_giveup");
          },
          ""},
         {"level start closed",
-         [&] {
-             stageTwoReached();
-             auto start = tapStage(2);
-             ASSERT_TRUE(start);
+         [this] {
+             ASSERT_TRUE(levelStartFromTheMap(2, 2));
              app->advance(1);
-             tapOutlet(*start, "tBtn_close");
+             tapOn<MissionStartLayer>("tBtn_close");
          },
          ""},
         {"prop purchase over the level start",
-         [&] {
-             pastFirstStage();
-             reachStage(4);
-             openMap();
+         [this] {
+             ASSERT_TRUE(levelStartFromTheMap(4, 4));
              app->advance(1);
-             auto start = tapStage(4);
-             ASSERT_TRUE(start);
-             app->advance(1);
-             tapOutlet(*start, "tBtn_item1");
+             tapOn<MissionStartLayer>("tBtn_item1");
          },
          "PurchasePropsItemLayer"},
     };
