@@ -10,23 +10,42 @@
 #include "screens/GameStartUp.h"
 #include "stage/StageScreens.h"
 
-GameRun::GameRun(std::uint64_t seed, const std::function<void()>& prepareSaves) : world_("gamerun") {
+GameRun::GameRun(std::uint64_t seed, const std::function<void()>& prepareSaves, engine::FakePlatform platform)
+    : seed_(seed), world_("gamerun") {
     if (prepareSaves) {
         world_.registerStores();
         prepareSaves();
         world_.unregisterStores();
-        GameWorld::dropStores();
         if (SaveSlot::writesHeld()) SaveSlot::writeHeld();
+        GameWorld::dropStores();
     }
     oldAudio_ = engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();
-    engine::clearFatalStop();
-    app_ = std::make_unique<engine::HeadlessApp>(seed);
-    app_->platform().directory = world_.saveFolder().slashed();
-    startGame();
+    platform.directory = world_.saveFolder().slashed();
+    start(platform);
 }
 
 GameRun::~GameRun() {
+    stop();
+    engine::setAudio(std::move(oldAudio_));
+}
+
+void GameRun::restart() {
+    const engine::FakePlatform platform = app_->platform();
+    stop();
+    if (SaveSlot::writesHeld()) SaveSlot::writeHeld();
+    GameWorld::dropStores();
+    start(platform);
+}
+
+void GameRun::start(const engine::FakePlatform& platform) {
+    engine::clearFatalStop();
+    app_ = std::make_unique<engine::HeadlessApp>(seed_);
+    app_->platform() = platform;
+    startGame();
+}
+
+void GameRun::stop() {
     endGame();
     app_.reset();
     setStageScreens(nullptr);
@@ -34,5 +53,4 @@ GameRun::~GameRun() {
     GV_Instance = GameInstance{};
     mainLayer = nullptr;
     engine::clearFatalStop();
-    engine::setAudio(std::move(oldAudio_));
 }

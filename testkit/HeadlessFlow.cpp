@@ -157,6 +157,26 @@ std::optional<std::pair<int, int>> firstPlainClearingSwap(FruitChessBox& board) 
     return first;
 }
 
+std::optional<std::pair<int, int>> goalSwap(FruitChessBox& board, const std::set<int>& wanted, bool avoidGoals) {
+    std::optional<std::pair<int, int>> best;
+    int bestScore = -1;
+    forEachClearingSwap(board, [&](int i, int j, const MatchCheckResult* clear) {
+        if (!clear) return;
+        int goals = 0;
+        for (const auto& g : clear->groups)
+            for (int c : g.array) {
+                const int v = board.cb_cgArray[c].item.cg_value;
+                goals += wanted.count(isDirtyFruitCode(v) ? v - 6 : v) ? 1 : 0;  // a dirty piece counts as its kind
+            }
+        const int score = avoidGoals ? 10000 - goals * 100 - j : goals * 100 + j;
+        if (score > bestScore) {
+            bestScore = score;
+            best = std::make_pair(i, j);
+        }
+    });
+    return best;
+}
+
 std::vector<std::pair<std::pair<int, int>, int>> HeadlessStage::scoredMoves() {
     std::vector<std::pair<std::pair<int, int>, int>> out;
     forEachClearingSwap(board, [&](int a, int b, const MatchCheckResult* clear) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,11 @@ void forEachClearingSwap(FruitChessBox& board, const std::function<void(int a, i
 // The first of those swaps that moves two plain pieces: a scripted player's
 // move that no special piece or ground turns into something else.
 std::optional<std::pair<int, int>> firstPlainClearingSwap(FruitChessBox& board);
+
+// The clearing swap of plain matches (bombs left alone) that clears most of
+// the `wanted` kinds, as low on the board as it can, where more falls after;
+// with `avoidGoals` the one that clears fewest, as high as it can.
+std::optional<std::pair<int, int>> goalSwap(FruitChessBox& board, const std::set<int>& wanted, bool avoidGoals);
 
 // One finger drags the piece in cell `from` onto cell `to`, as the touch
 // layer hands a drag to the board.

@@ -4,9 +4,6 @@
 
 #include "ScreensFixture.h"
 
-#include <set>
-
-#include "board/FriuteEliminate.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "frame/UI.h"
@@ -20,37 +17,8 @@
 #include "screens/MapScrollLayer.h"
 #include "screens/MissionStartLayer.h"
 #include "stage/StageDriving.h"
-#include "stage/TeachBase.h"
-#include "stage/TeachDataPlayer.h"
+#include "testkit/GamePlayerTouches.h"
 #include "testkit/HeadlessFlow.h"
-
-namespace {
-
-int kindOf(int v) { return v > 6 && v <= 12 ? v - 6 : v; }
-
-// The swap that clears most of the goal pieces still wanted, as low on the
-// board as it can; with `avoidGoals` the one that clears fewest, as high as it can.
-// Bombs are left alone: the solver plays plain matches.
-std::optional<std::pair<int, int>> chooseSwap(FruitChessBox& b, const std::set<int>& wanted, bool avoidGoals) {
-    std::optional<std::pair<int, int>> best;
-    int bestScore = -1;
-    forEachClearingSwap(b, [&](int i, int j, const MatchCheckResult* clear) {
-        if (!clear) return;
-        int goals = 0;
-        for (const auto& g : clear->groups)
-            for (int c : g.array) goals += wanted.count(kindOf(b.cb_cgArray[c].item.cg_value)) ? 1 : 0;
-        // Winning: the most goal pieces, low on the board, where more
-        // falls after. Losing: none, near the top, where little does.
-        const int score = avoidGoals ? 10000 - goals * 100 - j : goals * 100 + j;
-        if (score > bestScore) {
-            bestScore = score;
-            best = std::make_pair(i, j);
-        }
-    });
-    return best;
-}
-
-}  // namespace
 
 class GameLoopTest : public ScreensTest {
 protected:
@@ -59,7 +27,7 @@ protected:
         steps.createMap(mainLayer);
         app->advance(1);
     }
-    engine::Vec2 cellPoint(int cell) const { return driving::cellPoint(*G_testStage, cell); }
+    engine::Vec2 cellPoint(int cell) const { return cellOnScreen(*G_testStage, cell); }
     // Waits for the level start of `stageId` (the map's walk takes a while).
     std::shared_ptr<MissionStartLayer> levelStartOf(int stageId) {
         for (int i = 0; i < 100; ++i) {
@@ -68,13 +36,6 @@ protected:
         }
         return nullptr;
     }
-    // Goal kinds the stage still needs.
-    std::set<int> wanted() const {
-        std::set<int> out;
-        for (const auto& [type, item] : G_testStage->tab_missionItem)
-            if (item.currCount < item.totalCount) out.insert(type);
-        return out;
-    }
     // Plays the running stage until it ends; true for a win screen.
     bool playStage(bool tryToLose = false) {
         const int id = G_testStage->stageId;
@@ -82,19 +43,9 @@ protected:
             if (find<FarmGameFinishTipsLayer>()) sawBanner = true;
             if (find<FruitGameGotLayer>()) return true;
             if (find<GiveUpOffer>()) return false;
-            auto overlay = TeachDataPlayer::instance().heldOverlay(id);
-            if (overlay && overlay->onScreen()) {
-                const TeachStep& step = overlay->inf[overlay->curStep - 1];
-                if (step.isMove && *step.isMove)
-                    driving::drag(*app, cellPoint(step.sdIndex->first), cellPoint(step.sdIndex->second));
-                else if (step.isMove)
-                    app->tap(cellPoint(step.sdIndex->first));
-                else if (step.boundBox)
-                    app->tap(ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(engine::Vec2{320, 568}));
-                else
-                    app->tap({320, 568});
-            } else if (!G_testStage->fruitChessBox->getLockScreen() && ScreenProbe::topDialog().empty()) {
-                if (auto move = chooseSwap(*G_testStage->fruitChessBox, wanted(), tryToLose))
+            const bool tutorial = followTutorialStep(*app, *G_testStage);
+            if (!tutorial && !G_testStage->fruitChessBox->getLockScreen() && ScreenProbe::topDialog().empty()) {
+                if (auto move = goalSwap(*G_testStage->fruitChessBox, openGoals(*G_testStage), tryToLose))
                     driving::drag(*app, cellPoint(move->first), cellPoint(move->second));
             }
             app->advance(0.5f);

@@ -1,0 +1,46 @@
+#include "testkit/GamePlayerTouches.h"
+
+#include "frame/ScreenProbe.h"
+#include "stage/TeachBase.h"
+#include "stage/TeachDataPlayer.h"
+#include "stage/TestStage.h"
+
+engine::Vec2 cellOnScreen(const TestStage& stage, int cell) {
+    const engine::Point p = stage.fruitChessBox->getXYWithIndex(cell);
+    engine::Node* board = stage.chessBoxAnimObj ? stage.chessBoxAnimObj->boardLayer() : nullptr;
+    return board ? board->convertToWorldSpace(p) : p;
+}
+
+void dragOnScreen(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to) {
+    app.touchDown(from);
+    app.step();
+    app.touchMove(to);
+    app.step();
+    app.touchUp(to);
+    app.step();
+}
+
+bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage) {
+    auto overlay = TeachDataPlayer::instance().heldOverlay(stage.stageId);
+    if (!overlay || !overlay->onScreen() || overlay->curStep < 1 ||
+        overlay->curStep > static_cast<int>(overlay->inf.size()))
+        return false;
+    const TeachStep& step = overlay->inf[static_cast<std::size_t>(overlay->curStep - 1)];
+    const engine::Vec2 middle{320, 568};
+    if (step.isMove && step.sdIndex && *step.isMove)
+        dragOnScreen(app, cellOnScreen(stage, step.sdIndex->first), cellOnScreen(stage, step.sdIndex->second));
+    else if (step.isMove && step.sdIndex)
+        app.tap(cellOnScreen(stage, step.sdIndex->first));
+    else if (step.boundBox)
+        app.tap(ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(middle));
+    else
+        app.tap(middle);
+    return true;
+}
+
+std::set<int> openGoals(const TestStage& stage) {
+    std::set<int> out;
+    for (const auto& [type, item] : stage.tab_missionItem)
+        if (item.currCount < item.totalCount) out.insert(type);
+    return out;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Touches on the play screen as a player makes them: a cell's point on the
+// screen, a drag, the tutorial's step done as it asks, the goals still open.
+
+#include <set>
+
+#include "engine/geometry.h"
+#include "engine/headless_app.h"
+
+class TestStage;
+
+// The screen point (design units, y up) at the centre of a board cell.
+engine::Vec2 cellOnScreen(const TestStage& stage, int cell);
+// Down, one frame, a move to `to`, one frame, up, one frame.
+void dragOnScreen(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to);
+// Does the step of the stage's tutorial on screen (its swap, its tap, or a
+// tap on its cut-out); false when no tutorial stands.
+bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage);
+// The goal kinds the stage still needs.
+std::set<int> openGoals(const TestStage& stage);

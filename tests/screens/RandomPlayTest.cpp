@@ -1,0 +1,36 @@
+// The whole game under random input, as its binary starts it, from fresh
+// and from rich saves: no error, no stop, no input that hangs, no screen
+// stuck, no memory lost; and the play gets to the win screen, the
+// out-of-moves offers, the shops and the task screens. The longer soak is
+// the randomplay tool; each report here names its seed and how to replay it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "testkit/GamePlayer.h"
+
+TEST(RandomPlay, FreshAndRichSavesReachEveryKindOfScreenWithoutAFault) {
+    struct Run {
+        std::uint64_t seed;
+        bool rich;
+    };
+    std::map<std::string, int> reached;
+    for (const Run run : {Run{11, false}, Run{12, true}, Run{13, false}, Run{14, true}}) {
+        RandomPlayOptions options;
+        options.seed = run.seed;
+        options.richSaves = run.rich;
+        options.inputs = 1500;
+        const RandomPlayReport report = playRandomly(options);
+        std::fputs(report.text().c_str(), stdout);
+        EXPECT_TRUE(report.ok()) << report.text();
+        for (const auto& [screen, n] : report.reached) reached[screen] += n;
+    }
+    for (const char* screen : {"FruitGameGotLayer", "FarmInBillingPurchaseLayer (coins)",
+                               "FarmInBillingPurchaseLayer (gems)", "PurchasePropsItemLayer", "TaskDailyView",
+                               "TaskLoginView"})
+        EXPECT_GT(reached[screen], 0) << screen << " was never reached";
+    EXPECT_GT(reached["FarmGameGiveUpLayer"] + reached["FarmBossGiveUpLayer"], 0) << "no out-of-moves offer was reached";
+}

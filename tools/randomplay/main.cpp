@@ -1,0 +1,101 @@
+// The random-input soak of the whole game: runs of the random player one
+// after another, fresh and rich saves in turn, each with the next seed,
+// until the time or the count of runs is up or a run fails. A failing run
+// prints its seed and the line that replays it.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "testkit/GamePlayer.h"
+
+namespace {
+
+const char* kUsage = R"(usage: randomplay [options]
+  --seed N       seed of the first run (default: from the clock); run k uses N + k
+  --inputs N     inputs per run (default 5000)
+  --runs N       stop after N runs (default: when --minutes are up)
+  --minutes M    stop starting runs after M minutes (default 10)
+  --fresh        every run from a fresh save folder
+  --rich         every run from the saves of a player far into the game
+                 (default: fresh and rich in turn)
+  --stuck N      inputs without a change that count as a stuck screen (default 400)
+  --hang S       real seconds one input may take (default 60)
+  --echo         print the game's console lines as they come
+example: randomplay --seed 17 --inputs 3000 --rich
+)";
+
+[[noreturn]] void usageError(const std::string& what) {
+    std::fprintf(stderr, "randomplay: %s\n%s", what.c_str(), kUsage);
+    std::exit(2);
+}
+
+long long number(int& i, int argc, char** argv) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) usageError(option + " needs a value");
+    char* end = nullptr;
+    const long long v = std::strtoll(argv[++i], &end, 10);
+    if (*end != '\0' || v < 0) usageError("bad number for " + option + ": " + argv[i]);
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RandomPlayOptions base;
+    base.inputs = 5000;
+    std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count() % 1'000'000'000);
+    long long runs = 0;
+    double minutes = 10;
+    enum { Alternate, Fresh, Rich } saves = Alternate;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--seed") {
+            seed = static_cast<std::uint64_t>(number(i, argc, argv));
+        } else if (arg == "--inputs") {
+            base.inputs = static_cast<int>(number(i, argc, argv));
+        } else if (arg == "--runs") {
+            runs = number(i, argc, argv);
+        } else if (arg == "--minutes") {
+            minutes = static_cast<double>(number(i, argc, argv));
+        } else if (arg == "--fresh") {
+            saves = Fresh;
+        } else if (arg == "--rich") {
+            saves = Rich;
+        } else if (arg == "--stuck") {
+            base.stuckAfter = static_cast<int>(number(i, argc, argv));
+        } else if (arg == "--hang") {
+            base.hangSeconds = static_cast<double>(number(i, argc, argv));
+        } else if (arg == "--echo") {
+            base.echoConsole = true;
+        } else {
+            usageError("unknown option " + arg);
+        }
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    auto elapsedMinutes = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60; };
+    std::map<std::string, long long> reached;
+    long long inputs = 0;
+    int done = 0;
+    for (; runs ? done < runs : elapsedMinutes() < minutes; ++done) {
+        RandomPlayOptions o = base;
+        o.seed = seed + static_cast<std::uint64_t>(done);
+        o.richSaves = saves == Rich || (saves == Alternate && done % 2 == 1);
+        const RandomPlayReport report = playRandomly(o);
+        std::fputs(report.text().c_str(), stdout);
+        std::fflush(stdout);
+        inputs += report.inputs;
+        for (const auto& [screen, n] : report.reached) reached[screen] += n;
+        if (!report.ok()) return 1;
+    }
+    std::printf("randomplay: %d runs, %lld inputs in %.1f minutes, no failure; screens reached:\n", done, inputs,
+                elapsedMinutes());
+    for (const auto& [screen, n] : reached) std::printf("  %s %lld\n", screen.c_str(), n);
+    return 0;
+}
