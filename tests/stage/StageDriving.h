@@ -3,6 +3,7 @@
 // prop confirmation's buttons, in screen coordinates (y up).
 
 #include "StageFixture.h"
+#include "testkit/GamePlayerTouches.h"
 
 namespace driving {
 
@@ -20,14 +21,7 @@ constexpr engine::Vec2 kOk{200, 66}, kNo{440, 66};
 
 inline engine::Node* confirmation(const TestStage& s) { return s.ly_backgroundbottom->getChildByTag(9123); }
 
-inline void drag(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to) {
-    app.touchDown(from);
-    app.step();
-    app.touchMove(to);
-    app.step();
-    app.touchUp(to);
-    app.step();
-}
+inline void drag(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to) { dragOnScreen(app, from, to); }
 
 // The board rests: input open, turn finished, normal mode, no dialog.
 inline bool atRest(const TestStage& s) {
