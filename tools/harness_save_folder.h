@@ -96,8 +96,10 @@ private:
         std::thread([stops, folder = std::move(folder)] {
             int stop = 0;
             if (sigwait(&stops, &stop) != 0) return;
+            // The game thread may still be writing a save into it: go again.
             std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
+            for (int tries = 0; tries < 10 && std::filesystem::exists(folder, ignored); ++tries)
+                std::filesystem::remove_all(folder, ignored);
             signal(stop, SIG_DFL);
             pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
             raise(stop);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testkit/GamePlayer.h"
+#include "../harness_save_folder.h"
 
 namespace {
 
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
             usageError("unknown option " + arg);
         }
     }
+
+    // Each run's save folder is made under the tool's own temporary folder,
+    // which goes at the end, and on SIGTERM, SIGINT or SIGHUP, as the other
+    // tools' folders do.
+    harness::SaveFolder scratch;
+    if (!scratch.prepare("randomplay", "")) return 1;
+    setenv("TMPDIR", scratch.path().c_str(), 1);
 
     const auto started = std::chrono::steady_clock::now();
     auto elapsedMinutes = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60; };
