@@ -26,8 +26,8 @@ void CustomGoodsSprite::initData(int value, double x, double y, int status, int 
     } else {
         cg_Sprite->removeChildByTag(kCountBadgeTag);
     }
-    cg_Sprite->frame = value;
-    cg_Sprite->position = cg_position;
+    cg_Sprite->setFrame(value);
+    cg_Sprite->setPosition(cg_position);
 }
 
 void CustomGoodsSprite::setValue(int v) {
@@ -41,19 +41,19 @@ void CustomGoodsSprite::setOnlyValue(int v) {
 }
 
 void CustomGoodsSprite::setFruitUI(int v) {
-    if (cg_Sprite) cg_Sprite->frame = v;
+    if (cg_Sprite) cg_Sprite->setFrame(v);
 }
 
 void CustomGoodsSprite::setColorfulValue(int v) {
     cg_value = v;
     if (cg_Sprite) {
         cg_Sprite->removeAllChildren();
-        cg_Sprite->frame = v;
+        cg_Sprite->setFrame(v);
     }
 }
 
 void CustomGoodsSprite::setCustomGoodsVisible(bool visible) {
-    if (cg_Sprite) cg_Sprite->visible = visible;
+    if (cg_Sprite) cg_Sprite->setVisible(visible);
 }
 
 void CustomGoodsSprite::cleanMovePath() {

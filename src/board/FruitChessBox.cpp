@@ -8,7 +8,7 @@
 
 GoodsSprite* BoardLayer::getChildByTag(int tag) const {
     for (const auto& child : children)
-        if (child->tag == tag) return child.get();
+        if (child->getTag() == tag) return child.get();
     return nullptr;
 }
 
@@ -19,9 +19,9 @@ void wantFullFrameRate(bool wanted) {
 }  // namespace
 
 void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int tag) {
-    sprite->zOrder = z;
-    sprite->tag = tag;
-    sprite->onLayer = true;
+    sprite->setLocalZOrder(z);
+    sprite->setTag(tag);
+    sprite->setOnLayer(true);
     children.push_back(sprite);
 }
 

@@ -206,7 +206,7 @@ void FruitChessBox::RefreshChessBox() {
         std::optional<engine::Point> end;
         if (!action.moves.empty()) end = action.moves.back().to;
         auto onEnd = guard([this, index, end] {
-            if (GoodsSprite* sprite = cb_layer.getChildByTag(index); sprite && end) sprite->position = *end;
+            if (GoodsSprite* sprite = cb_layer.getChildByTag(index); sprite && end) sprite->setPosition(*end);
             RefreshCallbackFunction(index);
         });
         if (chessBoxAnimObj) chessBoxAnimObj->runGoodsMoveAction(index, action, std::move(onEnd));
@@ -220,7 +220,7 @@ GoodsMoveAction FruitChessBox::RefreshGoodsMoveAction(int index) {
     action.flag = "refresh";
     action.status = Constants::FocusTypeDrop;
     const GoodsSprite* sprite = cb_layer.getChildByTag(index);
-    engine::Point from = sprite ? sprite->position : piece.cg_position;
+    engine::Point from = sprite ? sprite->getPosition() : piece.cg_position;
     const double h = cb_GridSize.height > 0 ? cb_GridSize.height : 1;
     for (const MovePathPoint& p : piece.getMovePath()) {
         const engine::Point to(static_cast<float>(p.x), static_cast<float>(p.y));

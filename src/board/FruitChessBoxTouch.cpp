@@ -188,7 +188,7 @@ void FruitChessBox::startSwapMoves(const std::string& kind, int first, int first
     step = 1;
     animAccount = 2;
     const int dragged = firstStatus == Constants::FocusTypeSelect ? first : second;
-    if (GoodsSprite* sprite = cb_layer.getChildByTag(dragged)) sprite->zOrder = 100;
+    if (GoodsSprite* sprite = cb_layer.getChildByTag(dragged)) sprite->setLocalZOrder(100);
     if (callbackListener) callbackListener->playEffect("ef_scroll", ATC::EXCHANGE_VOLUME);
     startGoodsMoveAction(first, kind, firstStatus);
     startGoodsMoveAction(second, kind, secondStatus);
@@ -204,9 +204,9 @@ void FruitChessBox::swapGroundRule(int index) {
 void FruitChessBox::exchangeSpriteTags(int a, int b) {
     GoodsSprite* spriteA = cb_layer.getChildByTag(a);
     GoodsSprite* spriteB = cb_layer.getChildByTag(b);
-    if (spriteB) spriteB->tag = kSwapTemporaryTag;
-    if (spriteA) spriteA->tag = b;
-    if (spriteB) spriteB->tag = a;
+    if (spriteB) spriteB->setTag(kSwapTemporaryTag);
+    if (spriteA) spriteA->setTag(b);
+    if (spriteB) spriteB->setTag(a);
 }
 
 GoodsMoveAction FruitChessBox::runGoodsMoveAction(int index, const std::string& flag, int status) {
@@ -215,7 +215,7 @@ GoodsMoveAction FruitChessBox::runGoodsMoveAction(int index, const std::string& 
     action.flag = flag;
     action.status = status;
     const GoodsSprite* sprite = cb_layer.getChildByTag(index);
-    engine::Point start = sprite ? sprite->position : piece.cg_position;
+    engine::Point start = sprite ? sprite->getPosition() : piece.cg_position;
     const auto& path = piece.getMovePath();
     const double h = cb_GridSize.height > 0 ? cb_GridSize.height : 1;
     auto point = [](const MovePathPoint& p) { return engine::Point(static_cast<float>(p.x), static_cast<float>(p.y)); };
@@ -259,8 +259,8 @@ void FruitChessBox::startGoodsMoveAction(int index, const std::string& flag, int
     if (!action.moves.empty()) end = action.moves.back().to;
     auto onEnd = guard([this, index, flag, status, end] {
         if (GoodsSprite* sprite = cb_layer.getChildByTag(index)) {
-            if (end) sprite->position = *end;
-            if (status == Constants::FocusTypeSelect) sprite->zOrder = 0;
+            if (end) sprite->setPosition(*end);
+            if (status == Constants::FocusTypeSelect) sprite->setLocalZOrder(0);
         }
         if (flowPort) flowPort->callbackFunction(index, flag);
     });

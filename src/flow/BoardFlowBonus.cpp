@@ -169,7 +169,7 @@ void BoardFlow::randomEatAnimal() {
         auto& c = board.cb_cgArray[cell];
         const auto& piece = c.item;
         if (c.isMissing() || piece.pre_landtype != Constants::TERRAIN_NORMAL) continue;
-        if (!piece.cg_Sprite || !piece.cg_Sprite->visible || !isFruitCode(piece.cg_prevalue)) continue;
+        if (!piece.cg_Sprite || !piece.cg_Sprite->isVisible() || !isFruitCode(piece.cg_prevalue)) continue;
         c.item.setCustomGoodsVisible(false);
         pigAction(piece.cg_position.x, piece.cg_position.y, cell);
         return;

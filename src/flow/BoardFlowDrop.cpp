@@ -237,9 +237,9 @@ void BoardFlow::exchangeItem(int destIndex) {
     std::swap(from.cg_position, to.cg_position);
     std::swap(from, to);
     // Tags follow the pieces (through the temporary tag, as the layer needs).
-    if (to.cg_Sprite) to.cg_Sprite->tag = kSwapTemporaryTag;
-    if (from.cg_Sprite) from.cg_Sprite->tag = c;
-    if (to.cg_Sprite) to.cg_Sprite->tag = destIndex;
+    if (to.cg_Sprite) to.cg_Sprite->setTag(kSwapTemporaryTag);
+    if (from.cg_Sprite) from.cg_Sprite->setTag(c);
+    if (to.cg_Sprite) to.cg_Sprite->setTag(destIndex);
     if (!board.cb_moveTag.count(destIndex)) {
         board.cb_moveTag.insert(destIndex);
         board.cb_moveSortTag.push_back(destIndex);

@@ -35,11 +35,15 @@ engine::Sprite* BoardSpriteLayer::spriteForCell(int cell) {
     return spriteFor(board_->cb_cgArray[cell].item.cg_Sprite.get());
 }
 
+bool BoardSpriteLayer::awaitsCount(const GoodsSprite& record, const Mirror& m) const {
+    return m.badgeCount <= 1 && board_ && CellArray::isCell(record.getTag()) && record.hasChild(kCountBadgeTag);
+}
+
 void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     const bool hung = record.hasChild(kCountBadgeTag);
-    if (hung && m.badgeCount <= 1 && board_ && CellArray::isCell(record.tag)) {
+    if (awaitsCount(record, m)) {
         // A badge the board hung without drawing it: take the count of the piece it belongs to.
-        const auto& piece = board_->cb_cgArray[record.tag].item;
+        const auto& piece = board_->cb_cgArray[record.getTag()].item;
         if (piece.cg_Sprite.get() == &record) {
             m.badgeCount = piece.cg_count;
             m.badgeValue = piece.cg_value;
@@ -66,39 +70,57 @@ BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const st
     Mirror& m = it->second;
     if (added) {
         m.record = rec;
-        m.sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(rec->frame) + ".png");
-        m.frame = rec->frame;
-        m.sprite->setPosition(rec->position);
-        layer_->addChild(m.sprite.get(), rec->zOrder);
+        m.sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(rec->frame()) + ".png");
+        m.frame = rec->frame();
+        m.sprite->setPosition(rec->getPosition());
+        layer_->addChild(m.sprite.get(), rec->getLocalZOrder());
     }
     if (order_.size() <= index) order_.resize(index + 1);
     order_[index] = {rec.get(), &m};
     return m;
 }
 
+void BoardSpriteLayer::markStale(Mirror& m) {
+    m.stale = true;
+    anyStale_ = true;
+}
+
 void BoardSpriteLayer::sync() {
     if (!board_) return;
-    // Runs many times a frame: the records' order is kept from the last
-    // pass, so a pass over an unchanged board finds each mirror at once.
+    // Runs many times a frame. A pass over a board whose records did not
+    // change since the last pass has nothing to do; otherwise only the
+    // records that changed, and the mirrors marked stale, are brought in line.
     const auto& children = board_->cb_layer.children;
+    const std::uint64_t changes = GoodsSprite::changesOnThisThread();
+    if (!anyStale_ && changes == changesSeen_ && children.size() == childrenSeen_ && children.data() == childrenData_) return;
+    changesSeen_ = changes;
+    childrenSeen_ = children.size();
+    childrenData_ = children.data();
+    anyStale_ = false;
     ++pass_;
     std::size_t present = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto& rec = children[i];
-        if (!rec || !rec->onLayer) continue;
+        if (!rec || !rec->isOnLayer()) continue;
         Mirror& m = mirrorAt(i, rec);
         if (m.pass != pass_) {
             m.pass = pass_;
             ++present;
         }
-        if (m.frame != rec->frame) {
-            m.frame = rec->frame;
-            m.sprite->setSpriteFrame("fruit_type_" + std::to_string(rec->frame) + ".png");
+        if (!m.stale && m.revision == rec->revision()) continue;
+        m.revision = rec->revision();
+        if (m.frame != rec->frame()) {
+            m.frame = rec->frame();
+            m.sprite->setSpriteFrame("fruit_type_" + std::to_string(rec->frame()) + ".png");
         }
-        m.sprite->setVisible(rec->visible);
-        if (m.sprite->getLocalZOrder() != rec->zOrder) layer_->reorderChild(m.sprite.get(), rec->zOrder);
-        if (m.moving == 0) m.sprite->setPosition(rec->position);
+        m.sprite->setVisible(rec->isVisible());
+        if (m.sprite->getLocalZOrder() != rec->getLocalZOrder()) layer_->reorderChild(m.sprite.get(), rec->getLocalZOrder());
+        if (m.moving == 0) m.sprite->setPosition(rec->getPosition());
         syncBadge(*rec, m);
+        // A badge waiting for its count reads the board's piece, which
+        // changes apart from the record.
+        m.stale = awaitsCount(*rec, m);
+        anyStale_ = anyStale_ || m.stale;
     }
     if (present == mirrors_.size()) return;
     order_.clear();  // its mirrors may go
@@ -122,6 +144,7 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
     m->badgeCount = count;
     m->badgeValue = piece.cg_value;
     syncBadge(*piece.cg_Sprite, *m);
+    if (awaitsCount(*piece.cg_Sprite, *m)) markStale(*m);
 }
 
 engine::RefPtr<engine::Sprite> BoardSpriteLayer::spriteAt(engine::Point at) {
@@ -169,7 +192,10 @@ void BoardSpriteLayer::runGoodsMoveAction(int tag, const GoodsMoveAction& a, std
     ++m->moving;
     const GoodsSprite* key = record;
     auto done = engine::CallFunc::create([this, key, onEnd = std::move(onEnd)] {
-        if (Mirror* mm = mirrorFor(key)) --mm->moving;
+        if (Mirror* mm = mirrorFor(key)) {
+            --mm->moving;
+            markStale(*mm);  // its place follows the record again
+        }
         if (onEnd) onEnd();
         sync();
     });

@@ -3,6 +3,7 @@
 // visibility, depth, position and count badge follow the records every
 // frame, except the position of a sprite while a move action runs on it.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,10 @@ public:
     BoardSpriteLayer(const BoardSpriteLayer&) = delete;
     BoardSpriteLayer& operator=(const BoardSpriteLayer&) = delete;
 
-    void setBoard(FruitChessBox* board) { board_ = board; }
+    void setBoard(FruitChessBox* board) {
+        board_ = board;
+        anyStale_ = true;
+    }
     engine::Node* layer() const { return layer_.get(); }
 
     // Brings every sprite in line with its record.
@@ -48,12 +52,17 @@ private:
         int badgeCount = 0;
         int badgeValue = 0;
         int moving = 0;
-        unsigned pass = 0;  // the last sync that found its record on the layer
+        unsigned pass = 0;      // the last sync that found its record on the layer
+        unsigned revision = 0;  // the record's revision it was last brought in line with
+        bool stale = true;      // to be brought in line at the next sync whatever the revision
     };
     Mirror* mirrorFor(const GoodsSprite* record);
     // The mirror of the record at `index` of the board layer, made when new.
     Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
     void syncBadge(const GoodsSprite& record, Mirror& m);
+    // True while the badge hung on `record` takes its count from the board.
+    bool awaitsCount(const GoodsSprite& record, const Mirror& m) const;
+    void markStale(Mirror& m);
 
     FruitChessBox* board_ = nullptr;
     engine::RefPtr<engine::Node> layer_;
@@ -61,5 +70,10 @@ private:
     // The record and mirror at each index of the board layer at the last sync.
     std::vector<std::pair<const GoodsSprite*, Mirror*>> order_;
     unsigned pass_ = 0;
+    // What the last pass saw: a pass with nothing new returns at once.
+    std::uint64_t changesSeen_ = 0;
+    std::size_t childrenSeen_ = 0;
+    const std::shared_ptr<GoodsSprite>* childrenData_ = nullptr;
+    bool anyStale_ = true;
     int tick_ = -1;
 };

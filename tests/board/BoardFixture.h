@@ -300,8 +300,8 @@ struct BoardRig {
                 continue;
             }
             piece.cg_Sprite = std::make_shared<GoodsSprite>();
-            piece.cg_Sprite->frame = piece.cg_value;
-            piece.cg_Sprite->position = piece.cg_position;
+            piece.cg_Sprite->setFrame(piece.cg_value);
+            piece.cg_Sprite->setPosition(piece.cg_position);
             board->cb_layer.addChild(piece.cg_Sprite, 0, i);
         }
     }

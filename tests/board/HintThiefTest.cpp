@@ -43,7 +43,7 @@ TEST(IdleHint, EverySixSecondsTheSameGroupShakes) {
     EXPECT_EQ(rig.view.count("hint:"), 3);
     EXPECT_EQ(rig.view.hintTags, (std::vector<int>{5200 + 57, 5200 + 57 + 59, 5200 + 57 + 59 + 60}));
     EXPECT_EQ(b.cb_PreTipsTag.size(), 3u);
-    EXPECT_FALSE(b.cb_cgArray[59].item.cg_Sprite->visible);
+    EXPECT_FALSE(b.cb_cgArray[59].item.cg_Sprite->isVisible());
     EXPECT_EQ(b.PreTipsRandom, 1);
     rig.clock.advance(6);
     EXPECT_EQ(rig.view.count("hint:57:apple"), 2);
@@ -70,7 +70,7 @@ TEST(IdleHint, NoHintWhileBusyAndASwapEndsIt) {
     EXPECT_TRUE(b.cb_PreTipsTag.empty());
     rig.clock.advance(1);
     EXPECT_EQ(rig.view.count("hint:"), 1);  // the later cells never start
-    for (int i : {57, 60}) EXPECT_TRUE(b.cb_cgArray[i].item.cg_Sprite->visible) << i;
+    for (int i : {57, 60}) EXPECT_TRUE(b.cb_cgArray[i].item.cg_Sprite->isVisible()) << i;
 }
 
 TEST(IdleHint, OnlyHintablePiecesShake) {
@@ -88,7 +88,7 @@ TEST(IdleHint, OnlyHintablePiecesShake) {
     rig.board->UpdateRandomPreTipsFruit();
     rig.clock.advance(1);
     EXPECT_EQ(rig.view.count("hint:58"), 0);
-    EXPECT_TRUE(rig.board->cb_cgArray[58].item.cg_Sprite->visible);
+    EXPECT_TRUE(rig.board->cb_cgArray[58].item.cg_Sprite->isVisible());
     EXPECT_EQ(rig.view.count("hint:"), 2);
 }
 
@@ -113,7 +113,7 @@ TEST(Thief, StealsAnOrangeThatIsNotSelected) {
             EXPECT_FALSE(rig.board->rabbitIsFlee);
             EXPECT_EQ(rig.value(taken), 999);
             EXPECT_EQ(rig.board->cb_cgArray[taken].item.cg_move_status, UNABLE_MOVE_STATUS);
-            EXPECT_FALSE(rig.board->cb_cgArray[taken].item.cg_Sprite->visible);
+            EXPECT_FALSE(rig.board->cb_cgArray[taken].item.cg_Sprite->isVisible());
             // While it is out, no second steal.
             rig.clock.advance(10);
             EXPECT_EQ(rig.view.count("pig"), 1);

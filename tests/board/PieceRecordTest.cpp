@@ -24,16 +24,16 @@ TEST(PieceRecord, InitialisationAndValues) {
     a.initData(3, 40, 600, WAIT_STATUS, 0);
     a.setValue(9);
     EXPECT_EQ(a.getPreValue(), 3);
-    EXPECT_EQ(a.cg_Sprite->frame, 9);
+    EXPECT_EQ(a.cg_Sprite->frame(), 9);
     CustomGoodsSprite b;
     b.initData(3, 40, 600, WAIT_STATUS, 0);
     b.setOnlyValue(9);
     b.setOnlyValue(10);
     EXPECT_EQ(b.getPreValue(), 9);
     EXPECT_EQ(b.getValue(), 10);
-    EXPECT_EQ(b.cg_Sprite->frame, 3);
+    EXPECT_EQ(b.cg_Sprite->frame(), 3);
     b.setGoodsMoveStatus(FREEZE_STATUS);  // shows the current value again
-    EXPECT_EQ(b.cg_Sprite->frame, 10);
+    EXPECT_EQ(b.cg_Sprite->frame(), 10);
 
     // Re-initialising keeps the sprite node and drops only the badge.
     auto sprite = b.cg_Sprite;
@@ -46,10 +46,10 @@ TEST(PieceRecord, InitialisationAndValues) {
     EXPECT_TRUE(sprite->hasChild(77));
     EXPECT_EQ(b.cg_count, 1);
     EXPECT_EQ(b.pre_landtype, 711);
-    EXPECT_EQ(sprite->position, engine::Point(120, 40));
+    EXPECT_EQ(sprite->getPosition(), engine::Point(120, 40));
     b.setColorfulValue(999);
-    EXPECT_TRUE(sprite->childTags.empty());
-    EXPECT_EQ(sprite->frame, 999);
+    EXPECT_TRUE(sprite->childTags().empty());
+    EXPECT_EQ(sprite->frame(), 999);
 
     CustomGoodsSprite flower;
     flower.initData(701, 0, 0, UNABLE_MOVE_STATUS, -1);

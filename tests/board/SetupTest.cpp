@@ -66,8 +66,8 @@ TEST(BoardSetup, CellListsGiveTheirCells) {
         EXPECT_EQ(piece.cg_Sprite != nullptr, c.sprite);
         EXPECT_EQ(piece.pre_landtype, cell.landtype[3]);
         if (piece.cg_Sprite) {
-            EXPECT_EQ(piece.cg_Sprite->visible, c.visible);
-            EXPECT_EQ(piece.cg_Sprite->tag, 20);
+            EXPECT_EQ(piece.cg_Sprite->isVisible(), c.visible);
+            EXPECT_EQ(piece.cg_Sprite->getTag(), 20);
             EXPECT_EQ(piece.cg_Sprite->hasChild(kCountBadgeTag), c.count > 1);
             EXPECT_EQ(rig.board->cb_layer.getChildByTag(20), piece.cg_Sprite.get());
         } else {
@@ -84,7 +84,7 @@ TEST(BoardSetup, ADirtyPieceOnLawnIsWashedAtTheOpeningWithItsPlusTwoShown) {
     const CustomGoodsSprite& piece = rig.board->cb_cgArray[20].item;
     EXPECT_EQ(piece.cg_value, 1);
     EXPECT_EQ(piece.cg_count, 3);
-    EXPECT_TRUE(piece.cg_Sprite->visible);
+    EXPECT_TRUE(piece.cg_Sprite->isVisible());
     EXPECT_TRUE(piece.cg_Sprite->hasChild(kCountBadgeTag));
     EXPECT_EQ(rig.flow.badges[20], 3);
 }

@@ -81,8 +81,8 @@ int expectASoundBoardAfterTheShuffle(const FruitChessBox& b, const CellArray& be
         kindsBefore.insert(isFruitCode(was.item.cg_value) ? fruitKind(was.item.cg_value) : was.item.cg_value);
         if (is.item.cg_value == 999) ++bombs;
         else kindsAfter.insert(isFruitCode(is.item.cg_value) ? fruitKind(is.item.cg_value) : is.item.cg_value);
-        EXPECT_EQ(is.item.cg_Sprite->tag, i);
-        EXPECT_EQ(is.item.cg_Sprite->position, b.getXYWithIndex(i));
+        EXPECT_EQ(is.item.cg_Sprite->getTag(), i);
+        EXPECT_EQ(is.item.cg_Sprite->getPosition(), b.getXYWithIndex(i));
         EXPECT_EQ(is.item.cg_position, b.getXYWithIndex(i));
         EXPECT_TRUE(is.item.cg_movePath.empty());
         if (is.ground() == Constants::TERRAIN_DIRT && isFruitCode(is.item.cg_value)) {
@@ -331,7 +331,7 @@ TEST(DeadBoard, GroundRuleOnTheNewCell) {
         EXPECT_EQ(piece.cg_value, c.valueAfter);
         EXPECT_EQ(piece.cg_count, c.countAfter);
         EXPECT_EQ(piece.pre_landtype, rig.board->cb_cgArray[20].ground());
-        EXPECT_TRUE(piece.cg_Sprite->visible);
+        EXPECT_TRUE(piece.cg_Sprite->isVisible());
     }
 }
 

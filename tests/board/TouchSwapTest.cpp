@@ -77,7 +77,7 @@ TEST(TouchInput, DragPicksTheNeighbourInTheDominantDirection) {
         EXPECT_EQ(rig.view.moves[1].first, c.target);
         EXPECT_EQ(rig.view.moves[1].second.pulse.peak, 1.2);
         EXPECT_EQ(rig.view.moves[0].second.pulse.peak, 0.6);
-        EXPECT_EQ(rig.board->cb_layer.getChildByTag(c.target)->zOrder, 100);
+        EXPECT_EQ(rig.board->cb_layer.getChildByTag(c.target)->getLocalZOrder(), 100);
     }
 }
 
@@ -178,7 +178,7 @@ TEST(TouchInput, SwapBackRestoresEverything) {
     GoodsSprite* s21 = b.cb_cgArray[21].item.cg_Sprite.get();
 
     ASSERT_TRUE(rig.press(20));
-    EXPECT_EQ(s20->frame, 1 + 24);  // selected look
+    EXPECT_EQ(s20->frame(), 1 + 24);  // selected look
     rig.drag(20, 40, 0);
     // In the model at once: the apple sits on dirt and counts as dirty.
     EXPECT_EQ(rig.value(21), 7);
@@ -201,10 +201,10 @@ TEST(TouchInput, SwapBackRestoresEverything) {
     EXPECT_EQ(b.cb_cgArray[21].item.cg_position, at21);
     EXPECT_EQ(b.cb_layer.getChildByTag(20), s20);
     EXPECT_EQ(b.cb_layer.getChildByTag(21), s21);
-    EXPECT_EQ(s20->position, at20);
-    EXPECT_EQ(s20->zOrder, 0);
-    EXPECT_EQ(s20->frame, 1) << "the selected look stays after a refused swap";
-    EXPECT_EQ(s21->frame, 8);
+    EXPECT_EQ(s20->getPosition(), at20);
+    EXPECT_EQ(s20->getLocalZOrder(), 0);
+    EXPECT_EQ(s20->frame(), 1) << "the selected look stays after a refused swap";
+    EXPECT_EQ(s21->frame(), 8);
     EXPECT_FALSE(b.getLockScreen());
     EXPECT_TRUE(b.cb_turnOnceRound);
     EXPECT_EQ(b.cb_currentSelectitemIndex, 20);  // the selection stays
@@ -255,17 +255,17 @@ TEST(TouchInput, GroundEffectsAfterASwapThatMatched) {
             ASSERT_EQ(rig.view.copyTimelines.size(), 1u);
             EXPECT_EQ(rig.view.copyTimelines[0], c.copy);
             EXPECT_TRUE(rig.view.copyChanges[0].islandchange);
-            EXPECT_FALSE(b.cb_cgArray[21].item.cg_Sprite->visible);
+            EXPECT_FALSE(b.cb_cgArray[21].item.cg_Sprite->isVisible());
             rig.view.finishCopies();
         } else {
             EXPECT_TRUE(rig.view.copyTimelines.empty());
         }
         const CustomGoodsSprite& piece = b.cb_cgArray[21].item;
         EXPECT_EQ(piece.cg_value, c.valueAfter);
-        EXPECT_EQ(piece.cg_Sprite->frame, *c.copy ? c.valueAfter : piece.cg_Sprite->frame);
+        EXPECT_EQ(piece.cg_Sprite->frame(), *c.copy ? c.valueAfter : piece.cg_Sprite->frame());
         EXPECT_EQ(piece.cg_count, c.countAfter);
         EXPECT_EQ(piece.cg_Sprite->hasChild(kCountBadgeTag), c.badge);
-        EXPECT_TRUE(piece.cg_Sprite->visible);
+        EXPECT_TRUE(piece.cg_Sprite->isVisible());
         EXPECT_EQ(piece.pre_landtype, b.cb_cgArray[21].ground());
     }
 }
@@ -280,7 +280,7 @@ TEST(TouchInput, SwapWithTheBombBlastsIt) {
     rig.view.finishMoves();
     EXPECT_EQ(rig.flow.calls.back(), "boom:28");  // the bomb now stands in the selected cell
     EXPECT_EQ(rig.stage.registryAdvances, 1);
-    EXPECT_EQ(rig.board->cb_cgArray[29].item.cg_Sprite->frame, rig.value(29));
+    EXPECT_EQ(rig.board->cb_cgArray[29].item.cg_Sprite->frame(), rig.value(29));
 }
 
 TEST(TouchInput, SecondFingerAndBonusTaps) {
@@ -355,7 +355,7 @@ TEST(MoveAction, TimesOfSwapAndDrop) {
     EXPECT_EQ(piece.cg_position, engine::Point(120, 600));
     EXPECT_TRUE(piece.cg_movePath.empty());
 
-    b.cb_layer.getChildByTag(1)->position = engine::Point(40, 600);
+    b.cb_layer.getChildByTag(1)->setPosition(engine::Point(40, 600));
     piece.addMovePath(MovePathPoint{40, 440, false});
     piece.addMovePath(MovePathPoint{120, 360, true});
     piece.addMovePath(MovePathPoint{120, 200, false});

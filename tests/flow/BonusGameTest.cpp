@@ -109,7 +109,7 @@ TEST(BonusGame, MoleCanBeHitOnlyWhileEating) {
     rig.random.script = {39, 20, 1};  // mole game; first mole on cell 20, a gem mole
     endWithGoalsMet(rig, 39);
     ASSERT_TRUE(rig.board.cb_cgArray[20].cg_pig);
-    EXPECT_FALSE(rig.piece(20).cg_Sprite->visible);
+    EXPECT_FALSE(rig.piece(20).cg_Sprite->isVisible());
     const auto p = rig.board.getXYWithIndex(20);
     rig.board.onTouchBegan(p.x, p.y);
     EXPECT_EQ(rig.board.clickGems, 1);
@@ -117,7 +117,7 @@ TEST(BonusGame, MoleCanBeHitOnlyWhileEating) {
     rig.board.onTouchBegan(p.x, p.y);  // the mole is already hit
     EXPECT_EQ(rig.board.clickGems, 1);
     rig.clock.advance(0.6);
-    EXPECT_TRUE(rig.piece(20).cg_Sprite->visible);  // the stunned mole gives the piece back
+    EXPECT_TRUE(rig.piece(20).cg_Sprite->isVisible());  // the stunned mole gives the piece back
     rig.clock.advance(9);
     EXPECT_EQ(rig.stage.golds, 1);
     EXPECT_EQ(rig.stage.count("finishTips"), 1);

@@ -47,9 +47,9 @@ TEST(Refill, ThreeNewPiecesStackAboveTheEntry) {
     FlowRig rig(gridWith({{1, "e4"}}), oneKindSpawn(6));
     clearAndRefill(rig, {41, 49, 57});
     // The k-th new piece starts k cell heights above the entry; the highest stays at it.
-    EXPECT_DOUBLE_EQ(rig.piece(17).cg_Sprite->position.y, 680);
-    EXPECT_DOUBLE_EQ(rig.piece(9).cg_Sprite->position.y, 760);
-    EXPECT_DOUBLE_EQ(rig.piece(1).cg_Sprite->position.y, 840);
+    EXPECT_DOUBLE_EQ(rig.piece(17).cg_Sprite->getPosition().y, 680);
+    EXPECT_DOUBLE_EQ(rig.piece(9).cg_Sprite->getPosition().y, 760);
+    EXPECT_DOUBLE_EQ(rig.piece(1).cg_Sprite->getPosition().y, 840);
     EXPECT_DOUBLE_EQ(rig.piece(1).cg_movePath.front().y, 760);
     EXPECT_DOUBLE_EQ(rig.piece(1).cg_movePath.back().y, 600);
     for (int c : {1, 9, 17}) EXPECT_EQ(rig.value(c), 6);
@@ -103,7 +103,7 @@ TEST(Refill, PieceObjectsAreExchangedNeverReplaced) {
     std::set<const GoodsSprite*> after;
     for (int c = 1; c <= 64; ++c) {
         after.insert(rig.piece(c).cg_Sprite.get());
-        EXPECT_EQ(rig.piece(c).cg_Sprite->tag, c);
+        EXPECT_EQ(rig.piece(c).cg_Sprite->getTag(), c);
     }
     EXPECT_EQ(after, sprites);
 }
@@ -134,12 +134,12 @@ TEST_P(Landing, AppliesTheGroundWhenTheCopyEnds) {
         EXPECT_EQ(rig.view.count("land 20"), 0);
     } else {
         ASSERT_EQ(rig.view.count("land 20 " + c.timeline), 1);
-        EXPECT_FALSE(p.cg_Sprite->visible);
+        EXPECT_FALSE(p.cg_Sprite->isVisible());
     }
     rig.clock.advance(0.5);
     EXPECT_EQ(rig.value(20), c.codeAfter);
     EXPECT_EQ(rig.piece(20).cg_count, c.countAfter);
-    EXPECT_TRUE(rig.piece(20).cg_Sprite->visible);
+    EXPECT_TRUE(rig.piece(20).cg_Sprite->isVisible());
 }
 
 // Goal kind: orange (2); apple (1) is not a goal.

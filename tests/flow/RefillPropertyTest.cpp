@@ -68,7 +68,7 @@ TEST(RefillProperty, RandomBoardsAndRemovals) {
             }
             if (c.isMissing()) continue;
             sprites.insert(c.item.cg_Sprite.get());
-            EXPECT_EQ(c.item.cg_Sprite->tag, i);
+            EXPECT_EQ(c.item.cg_Sprite->getTag(), i);
             const auto centre = b.getXYWithIndex(i);
             if (c.item.cg_move_status == CLEAR_STATUS) {
                 const auto [fed, top] = rig.flow->JudgeColumnIsCrimp(i);

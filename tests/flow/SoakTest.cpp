@@ -52,8 +52,8 @@ struct Invariants {
             }
             ASSERT_TRUE(c.item.cg_Sprite);
             sprites.insert(c.item.cg_Sprite.get());
-            EXPECT_EQ(c.item.cg_Sprite->tag, i);
-            EXPECT_NE(c.item.cg_Sprite->tag, kSwapTemporaryTag);
+            EXPECT_EQ(c.item.cg_Sprite->getTag(), i);
+            EXPECT_NE(c.item.cg_Sprite->getTag(), kSwapTemporaryTag);
         }
         EXPECT_EQ(static_cast<int>(sprites.size()) + missing, 64);
         EXPECT_FALSE(rig.hasLine()) << (shuffled ? "after a shuffle\n" : "") << rig.dump();

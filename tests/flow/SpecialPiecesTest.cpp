@@ -25,7 +25,7 @@ TEST(Eggs, ChickenLineAdvancesThenHatchesAndCounts) {
     EXPECT_EQ(rig.value(43), 703);
     EXPECT_EQ(rig.piece(43).cg_move_status, WAIT_MERGER);
     rig.clock.settle();
-    EXPECT_TRUE(rig.piece(43).cg_Sprite->visible);  // shown again by the egg's last entry
+    EXPECT_TRUE(rig.piece(43).cg_Sprite->isVisible());  // shown again by the egg's last entry
     EXPECT_EQ(rig.view.count("AddEggAnimal"), 0);
 
     rig.piece(44).initData(703, 0, 0, WAIT_MERGER, 0, &rig.random);
@@ -61,7 +61,7 @@ TEST(Eggs, KeptEggThatFallsInItsOwnPassIsShownWhenItsTimeLineEnds) {
     ASSERT_EQ(rig.view.count("playTimeLine"), 1);
     ASSERT_EQ(rig.piece(50).cg_Sprite, egg) << rig.dump();
     EXPECT_EQ(rig.value(50), 703);
-    EXPECT_TRUE(egg->visible);
+    EXPECT_TRUE(egg->isVisible());
 }
 
 TEST(Eggs, KeptEggUnderIceStaysFreedAndPlaysNoHatch) {

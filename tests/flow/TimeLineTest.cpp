@@ -77,10 +77,10 @@ TEST(TimeLine, DirtyThreeShowsZeroAndPlaysTheDirtyLookAtOnce) {
 TEST(TimeLine, IcedDirtyPieceIsShownAgainWhenItsCopyEnds) {
     Pass p({{1, "1"}, {2, "7"}, {3, "i1"}});
     p.run();
-    EXPECT_FALSE(p.rig.piece(3).cg_Sprite->visible);
+    EXPECT_FALSE(p.rig.piece(3).cg_Sprite->isVisible());
     p.rig.clock.advance(0.6);
     EXPECT_EQ(p.rig.value(3), 7);
-    EXPECT_TRUE(p.rig.piece(3).cg_Sprite->visible);
+    EXPECT_TRUE(p.rig.piece(3).cg_Sprite->isVisible());
 }
 
 TEST(TimeLine, FreedIcedDirtyPieceThatFellIsShownWhereItStandsNow) {
@@ -89,10 +89,10 @@ TEST(TimeLine, FreedIcedDirtyPieceThatFellIsShownWhereItStandsNow) {
     const auto sprite = p.rig.piece(3).cg_Sprite;
     p.run();
     ASSERT_EQ(p.rig.piece(11).cg_Sprite, sprite) << p.rig.dump();
-    EXPECT_FALSE(sprite->visible);
+    EXPECT_FALSE(sprite->isVisible());
     p.rig.clock.advance(0.6);
     EXPECT_EQ(p.rig.value(11), 7);
-    EXPECT_TRUE(sprite->visible);
+    EXPECT_TRUE(sprite->isVisible());
 }
 
 TEST(TimeLine, FiveWithoutPiecesOffItsLineHasNoLeafOrFlashStep) {
@@ -166,7 +166,7 @@ TEST(Badge, RedrawsForTheGivenCount) {
     auto& sprite = *rig.piece(20).cg_Sprite;
     rig.flow->logic.addAnimation(20, 3);
     rig.flow->logic.addAnimation(20, 3);
-    EXPECT_EQ(std::count(sprite.childTags.begin(), sprite.childTags.end(), kCountBadgeTag), 1);
+    EXPECT_EQ(std::count(sprite.childTags().begin(), sprite.childTags().end(), kCountBadgeTag), 1);
     EXPECT_EQ(rig.view.badges[20], 3);
     rig.flow->logic.addAnimation(20, 1);
     EXPECT_FALSE(sprite.hasChild(kCountBadgeTag));

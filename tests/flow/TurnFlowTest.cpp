@@ -263,7 +263,7 @@ TEST(Turn, GroundCopyEndingAfterTheClearLeavesTheHoleHidden) {
         rig.clock.settle();
         ASSERT_EQ(rig.piece(3).cg_move_status, CLEAR_STATUS) << rig.dump();
         ASSERT_TRUE(rig.piece(3).cg_Sprite);
-        EXPECT_FALSE(rig.piece(3).cg_Sprite->visible);
+        EXPECT_FALSE(rig.piece(3).cg_Sprite->isVisible());
         EXPECT_EQ(rig.piece(3).cg_count, 1);
     }
 }

@@ -210,7 +210,7 @@ TEST_F(StageTest, DirtyPiecesOnLawnAreCleanedUnlessIced) {
     EXPECT_EQ(cleaned.cg_value, 1);
     EXPECT_EQ(cleaned.cg_count, 3);
     ASSERT_TRUE(cleaned.cg_Sprite);
-    EXPECT_TRUE(cleaned.cg_Sprite->visible);
+    EXPECT_TRUE(cleaned.cg_Sprite->isVisible());
     EXPECT_EQ(s->fruitChessBox->cb_cgArray[22].item.cg_value, 8);
     EXPECT_EQ(s->fruitChessBox->cb_remainNumberOfTurns, moves);  // no move spent
 }

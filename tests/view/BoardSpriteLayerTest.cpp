@@ -12,7 +12,7 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     auto& piece = board->cb_cgArray[cell].item;
     engine::Sprite* sprite = view->sprites().spriteForCell(cell);
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->getPosition().x, piece.cg_Sprite->position.x);
+    EXPECT_EQ(sprite->getPosition().x, piece.cg_Sprite->getPosition().x);
 
     piece.setCustomGoodsVisible(false);
     frames(1);
@@ -42,7 +42,7 @@ TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
     ASSERT_GT(cell, 0);
     GoodsSprite* record = board->cb_cgArray[cell].item.cg_Sprite.get();
     engine::Sprite* sprite = view->sprites().spriteForCell(cell);
-    const auto from = record->position;
+    const auto from = record->getPosition();
     GoodsMoveAction move;
     move.flag = "droptype";
     move.moves.push_back({{from.x, from.y - 80}, 0.2, GoodsMoveSegment::Ease::None, 1});
@@ -50,9 +50,9 @@ TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
     move.hasPulse = true;
     move.pulse = {1.1, 0.1, 0.1};
     int ends = 0;
-    view->runGoodsMoveAction(record->tag, move, [&] {
+    view->runGoodsMoveAction(record->getTag(), move, [&] {
         ++ends;
-        record->position = {from.x, from.y - 160};  // the board records the landing
+        record->setPosition({from.x, from.y - 160});  // the board records the landing
     });
     seconds(0.2);
     EXPECT_NEAR(sprite->getPosition().y, from.y - 80, 6);  // not pulled back to the record

@@ -122,17 +122,17 @@ TEST_F(ViewTest, WaterJetsChangeOnlyTheSettledPiecesTheyAimedAt) {
     EXPECT_EQ(view->jetsInFlight(), 3);
     board->cb_cgArray[cleared].item.cg_move_status = CLEAR_STATUS;  // cleared while the jet flies
     seconds(0.75);
-    EXPECT_FALSE(board->cb_cgArray[kept].item.cg_Sprite->visible);
+    EXPECT_FALSE(board->cb_cgArray[kept].item.cg_Sprite->isVisible());
     seconds(0.6);
     EXPECT_EQ(view->jetsInFlight(), 0);
     const auto& k = board->cb_cgArray[kept].item;
     EXPECT_EQ(k.cg_value, 6);
     EXPECT_EQ(k.cg_count, 4);
-    EXPECT_TRUE(k.cg_Sprite->visible);
+    EXPECT_TRUE(k.cg_Sprite->isVisible());
     EXPECT_TRUE(k.cg_Sprite->hasChild(kCountBadgeTag));
     EXPECT_EQ(board->cb_cgArray[cleared].item.cg_value, clearedValue);
     EXPECT_EQ(board->cb_cgArray[dirt].item.cg_value, 12);
-    EXPECT_TRUE(board->cb_cgArray[dirt].item.cg_Sprite->visible);
+    EXPECT_TRUE(board->cb_cgArray[dirt].item.cg_Sprite->isVisible());
 }
 
 TEST_F(ViewTest, HintCopiesAreRecycledAndTheStolenCellLosesItsHint) {
@@ -153,7 +153,7 @@ TEST_F(ViewTest, HintCopiesAreRecycledAndTheStolenCellLosesItsHint) {
     view->CleanPreTipsFruit(hint);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(view->getLayer()->getChildByTag(500 + i), nullptr);
-        EXPECT_TRUE(board->cb_cgArray[cells[i]].item.cg_Sprite->visible);
+        EXPECT_TRUE(board->cb_cgArray[cells[i]].item.cg_Sprite->isVisible());
     }
     EXPECT_EQ(view->GoodsSpriteTipsObjArr.size(), 3u);
     const auto p = centre(cells[0]);
@@ -166,7 +166,7 @@ TEST_F(ViewTest, HintCopiesAreRecycledAndTheStolenCellLosesItsHint) {
     view->GoodsSpriteTipsAnim(cells[1], 1, centre(cells[1]).x, centre(cells[1]).y, "apple", 601);
     board->cb_cgArray[cells[1]].item.setCustomGoodsVisible(false);
     seconds(1.0);
-    EXPECT_TRUE(board->cb_cgArray[cells[1]].item.cg_Sprite->visible);
+    EXPECT_TRUE(board->cb_cgArray[cells[1]].item.cg_Sprite->isVisible());
 }
 
 TEST_F(ViewTest, SingleNodesAreReusedAndNeverDoubled) {

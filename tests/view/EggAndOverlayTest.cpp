@@ -84,7 +84,7 @@ TEST_F(ViewTest, EggPropStepsWriteTheBoardOrHatch) {
         EXPECT_EQ(ends, 1);
         if (c.valueAfter) {
             EXPECT_EQ(piece.cg_value, c.valueAfter);
-            EXPECT_TRUE(piece.cg_Sprite->visible);
+            EXPECT_TRUE(piece.cg_Sprite->isVisible());
         } else {
             EXPECT_EQ(piece.cg_value, c.value);
         }
