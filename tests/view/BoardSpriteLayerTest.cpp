@@ -3,6 +3,10 @@
 
 #include "ViewFixture.h"
 
+#include <functional>
+
+#include "engine/sprite_frame.h"
+
 TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     frames(1);
     int cell = 0;
@@ -32,6 +36,49 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     frames(1);
     EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr) << "count 1 wears no badge";
     piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+}
+
+// The mirror skips the pieces whose records did not change: each kind of
+// change must still reach its sprite by the next frame, on a board that is
+// otherwise at rest, and a badge waiting for its count must still find the
+// count the board gives its piece later.
+TEST_F(ViewTest, EveryChangeOfARecordReachesItsSpriteOnABoardAtRest) {
+    frames(2);
+    int cell = 0;
+    for (int i = 1; i <= 64 && !cell; ++i)
+        if (board->cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board->cb_cgArray[i].item.cg_value)) cell = i;
+    ASSERT_GT(cell, 0);
+    GoodsSprite& record = *board->cb_cgArray[cell].item.cg_Sprite;
+    engine::Sprite* sprite = view->sprites().spriteForCell(cell);
+    ASSERT_NE(sprite, nullptr);
+    const int otherFrame = record.frame() == 3 ? 4 : 3;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"frame", [&] { record.setFrame(otherFrame); },
+         [&] { return sprite->getSpriteFrame() == engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
+                                                       "fruit_type_" + std::to_string(otherFrame) + ".png"); }},
+        {"visible", [&] { record.setVisible(false); }, [&] { return !sprite->isVisible(); }},
+        {"z order", [&] { record.setLocalZOrder(7); }, [&] { return sprite->getLocalZOrder() == 7; }},
+        {"position", [&] { record.setPosition({12, 34}); }, [&] { return sprite->getPosition() == engine::Vec2{12, 34}; }},
+    };
+    for (const auto& c : cases) {
+        frames(1);
+        c.make();
+        frames(1);
+        EXPECT_TRUE(c.shown()) << c.change;
+    }
+
+    auto& piece = board->cb_cgArray[cell].item;
+    piece.cg_count = 1;
+    record.addChild(kCountBadgeTag);
+    frames(2);
+    EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr);
+    piece.cg_count = 4;  // the record itself does not change
+    frames(1);
+    EXPECT_NE(sprite->getChildByTag(kCountBadgeTag), nullptr);
 }
 
 TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
