@@ -39,6 +39,11 @@ bool BoardSpriteLayer::awaitsCount(const GoodsSprite& record, const Mirror& m) c
     return m.badgeCount <= 1 && board_ && CellArray::isCell(record.getTag()) && record.hasChild(kCountBadgeTag);
 }
 
+engine::Vec2 BoardSpriteLayer::badgePlace(const Mirror& m) const {
+    const auto size = m.sprite->getContentSize();
+    return {size.width * (0.5f + kBadgeOffsetX), size.height * (0.5f + kBadgeOffsetY)};
+}
+
 void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     const bool hung = record.hasChild(kCountBadgeTag);
     if (awaitsCount(record, m)) {
@@ -58,8 +63,8 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     }
     if (badge) return;
     if (auto node = makeCountBadge(m.badgeValue, m.badgeCount, kCountBadgeTag)) {
-        const auto size = m.sprite->getContentSize();
-        node->setPosition({size.width * (0.5f + kBadgeOffsetX), size.height * (0.5f + kBadgeOffsetY)});
+        m.badgeMade = {m.badgeValue, m.badgeCount, badgePlace(m)};
+        node->setPosition(m.badgeMade.at);
         m.sprite->addChild(node.get(), 5, kCountBadgeTag);
     }
 }
@@ -80,23 +85,64 @@ BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const st
     return m;
 }
 
+void BoardSpriteLayer::bringInLine(const GoodsSprite& rec, Mirror& m) {
+    m.revision = rec.revision();
+    m.stale = false;
+    if (m.frame != rec.frame()) {
+        m.frame = rec.frame();
+        m.sprite->setSpriteFrame("fruit_type_" + std::to_string(rec.frame()) + ".png");
+    }
+    m.sprite->setVisible(rec.isVisible());
+    if (m.sprite->getLocalZOrder() != rec.getLocalZOrder()) layer_->reorderChild(m.sprite.get(), rec.getLocalZOrder());
+    if (m.moving == 0) m.sprite->setPosition(rec.getPosition());
+    syncBadge(rec, m);
+    noteAwaiting(rec, m);
+}
+
+// A badge waiting for its count reads the board's piece, which changes
+// apart from the record: it is looked at on every sync until it has one.
+void BoardSpriteLayer::noteAwaiting(const GoodsSprite& rec, Mirror& m) {
+    const bool awaits = awaitsCount(rec, m);
+    if (awaits == m.awaiting) return;
+    m.awaiting = awaits;
+    if (awaits) awaiting_.push_back(&m);
+    else std::erase(awaiting_, &m);
+}
+
 void BoardSpriteLayer::markStale(Mirror& m) {
+    if (m.stale) return;
     m.stale = true;
-    anyStale_ = true;
+    stale_.push_back(&m);
 }
 
 void BoardSpriteLayer::sync() {
     if (!board_) return;
-    // Runs many times a frame. A pass over a board whose records did not
-    // change since the last pass has nothing to do; otherwise only the
-    // records that changed, and the mirrors marked stale, are brought in line.
+    // Runs many times a frame, most often over a board where nothing
+    // changed: then only what was marked stale and the waiting badges are
+    // looked at; otherwise every piece whose record changed.
     const auto& children = board_->cb_layer.children;
-    const std::uint64_t changes = GoodsSprite::changesOnThisThread();
-    if (!anyStale_ && changes == changesSeen_ && children.size() == childrenSeen_ && children.data() == childrenData_) return;
-    changesSeen_ = changes;
+    if (GoodsSprite::changesOnThisThread() != changesSeen_ || children.size() != childrenSeen_ ||
+        children.data() != childrenData_) {
+        syncEveryPiece();
+        return;
+    }
+    for (Mirror* m : std::exchange(stale_, {})) {
+        if (m->stale) bringInLine(*m->record, *m);
+    }
+    for (std::size_t i = 0; i < awaiting_.size();) {
+        Mirror* m = awaiting_[i];
+        syncBadge(*m->record, *m);
+        noteAwaiting(*m->record, *m);  // may take it off the list
+        if (i < awaiting_.size() && awaiting_[i] == m) ++i;
+    }
+}
+
+void BoardSpriteLayer::syncEveryPiece() {
+    const auto& children = board_->cb_layer.children;
+    changesSeen_ = GoodsSprite::changesOnThisThread();
     childrenSeen_ = children.size();
     childrenData_ = children.data();
-    anyStale_ = false;
+    stale_.clear();
     ++pass_;
     std::size_t present = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -107,20 +153,7 @@ void BoardSpriteLayer::sync() {
             m.pass = pass_;
             ++present;
         }
-        if (!m.stale && m.revision == rec->revision()) continue;
-        m.revision = rec->revision();
-        if (m.frame != rec->frame()) {
-            m.frame = rec->frame();
-            m.sprite->setSpriteFrame("fruit_type_" + std::to_string(rec->frame()) + ".png");
-        }
-        m.sprite->setVisible(rec->isVisible());
-        if (m.sprite->getLocalZOrder() != rec->getLocalZOrder()) layer_->reorderChild(m.sprite.get(), rec->getLocalZOrder());
-        if (m.moving == 0) m.sprite->setPosition(rec->getPosition());
-        syncBadge(*rec, m);
-        // A badge waiting for its count reads the board's piece, which
-        // changes apart from the record.
-        m.stale = awaitsCount(*rec, m);
-        anyStale_ = anyStale_ || m.stale;
+        if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
     }
     if (present == mirrors_.size()) return;
     order_.clear();  // its mirrors may go
@@ -129,6 +162,7 @@ void BoardSpriteLayer::sync() {
             ++it;
             continue;
         }
+        if (it->second.awaiting) std::erase(awaiting_, &it->second);
         it->second.sprite->removeFromParent();
         it = mirrors_.erase(it);
     }
@@ -140,11 +174,14 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
     sync();
     Mirror* m = mirrorFor(piece.cg_Sprite.get());
     if (!m) return;
-    m->sprite->removeChildByTag(kCountBadgeTag);
+    // Drawn afresh, unless the badge there was made for the same piece,
+    // count and place: a badge has no timeline, so the same one looks the same.
+    const bool same = m->badgeMade.value == piece.cg_value && m->badgeMade.count == count && m->badgeMade.at == badgePlace(*m);
+    if (!same) m->sprite->removeChildByTag(kCountBadgeTag);
     m->badgeCount = count;
     m->badgeValue = piece.cg_value;
     syncBadge(*piece.cg_Sprite, *m);
-    if (awaitsCount(*piece.cg_Sprite, *m)) markStale(*m);
+    noteAwaiting(*piece.cg_Sprite, *m);
 }
 
 engine::RefPtr<engine::Sprite> BoardSpriteLayer::spriteAt(engine::Point at) {

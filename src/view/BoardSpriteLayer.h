@@ -26,7 +26,7 @@ public:
 
     void setBoard(FruitChessBox* board) {
         board_ = board;
-        anyStale_ = true;
+        childrenData_ = nullptr;  // the next sync goes over every piece
     }
     engine::Node* layer() const { return layer_.get(); }
 
@@ -51,18 +51,29 @@ private:
         int frame = -1;
         int badgeCount = 0;
         int badgeValue = 0;
+        // What the badge node on the sprite was made for: a badge drawn
+        // again the same keeps it.
+        struct {
+            int value = 0, count = 0;
+            engine::Vec2 at;
+        } badgeMade;
         int moving = 0;
         unsigned pass = 0;      // the last sync that found its record on the layer
         unsigned revision = 0;  // the record's revision it was last brought in line with
         bool stale = true;      // to be brought in line at the next sync whatever the revision
+        bool awaiting = false;  // on the list of badges waiting for their count
     };
     Mirror* mirrorFor(const GoodsSprite* record);
     // The mirror of the record at `index` of the board layer, made when new.
     Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
+    void bringInLine(const GoodsSprite& record, Mirror& m);
     void syncBadge(const GoodsSprite& record, Mirror& m);
+    engine::Vec2 badgePlace(const Mirror& m) const;
     // True while the badge hung on `record` takes its count from the board.
     bool awaitsCount(const GoodsSprite& record, const Mirror& m) const;
+    void noteAwaiting(const GoodsSprite& record, Mirror& m);
     void markStale(Mirror& m);
+    void syncEveryPiece();
 
     FruitChessBox* board_ = nullptr;
     engine::RefPtr<engine::Node> layer_;
@@ -70,10 +81,13 @@ private:
     // The record and mirror at each index of the board layer at the last sync.
     std::vector<std::pair<const GoodsSprite*, Mirror*>> order_;
     unsigned pass_ = 0;
-    // What the last pass saw: a pass with nothing new returns at once.
+    // What the last pass over every piece saw: while no record changes,
+    // a sync brings in line only the mirrors marked stale and the badges
+    // waiting for their count.
     std::uint64_t changesSeen_ = 0;
     std::size_t childrenSeen_ = 0;
     const std::shared_ptr<GoodsSprite>* childrenData_ = nullptr;
-    bool anyStale_ = true;
+    std::vector<Mirror*> stale_;
+    std::vector<Mirror*> awaiting_;
     int tick_ = -1;
 };
