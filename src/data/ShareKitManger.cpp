@@ -6,6 +6,7 @@
 
 #include "data/GemsCallback.h"
 #include "engine/director.h"
+#include "engine/platform.h"
 #include "engine/scheduler.h"
 #include "frame/Common.h"
 #include "frame/Constants.h"
@@ -98,6 +99,10 @@ void ShareKitManger::requestStatistics(int kind, double a, double b) {
     backend_->requestStatistics(kind, a, b);
 }
 
+// Granted ids are saved: an id must not come again in a later run.
+DesktopShareKit::DesktopShareKit()
+    : run_(std::to_string(engine::platform().wallClockSeconds()) + "-" + std::to_string(std::random_device{}())) {}
+
 void DesktopShareKit::setScheduler(engine::Scheduler* scheduler) { g_scheduler = scheduler; }
 
 void DesktopShareKit::requestProduct() { NetLogLine("requestProduct: desktop store lists the five gem packs"); }
@@ -116,10 +121,7 @@ void DesktopShareKit::payForProIdentifier(std::string_view productId) {
     NetLogLine("payForProIdentifier " + std::string(productId) + ": simulated purchase of " +
                std::to_string(*gems) + " gems");
     const int bought = *gems;
-    // Granted ids are saved: an id must not come again in a later run.
-    static const std::string run = std::to_string(std::random_device{}());
-    static long long purchases = 0;
-    const std::string transaction = "desktop-" + run + "-" + std::to_string(++purchases);
+    const std::string transaction = "desktop-" + run_ + "-" + std::to_string(++purchases_);
     scheduler->scheduleOnce([bought, transaction] { GF_CallbackGems(bought, transaction); }, 0.0f);
 }
 

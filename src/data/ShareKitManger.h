@@ -71,6 +71,7 @@ std::optional<int> gemsForProductId(std::string_view productId);
 // one-shot on the scheduler set here, else on the running director's.
 class DesktopShareKit : public ShareKitBackend {
 public:
+    DesktopShareKit();
     // nullptr: the running director's scheduler.
     static void setScheduler(engine::Scheduler* scheduler);
 
@@ -79,6 +80,10 @@ public:
     void AnalysisUMData(std::string_view eventName) override;
     void requestPushApplication(int stageId, int place) override;
     void requestStatistics(int kind, double a, double b) override;
+
+private:
+    std::string run_;  // this run's part of the transaction ids
+    long long purchases_ = 0;
 };
 
 // The console line of the bridge: the NetLog prefix and the message.

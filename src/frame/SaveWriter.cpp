@@ -9,6 +9,15 @@
 namespace SaveWriter {
 namespace {
 
+std::function<void(Event)>& observer() {
+    static std::function<void(Event)> fn;
+    return fn;
+}
+
+void tell(Event e) {
+    if (observer()) observer()(e);
+}
+
 // The newest bytes of each file, in the order the files first came.
 void mergeInto(std::vector<FileBytes>& batch, std::vector<FileBytes> unit) {
     for (FileBytes& f : unit) {
@@ -79,7 +88,9 @@ private:
             std::vector<FileBytes> batch = std::exchange(next_, {});
             busy_ = true;
             lock.unlock();
+            tell(Event::BatchStarted);
             const bool ok = SaveJournal::writeUnit(batch);
+            tell(Event::BatchWritten);
             lock.lock();
             busy_ = false;
             if (!ok) failed_ = true;
@@ -111,6 +122,7 @@ bool inBackground() { return writer().running(); }
 bool write(std::vector<FileBytes> unit) {
     if (unit.empty()) return true;
     if (!inBackground()) return SaveJournal::writeUnit(unit);
+    tell(Event::Queued);
     writer().submit(std::move(unit));
     return true;
 }
@@ -120,5 +132,7 @@ bool write(const std::string& path, std::string bytes) { return write(std::vecto
 bool flush() { return writer().flush(); }
 
 void waitForQueued() { writer().waitForQueued(); }
+
+void setObserver(std::function<void(Event)> fn) { observer() = std::move(fn); }
 
 }  // namespace SaveWriter

@@ -3,6 +3,7 @@
 // SaveJournal): at once on the calling thread, or, once the game asks for
 // it, on a writer thread of its own, so that a save never holds up a frame.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,11 @@ bool flush();
 // Waits as flush does, for a read that must not read past a queued write. A
 // failure stays for the next flush to report.
 void waitForQueued();
+
+// For measuring how long a queued unit waits to be on disk (tests, benches):
+// told of each unit queued, on the thread that queues it, and of each batch
+// as the writer thread starts and ends it. Set it while the thread is off.
+enum class Event { Queued, BatchStarted, BatchWritten };
+void setObserver(std::function<void(Event)> observer);
 
 }  // namespace SaveWriter

@@ -1,0 +1,84 @@
+// Kills each player action that saves, many times, at random instants around
+// it, and tells how many restarts found all of it, none of it or half of it
+// (testkit/ActionKills). Exit status 1 when any restart found half an action.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "testkit/ActionKills.h"
+
+namespace {
+
+const char* kUsage = R"(usage: killsaves [--kills N] [--seed S] [--action NAME]...
+  --kills N      kills per action (default 500)
+  --seed S       seed of the kill instants (default 22)
+  --action NAME  only this action (repeatable); the names are listed with --list
+  --list         list the actions and stop
+Run it from a release build for the figures of the game as shipped.
+)";
+
+[[noreturn]] void usageError(const std::string& what) {
+    std::fprintf(stderr, "killsaves: %s\n%s", what.c_str(), kUsage);
+    std::exit(2);
+}
+
+long long wholeNumber(const std::string& text, const char* option) {
+    char* end = nullptr;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < 0) usageError(std::string(option) + " needs a whole number");
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int kills = 500;
+    unsigned long long seed = 22;
+    std::vector<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--list") {
+            for (const std::string& name : ActionKills::actionNames()) std::printf("%s\n", name.c_str());
+            return 0;
+        } else if (arg == "--kills") {
+            kills = static_cast<int>(wholeNumber(value(), "--kills"));
+        } else if (arg == "--seed") {
+            seed = static_cast<unsigned long long>(wholeNumber(value(), "--seed"));
+        } else if (arg == "--action") {
+            chosen.push_back(value());
+        } else {
+            usageError("unknown option " + arg);
+        }
+    }
+    if (chosen.empty()) chosen = ActionKills::actionNames();
+
+    std::printf("%-22s %6s %6s %6s %5s %9s %9s  %s\n", "action", "kills", "none", "all", "half", "journal",
+                "window ms", "in the window: kills none/all/half");
+    int halves = 0;
+    for (const std::string& name : chosen) {
+        try {
+            const ActionKills::Tally t = ActionKills::run(name, kills, seed);
+            const auto& w = t.phases[static_cast<int>(ActionKills::Phase::WriterWindow)];
+            std::printf("%-22s %6d %6d %6d %5d %9d %9.2f  %d %d/%d/%d\n", name.c_str(), t.kills, t.none, t.all, t.half,
+                        t.journalsFinished, t.writtenMs - t.queuedMs, w.kills, w.none, w.all, w.half);
+            for (const std::string& half : t.halfSaves) std::printf("  half saved:%s\n", half.c_str());
+            halves += t.half;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "killsaves: %s\n", e.what());
+            return 2;
+        }
+    }
+    std::printf("journal: kills after a unit's commit, finished by the restart; window: the uncut run's writes "
+                "from queued to on disk\n");
+    return halves == 0 ? 0 : 1;
+}
