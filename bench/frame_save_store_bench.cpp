@@ -3,6 +3,7 @@
 // what a turn's end costs the game thread.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "data/SaveSlot.h"
@@ -75,5 +76,45 @@ void BM_TurnEndSave(benchmark::State& state) {
     SaveWriter::setBackground(false);
 }
 BENCHMARK(BM_TurnEndSave)->ArgName("background")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The loss window under a queue of writes: `queued` actions back to back,
+// each changing two of the five stores, then one more; the time from that
+// last action's return until its writes are on disk, which is what a kill in
+// between loses. What waits for the writer thread is written as one batch, so
+// however long the burst the window stays within the batch being written and
+// the next.
+void BM_LossWindowAfterQueuedActions(benchmark::State& state) {
+    const int queued = static_cast<int>(state.range(0));
+    GameWorld world("bench-loss-window");
+    SaveWriter::setBackground(true);
+    const char* stores[] = {"pNormalLayer", "StageInfo", "ItemsData", "TaskInfo", "TeachData"};
+    Value record = taskSizedRecord();
+    long long n = 0;
+    auto action = [&](const char* a, const char* b) {
+        SaveSlot::holdWrites();
+        record.set("curDay", ++n);
+        SaveSlot::write(a, a, record);
+        SaveSlot::write(b, b, record);
+        SaveSlot::writeHeld();
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < queued; ++i) action(stores[i % 5], stores[(i + 2) % 5]);
+        action("pNormalLayer", "TaskInfo");
+        const auto returned = std::chrono::steady_clock::now();
+        SaveWriter::flush();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - returned).count());
+    }
+    SaveWriter::setBackground(false);
+}
+BENCHMARK(BM_LossWindowAfterQueuedActions)
+    ->ArgName("queued")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
