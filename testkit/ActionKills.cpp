@@ -426,6 +426,7 @@ Tally run(const std::string& name, int kills, std::uint64_t seed) {
         tally.writtenMs = std::max(tally.writtenMs, report.lastWrittenMs);
         tally.actedMs = std::max(tally.actedMs, report.actedMs);
         batches = report.written;
+        tally.windowsMs.push_back(report.lastWrittenMs - report.firstQueuedMs);
         Snapshot saved = snapshot(uncut.path().string());
         if (run == 1 && saved != after) throw std::runtime_error(name + ": two uncut runs saved different records");
         after = std::move(saved);
@@ -448,6 +449,7 @@ Tally run(const std::string& name, int kills, std::uint64_t seed) {
         const Phase phase = report.queued == 0        ? Phase::BeforeQueued
                             : report.written < batches ? Phase::WriterWindow
                                                        : Phase::AfterWritten;
+        if (phase == Phase::AfterWritten) tally.windowsMs.push_back(report.lastWrittenMs - report.firstQueuedMs);
         PhaseTally& p = tally.phases[static_cast<int>(phase)];
         ++tally.kills;
         ++p.kills;

@@ -35,6 +35,9 @@ struct Tally {
     // An uncut run, in milliseconds from the start of the player's part: its
     // writes queued, then on disk, and the player's part over.
     double queuedMs = 0, writtenMs = 0, actedMs = 0;
+    // From each run that got its writes on disk, the milliseconds from their
+    // queueing until then: the window in which a kill loses the action.
+    std::vector<double> windowsMs;
     std::vector<std::string> halfSaves;  // what a half-saved folder held, for the report
 };
 

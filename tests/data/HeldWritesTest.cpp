@@ -59,6 +59,44 @@ TEST_F(HeldWritesTest, AHeldWriteThatFailsIsReportedAndTheOthersStillLand) {
     EXPECT_TRUE(reported);
 }
 
+// An action's stores reach the disk together at its outermost end, with
+// whatever a turn held until then; a turn still under way holds what follows.
+TEST_F(HeldWritesTest, AnActionWritesAtItsOutermostEndWithWhatTheTurnHeldSoFar) {
+    auto put = [](const char* store, int n) { SaveSlot::write(store, store, Value::table({{"n", n}})); };
+    auto onDisk = [&](const char* store) { return readSave(store, store)["n"].intOr(0); };
+
+    SaveSlot::holdWrites();  // a turn under way
+    put("Turn", 1);
+    {
+        SaveSlot::ActionUnit action;
+        put("Charge", 1);
+        {
+            SaveSlot::ActionUnit inner;
+            put("Grant", 1);
+        }
+        EXPECT_FALSE(saved("Grant")) << "an inner unit waits for the outer one";
+        put("Turn", 2);
+    }
+    EXPECT_EQ(onDisk("Turn"), 2);
+    EXPECT_EQ(onDisk("Charge"), 1);
+    EXPECT_EQ(onDisk("Grant"), 1);
+    EXPECT_TRUE(SaveSlot::writesHeld()) << "the turn goes on holding";
+    put("Turn", 3);
+    EXPECT_EQ(onDisk("Turn"), 2);
+
+    // A turn that ends inside an action (a continue revives the board) leaves
+    // its writes to the action's end.
+    {
+        SaveSlot::ActionUnit action;
+        put("Charge", 2);
+        EXPECT_TRUE(SaveSlot::writeHeld());
+        EXPECT_EQ(onDisk("Turn"), 2);
+    }
+    EXPECT_EQ(onDisk("Turn"), 3);
+    EXPECT_EQ(onDisk("Charge"), 2);
+    EXPECT_FALSE(SaveSlot::writesHeld());
+}
+
 // A read in the middle of a turn must not see an older record than the
 // turn's last write: it gets the held record as the disk will have it.
 TEST_F(HeldWritesTest, AReadWhileWritesAreHeldSeesTheNewestRecordTheDiskWillHave) {

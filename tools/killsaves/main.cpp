@@ -2,6 +2,7 @@
 // it, and tells how many restarts found all of it, none of it or half of it
 // (testkit/ActionKills). Exit status 1 when any restart found half an action.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -62,15 +63,19 @@ int main(int argc, char** argv) {
     }
     if (chosen.empty()) chosen = ActionKills::actionNames();
 
-    std::printf("%-22s %6s %6s %6s %5s %9s %9s  %s\n", "action", "kills", "none", "all", "half", "journal",
-                "window ms", "in the window: kills none/all/half");
+    std::printf("%-22s %6s %6s %6s %5s %8s  %-22s %s\n", "action", "kills", "none", "all", "half", "journal",
+                "window ms med/p95/max", "in the window: kills none/all/half");
     int halves = 0;
     for (const std::string& name : chosen) {
         try {
             const ActionKills::Tally t = ActionKills::run(name, kills, seed);
             const auto& w = t.phases[static_cast<int>(ActionKills::Phase::WriterWindow)];
-            std::printf("%-22s %6d %6d %6d %5d %9d %9.2f  %d %d/%d/%d\n", name.c_str(), t.kills, t.none, t.all, t.half,
-                        t.journalsFinished, t.writtenMs - t.queuedMs, w.kills, w.none, w.all, w.half);
+            std::vector<double> windows = t.windowsMs;
+            std::sort(windows.begin(), windows.end());
+            auto at = [&](double q) { return windows[static_cast<std::size_t>(q * static_cast<double>(windows.size() - 1))]; };
+            std::printf("%-22s %6d %6d %6d %5d %8d  %6.2f %6.2f %7.2f  %d %d/%d/%d\n", name.c_str(), t.kills, t.none,
+                        t.all, t.half, t.journalsFinished, at(0.5), at(0.95), windows.back(), w.kills, w.none, w.all,
+                        w.half);
             for (const std::string& half : t.halfSaves) std::printf("  half saved:%s\n", half.c_str());
             halves += t.half;
         } catch (const std::exception& e) {
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("journal: kills after a unit's commit, finished by the restart; window: the uncut run's writes "
-                "from queued to on disk\n");
+    std::printf("journal: kills after a unit's commit, finished by the restart; window: from the action's writes "
+                "queued to on disk, over the runs that got that far\n");
     return halves == 0 ? 0 : 1;
 }
