@@ -48,7 +48,6 @@
 #include "screens/TaskDailyView.h"
 #include "screens/TaskLoginView.h"
 #include "stage/TeachDataPlayer.h"
-#include "stage/TeachInfo.h"
 #include "stage/TestStage.h"
 #include "testkit/GameWorld.h"
 #include "testkit/TempFolder.h"
@@ -79,9 +78,7 @@ public:
         layoutControllers().clear();
         world_.registerStores();
         GV_Instance.taskDataPlayer = &TaskDataPlayer::getInstance();
-        Value done = Value::table();
-        for (const auto& [stage, entry] : TeachInfo()) done.set(stage, stage);
-        SaveSlot::write("TeachData", "TeachData", done);
+        saveEveryTutorialFinished();
         TeachDataPlayer::instance().init();
         _bannerHeight = 110;
         auto root = engine::Layer::create();

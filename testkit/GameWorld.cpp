@@ -12,6 +12,7 @@
 #include "frame/SaveStore.h"
 #include "frame/StartUp.h"
 #include "stage/TeachDataPlayer.h"
+#include "stage/TeachInfo.h"
 
 GameWorld::GameWorld(std::string_view label) : folder_(label), oldDocPath_(GV_docPath) {
     GF_setDocPath(folder_.slashed());
@@ -56,6 +57,12 @@ void GameWorld::dropStores() {
 void loadStartUpAtlases() {
     for (const char* atlas : kStartUpAtlases)
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + ".json");
+}
+
+void saveEveryTutorialFinished() {
+    Value done = Value::table();
+    for (const auto& [stage, entry] : TeachInfo()) done.set(stage, stage);
+    SaveSlot::write("TeachData", "TeachData", done);
 }
 
 std::function<int(int)> scriptedPicks(std::deque<int>& picks) {

@@ -53,6 +53,9 @@ private:
 // The sprite frames start-up loads, for runs that open screens without it.
 void loadStartUpAtlases();
 
+// Saves every tutorial as finished, so that no stage opens one.
+void saveEveryTutorialFinished();
+
 // Scripted draws for DataClock::setPickIndex: the front of `picks` (taken
 // modulo the count), 0 once they run out.
 std::function<int(int)> scriptedPicks(std::deque<int>& picks);

@@ -56,12 +56,9 @@ bool apply(const std::vector<FileBytes>& files) {
     return ok;
 }
 
-void removeJournal(const std::string& journal) {
-    ::unlink(journal.c_str());
-    // A journal that came back after a power cut would replay older records
-    // over newer ones.
-    SaveFile::syncFolderOf(journal);
-}
+// Not synced: the next write in the folder syncs it with its own rename, and
+// until then a journal that a power cut brought back holds the newest records.
+void removeJournal(const std::string& journal) { ::unlink(journal.c_str()); }
 
 bool writeFolderUnit(const std::string& folder, const std::vector<FileBytes>& files) {
     if (files.size() == 1) {

@@ -59,11 +59,7 @@ protected:
         layoutControllers().clear();
         items = &world_->registerStores();
         // Tutorials stand only where a test asks for them.
-        if (!tutorialsPending()) {
-            Value done = Value::table();
-            for (const auto& [stage, entry] : TeachInfo()) done.set(stage, stage);
-            SaveSlot::write("TeachData", "TeachData", done);
-        }
+        if (!tutorialsPending()) saveEveryTutorialFinished();
         TeachDataPlayer::instance().init();
         _bannerHeight = 110;
         auto root = engine::Layer::create();
