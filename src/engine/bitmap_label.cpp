@@ -62,7 +62,7 @@ BitmapFont* BitmapFont::get(const std::string& fontName) {
         const auto doc = nlohmann::json::parse(*text);
         const std::string image =
             (std::filesystem::path(listPath).parent_path() / doc.at("image").get<std::string>()).string();
-        font->texture_ = Texture::createFromFile(image);
+        font->texture_ = TextureCache::getInstance().addImageFile(image);
         if (!font->texture_) return fail("image missing or broken: " + image);
         font->lineHeight_ = doc.at("lineHeight").get<float>();
         for (const auto& [key, g] : doc.at("glyphs").items()) {

@@ -50,7 +50,6 @@ struct Renderer::Impl {
     // write pixels ourselves, so the drawing order holds.
     detail::PixelTarget pixels;
     detail::PixelRect clipPx;
-    std::unordered_map<std::uint64_t, detail::PremultipliedImage> images;
     // Rotated copies sample a compact copy of their frame; dropped as a
     // whole when it grows too large (a changing part, e.g. of a bar).
     struct RegionKey {
@@ -126,8 +125,8 @@ struct Renderer::Impl {
                                  m.apply({r.getMaxX(), r.getMaxY()}), m.apply({r.getMinX(), r.getMaxY()})};
         return pixelBounds(corners);
     }
-    // In a partial redraw, a draw outside the part being redrawn is not made
-    // at all (callers test `partial` first, so a whole picture skips the bounds).
+    // A draw outside the clip (in a partial redraw, outside the part being
+    // redrawn) changes no pixel and is not made at all.
     bool culled(const detail::PixelRect& bounds) const { return detail::intersect(bounds, clipPx).empty(); }
     // Drawing outside a picture leaves the target unknown.
     void touched() {
@@ -212,18 +211,6 @@ struct Renderer::Impl {
         sdlQueued = false;
     }
 
-    const detail::PremultipliedImage* image(Texture& texture) {
-        if (auto it = images.find(texture.getId()); it != images.end()) return &it->second;
-        SDL_Surface* s = texture.getSurface();
-        if (!s) return nullptr;
-        if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) {
-            logf("texture not in ARGB8888 memory: %s", texture.getPath().c_str());
-            return nullptr;
-        }
-        auto made = detail::premultiply(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
-        return &images.emplace(texture.getId(), std::move(made)).first->second;
-    }
-
     ~Impl() {
         for (auto& [id, t] : textures) SDL_DestroyTexture(t);
         if (retained) SDL_DestroyTexture(retained);
@@ -255,8 +242,14 @@ void detail::prepareTextureInAllRenderers(Texture& texture) {
     for (Renderer* r : liveRenderers()) r->prepare(texture);
 }
 
+PixelForms detail::pixelFormsOfLiveRenderers() {
+    PixelForms forms;
+    for (const Renderer* r : liveRenderers()) (r->impl_->target ? forms.premultiplied : forms.straight) = true;
+    return forms;
+}
+
 void Renderer::prepare(Texture& texture) {
-    if (impl_->target) impl_->image(texture);
+    if (impl_->target) texture.getPremultiplied();
     else impl_->deviceTexture(texture);
 }
 
@@ -309,7 +302,6 @@ void Renderer::setOutputSize(int widthPx, int heightPx) {
 }
 
 void Renderer::forgetTexture(std::uint64_t id) {
-    impl_->images.erase(id);
     std::erase_if(impl_->opaqueParts, [&](const auto& entry) { return entry.first.texture == id; });
     std::erase_if(impl_->regions, [&](const auto& entry) {
         if (entry.first.texture != id) return false;
@@ -387,10 +379,12 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         return;
     }
     impl_->touched();
-    if (impl_->partial && impl_->culled(Impl::quadBounds(m, dst))) return;
+    // Off the target or clipped away, it changes no pixel: its image need
+    // not be decoded (a picture just beyond the screen is not).
+    if (impl_->culled(Impl::quadBounds(m, dst))) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
-        const detail::PremultipliedImage* image = impl_->image(texture);
+        const detail::PremultipliedImage* image = texture.getPremultiplied();
         if (!image) return;
         ++draws_;
         impl_->flushSdl();
@@ -653,6 +647,17 @@ Color4B Renderer::readPixel(int x, int y) const {
     Uint8 r, g, b, a;
     SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
     return {r, g, b, a};
+}
+
+std::uint64_t Renderer::pictureHash() const {
+    const SDL_Surface* s = softwareSurface();
+    if (!s) return 0;
+    std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a over the colour bytes
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) h = (h ^ (row[x] & 0xFFFFFFu)) * 0x100000001B3ull;
+    }
+    return h;
 }
 
 const SDL_Surface* Renderer::softwareSurface() const {

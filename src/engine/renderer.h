@@ -12,6 +12,7 @@
 
 #include "engine/director.h"
 #include "engine/geometry.h"
+#include "engine/image_file.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -19,6 +20,10 @@ struct SDL_Surface;
 namespace engine {
 
 class Texture;
+
+namespace detail {
+PixelForms pixelFormsOfLiveRenderers();
+}
 
 enum class BlendMode { Alpha, Additive };
 
@@ -81,6 +86,9 @@ public:
     // and the whole target as a PNG. False / transparent black otherwise.
     Color4B readPixel(int x, int y) const;
     bool savePng(const std::string& path) const;
+    // The pixels of a software target as one number, to tell two pictures
+    // apart (0 for a window's renderer).
+    std::uint64_t pictureHash() const;
     // The memory surface of a software target (null for a window's renderer).
     const SDL_Surface* softwareSurface() const;
 
@@ -93,6 +101,7 @@ public:
     void forgetTexture(std::uint64_t id);
 
 private:
+    friend PixelForms detail::pixelFormsOfLiveRenderers();
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     void applyClip();
@@ -104,6 +113,9 @@ private:
 namespace detail {
 void forgetTextureInAllRenderers(std::uint64_t id);
 void prepareTextureInAllRenderers(Texture& texture);
+// The forms of pixels the live renderers draw from: device uploads take the
+// straight ones, memory targets the premultiplied ones. None when no renderer lives.
+PixelForms pixelFormsOfLiveRenderers();
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/media_types.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 #include "engine/window_presenter.h"
 
 namespace engine {
@@ -291,6 +292,8 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             exitCode = stopForFatalError(session.window);
             break;
         }
+        // Images decoded ahead are uploaded a few a frame, before a frame needs them.
+        prepareTexturesDecodedAhead(2);
         renderer->beginSignature();
         Director::getInstance().drawScene(*renderer);
         const std::uint64_t picture = renderer->endSignature();
@@ -308,6 +311,9 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             shown = picture;
             redraw = false;
         }
+        if (options.afterFrame &&
+            !options.afterFrame((SDL_GetPerformanceCounter() - now) / ticksPerSecond))
+            running = false;
         if (options.maxFrames && ++frames >= options.maxFrames) running = false;
         else if (!vsync && !idle) SDL_Delay(kSoftwareFrameMs);
     }

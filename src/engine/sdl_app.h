@@ -14,6 +14,10 @@ struct SdlAppOptions {
     std::string title = "Meadrun";
     // Stop after this many frames (smoke runs and tests); 0 runs until closed.
     unsigned long maxFrames = 0;
+    // For tools that time frames or script input: called on the game thread
+    // after each frame with the seconds its step, draw and show took;
+    // touches queued here reach the next step. False ends the run.
+    std::function<bool(double frameSeconds)> afterFrame;
 };
 
 // Whether a window can be opened here (a display and a video driver).

@@ -1,5 +1,6 @@
 #include "engine/sprite_frame.h"
 
+#include <functional>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -25,29 +26,65 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return cache;
 }
 
-void SpriteFrameCache::prepareTextures() {
+namespace {
+
+struct FrameListText {
+    std::string path, text;
+};
+
+std::optional<FrameListText> findFrameList(const std::string& listName) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string listPath = files.fullPathForFilename(listName);
+    auto text = listPath.empty() ? std::nullopt : files.getStringFromFile(listPath);
+    if (!text) return std::nullopt;
+    return FrameListText{listPath, std::move(*text)};
+}
+
+// The image is named relative to the list's folder.
+std::string imagePathOf(const std::string& listPath, const nlohmann::json& doc) {
+    return (std::filesystem::path(listPath).parent_path() / doc.at("image").get<std::string>()).string();
+}
+
+}  // namespace
+
+void SpriteFrameCache::forEachTexture(const std::function<void(Texture&)>& fn) const {
     std::unordered_set<Texture*> done;
     for (const auto& [name, frame] : frames_) {
         Texture* t = frame ? frame->getTexture() : nullptr;
-        if (t && done.insert(t).second) prepareForDrawing(*t);
+        if (t && done.insert(t).second) fn(*t);
+    }
+}
+
+void SpriteFrameCache::prepareTextures() { forEachTexture(prepareForDrawing); }
+
+void SpriteFrameCache::decodeTexturesAhead() {
+    forEachTexture([](Texture& t) { t.decodeAhead(); });
+}
+
+void SpriteFrameCache::decodeAhead(const std::string& listName) {
+    // A missing or broken list is reported by its load.
+    const auto list = findFrameList(listName);
+    if (!list) return;
+    try {
+        const auto doc = nlohmann::json::parse(list->text);
+        if (RefPtr<Texture> texture = TextureCache::getInstance().addImageFile(imagePathOf(list->path, doc)))
+            texture->decodeAhead();
+    } catch (const std::exception&) {
     }
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& listName) {
-    FileUtils& files = FileUtils::getInstance();
-    const std::string listPath = files.fullPathForFilename(listName);
-    auto text = listPath.empty() ? std::nullopt : files.getStringFromFile(listPath);
-    if (!text) {
+    const auto list = findFrameList(listName);
+    if (!list) {
         logf("atlas frame list not found: %s", listName.c_str());
         return false;
     }
+    const std::string& listPath = list->path;
     std::vector<std::pair<std::string, RefPtr<SpriteFrame>>> loaded;
     try {
-        const auto doc = nlohmann::json::parse(*text);
-        const std::string imageName = doc.at("image").get<std::string>();
-        const std::string imagePath =
-            (std::filesystem::path(listPath).parent_path() / imageName).string();
-        RefPtr<Texture> texture = Texture::createFromFile(imagePath);
+        const auto doc = nlohmann::json::parse(list->text);
+        const std::string imagePath = imagePathOf(listPath, doc);
+        RefPtr<Texture> texture = TextureCache::getInstance().addImageFile(imagePath);
         if (!texture) {
             logf("atlas %s: its image %s is missing or broken", listName.c_str(), imagePath.c_str());
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Named parts of atlas images, and the cache that atlases fill.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,8 +56,14 @@ public:
     // Decodes every atlas image and makes it ready in every renderer, so no
     // frame of play does it at first use.
     void prepareTextures();
+    // Starts decoding the image of an atlas on a background thread (see
+    // Texture::decodeAhead), whether its list is loaded yet or not.
+    void decodeAhead(const std::string& listName);
+    // The same for the images of every atlas loaded.
+    void decodeTexturesAhead();
 
 private:
+    void forEachTexture(const std::function<void(Texture&)>& fn) const;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
 };
 

@@ -1,15 +1,17 @@
 #include "engine/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <vector>
 
+#include "engine/background_work.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/soft_raster.h"
 
 namespace engine {
 namespace {
@@ -19,74 +21,34 @@ std::uint64_t nextTextureId() {
     return next++;
 }
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+// Textures with a decode ahead, for the frame loop to make ready; each
+// leaves the list when its pixels are taken, dropped or it dies.
+std::vector<Texture*>& decodingAhead() {
+    static auto* textures = new std::vector<Texture*>();  // textures of static caches die late
+    return *textures;
 }
 
-bool pngSize(std::ifstream& in, int& w, int& h) {
-    unsigned char head[24];
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(head, sig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
-    w = static_cast<int>(bigEndian32(head + 16));
-    h = static_cast<int>(bigEndian32(head + 20));
-    return w > 0 && h > 0;
+void stopWaitingFor(Texture* t) { std::erase(decodingAhead(), t); }
+
+DecodeCost& costSoFar() {
+    static DecodeCost cost;
+    return cost;
 }
 
-bool jpegSize(std::ifstream& in, int& w, int& h) {
-    in.seekg(0);
-    unsigned char b[2];
-    if (!in.read(reinterpret_cast<char*>(b), 2) || b[0] != 0xFF || b[1] != 0xD8) return false;
-    for (;;) {
-        int c = in.get();
-        if (c != 0xFF) return false;
-        int marker;
-        do marker = in.get(); while (marker == 0xFF);
-        if (marker == EOF) return false;
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
-        unsigned char len[2];
-        if (!in.read(reinterpret_cast<char*>(len), 2)) return false;
-        const int segment = (len[0] << 8) | len[1];
-        if (segment < 2) return false;
-        const bool isFrameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                                   marker != 0xC8 && marker != 0xCC;
-        if (isFrameHeader) {
-            unsigned char sof[5];
-            if (!in.read(reinterpret_cast<char*>(sof), 5)) return false;
-            h = (sof[1] << 8) | sof[2];
-            w = (sof[3] << 8) | sof[4];
-            return w > 0 && h > 0;
-        }
-        in.seekg(segment - 2, std::ios::cur);
-        if (!in) return false;
-    }
-}
-
-// ARGB8888 is the layout SDL's fast blitters (tint, opacity, blending) cover.
-SDL_Surface* toRgba(SDL_Surface* s) {
-    if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return converted;
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
-bool readImageSize(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    if (pngSize(in, width, height)) return true;
-    in.clear();
-    return jpegSize(in, width, height);
-}
-
 Texture::Texture() : id_(nextTextureId()) {}
 
 Texture::~Texture() {
+    if (ahead_) {
+        ahead_->job->cancel();
+        stopWaitingFor(this);
+    }
     detail::forgetTextureInAllRenderers(id_);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 RefPtr<Texture> Texture::createFromFile(const std::string& path) {
@@ -99,40 +61,117 @@ RefPtr<Texture> Texture::createFromFile(const std::string& path) {
     t->path_ = path;
     t->width_ = w;
     t->height_ = h;
+    t->fromFile_ = true;
     return t;
 }
 
 RefPtr<Texture> Texture::createFromSurface(SDL_Surface* surface, std::string debugName) {
-    surface = toRgba(surface);
-    if (!surface) return nullptr;
+    SurfacePtr s = toArgb(surface);
+    if (!s) return nullptr;
     RefPtr<Texture> t(new Texture());
     t->path_ = std::move(debugName);
-    t->width_ = surface->w;
-    t->height_ = surface->h;
-    t->surface_ = surface;
+    t->width_ = s->w;
+    t->height_ = s->h;
+    t->straight_ = std::move(s);
     return t;
 }
 
-SDL_Surface* Texture::getSurface() {
-    if (surface_ || failed_) return surface_;
-    SDL_Surface* s = toRgba(IMG_Load(path_.c_str()));
-    if (!s || s->w != width_ || s->h != height_) {
-        logf("image file cannot be decoded: %s (%s)", path_.c_str(), s ? "size differs from its header" : IMG_GetError());
-        if (s) SDL_FreeSurface(s);
-        failed_ = true;
-        return nullptr;
+void Texture::fail(const std::string& why) {
+    logf("image file cannot be decoded: %s (%s)", path_.c_str(), why.c_str());
+    failed_ = true;
+}
+
+void Texture::decodeNow(PixelForms forms) {
+    const auto start = std::chrono::steady_clock::now();
+    DecodedPixels d = decodeImageFile(path_, width_, height_, forms);
+    ++costSoFar().decodedOnTheSpot;
+    costSoFar().msOnTheSpot += msSince(start);
+    if (!d.error.empty()) return fail(d.error);
+    if (d.straight) straight_ = std::move(d.straight);
+    if (d.premultiplied) premultiplied_ = std::move(d.premultiplied);
+}
+
+void Texture::collectAhead() {
+    if (!ahead_) return;
+    const std::unique_ptr<Ahead> ahead = std::move(ahead_);
+    stopWaitingFor(this);
+    if (!ahead->job->done()) {
+        const auto start = std::chrono::steady_clock::now();
+        ahead->job->finish();
+        ++costSoFar().waits;
+        costSoFar().msWaiting += msSince(start);
     }
-    surface_ = s;
-    return surface_;
+    DecodedPixels& d = *ahead->result;
+    if (!d.error.empty()) return fail(d.error);
+    if (d.straight && !straight_) straight_ = std::move(d.straight);
+    if (d.premultiplied && !premultiplied_) premultiplied_ = std::move(d.premultiplied);
+}
+
+bool Texture::aheadFinished() const { return !ahead_ || ahead_->job->done(); }
+
+void Texture::waitForDecodeAhead() const {
+    if (ahead_) ahead_->job->finish();
+}
+
+SDL_Surface* Texture::getSurface() {
+    if (!straight_ && !failed_) collectAhead();
+    if (!straight_ && !failed_ && fromFile_) decodeNow({.straight = true});
+    return straight_.get();
+}
+
+const detail::PremultipliedImage* Texture::getPremultiplied() {
+    if (!premultiplied_ && !failed_) collectAhead();
+    if (premultiplied_ || failed_) return premultiplied_.get();
+    if (straight_) premultiplied_ = premultipliedCopy(*straight_);
+    else if (fromFile_) decodeNow({.premultiplied = true});
+    if (!premultiplied_ && !failed_) {
+        logf("texture not in ARGB8888 memory: %s", path_.c_str());
+        failed_ = true;
+    }
+    return premultiplied_.get();
+}
+
+void Texture::decodeAhead() {
+    if (!fromFile_ || failed_ || ahead_) return;
+    const PixelForms drawn = detail::pixelFormsOfLiveRenderers();
+    const PixelForms forms{drawn.straight && !straight_, drawn.premultiplied && !premultiplied_};
+    if (!forms.any()) return;
+    auto result = std::make_shared<DecodedPixels>();
+    auto job = runInBackground([result, path = path_, w = width_, h = height_, forms] {
+        *result = decodeImageFile(path, w, h, forms);
+    });
+    ahead_ = std::make_unique<Ahead>(Ahead{std::move(job), std::move(result)});
+    decodingAhead().push_back(this);
+}
+
+void Texture::releasePixels() {
+    if (!fromFile_) return;
+    if (ahead_) {
+        ahead_->job->cancel();
+        ahead_.reset();
+        stopWaitingFor(this);
+    }
+    straight_.reset();
+    premultiplied_.reset();
+    detail::forgetTextureInAllRenderers(id_);
+}
+
+DecodeCost decodeCost() { return costSoFar(); }
+
+void finishDecodesAhead() {
+    for (Texture* t : decodingAhead()) t->waitForDecodeAhead();
 }
 
 void prepareForDrawing(Texture& texture) {
-    if (texture.getSurface()) detail::prepareTextureInAllRenderers(texture);
+    if (detail::pixelFormsOfLiveRenderers().any()) detail::prepareTextureInAllRenderers(texture);
 }
 
-void TextureCache::prepareTextures() {
-    for (const auto& [name, texture] : textures_)
-        if (texture) prepareForDrawing(*texture);
+void prepareTexturesDecodedAhead(int limit) {
+    std::vector<RefPtr<Texture>> finished;
+    for (Texture* t : decodingAhead())
+        if (static_cast<int>(finished.size()) < limit && t->aheadFinished()) finished.emplace_back(t);
+    // Each one taken leaves the list.
+    for (const RefPtr<Texture>& t : finished) prepareForDrawing(*t);
 }
 
 TextureCache& TextureCache::getInstance() {
@@ -141,22 +180,34 @@ TextureCache& TextureCache::getInstance() {
 }
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second;
     const std::string full = FileUtils::getInstance().fullPathForFilename(name);
     if (full.empty()) {
         logf("image file not found: %s", name.c_str());
         return nullptr;
     }
-    RefPtr<Texture> t = Texture::createFromFile(full);
-    if (t) textures_.emplace(name, t);
+    RefPtr<Texture> t = addImageFile(full);
+    if (t) byName_.emplace(name, t);
+    return t;
+}
+
+RefPtr<Texture> TextureCache::addImageFile(const std::string& fullPath) {
+    // One key however the folder was written ("a//b", "a/./b").
+    const std::string key = std::filesystem::path(fullPath).lexically_normal().string();
+    if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+    RefPtr<Texture> t = Texture::createFromFile(fullPath);
+    if (t) byPath_.emplace(key, t);
     return t;
 }
 
 RefPtr<Texture> TextureCache::getTextureForKey(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    byName_.clear();
+    byPath_.clear();
+}
 
 }  // namespace engine
