@@ -2,8 +2,11 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <memory>
+#include <string>
 
 #include "engine/audio.h"
+#include "engine/background_work.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -14,6 +17,9 @@ int mixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
 class MixerAudio : public Audio {
 public:
     ~MixerAudio() override {
+        for (auto& [name, load] : loading_) load.job->finish();
+        for (auto& [name, load] : loading_)
+            if (*load.chunk) Mix_FreeChunk(*load.chunk);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [name, m] : music_) Mix_FreeMusic(m);
@@ -35,7 +41,20 @@ protected:
     }
     void doStopMusic() override { Mix_HaltMusic(); }
     void doMusicVolume(float volume) override { Mix_VolumeMusic(mixVolume(volume)); }
-    void doPreloadEffect(const std::string& name) override { loadChunk(name); }
+    // Decoded on a background thread: the start-up preloads some thirty
+    // effects, and its frame must not wait for them. The first play of one
+    // still loading takes it (or loads it at once when no worker has begun).
+    void doPreloadEffect(const std::string& name) override {
+        if (chunks_.count(name) || loading_.count(name)) return;
+        const std::string path = resolve(name);
+        if (path.empty()) return;
+        Loading load{nullptr, std::make_shared<Mix_Chunk*>(nullptr), std::make_shared<std::string>(), path};
+        load.job = runInBackground([path, chunk = load.chunk, error = load.error] {
+            *chunk = Mix_LoadWAV(path.c_str());
+            if (!*chunk) *error = Mix_GetError();
+        });
+        loading_.emplace(name, std::move(load));
+    }
 
     int doPlayEffect(const std::string& name, float volume) override {
         Mix_Chunk* c = loadChunk(name);
@@ -72,6 +91,16 @@ private:
     }
     Mix_Chunk* loadChunk(const std::string& name) {
         if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+        if (auto it = loading_.find(name); it != loading_.end()) {
+            Loading load = std::move(it->second);
+            loading_.erase(it);
+            load.job->finish();
+            if (!*load.chunk) {
+                logf("sound file cannot be decoded: %s (%s)", load.path.c_str(), load.error->c_str());
+                return nullptr;
+            }
+            return chunks_.emplace(name, *load.chunk).first->second;
+        }
         const std::string path = resolve(name);
         if (path.empty()) return nullptr;
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
@@ -83,8 +112,16 @@ private:
         return c;
     }
 
+    struct Loading {
+        std::shared_ptr<BackgroundJob> job;
+        std::shared_ptr<Mix_Chunk*> chunk;
+        std::shared_ptr<std::string> error;
+        std::string path;
+    };
+
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Loading> loading_;
     int nextId_ = 0;
 };
 

@@ -59,4 +59,23 @@ TEST(MediaBackends, MixerPlaysGeneratedSoundsAndRefusesMissingOnes) {
     mixer->stopAllEffects();
 }
 
+// Preloads decode on background threads; a play takes its effect whether
+// the load has finished or not, and the mixer may go with loads under way.
+TEST(MediaBackends, PreloadedEffectsPlayAtOnceAndMayGoUnplayed) {
+    if (FileUtils::getInstance().fullPathForFilename("ef_button.mp3").empty())
+        GTEST_SKIP() << "the generated sounds are not built";
+    DummyDevices devices;
+    auto mixer = createMixerAudio();
+    ASSERT_TRUE(mixer);
+    for (const char* effect : {"ef_button", "ef_cart", "ef_cross", "ef_magic_one"}) mixer->preloadEffect(effect);
+    mixer->preloadEffect("no_such_effect");
+    EXPECT_GT(mixer->playEffect("ef_magic_one"), 0);
+    EXPECT_GT(mixer->playEffect("ef_button"), 0);
+    EXPECT_EQ(mixer->playEffect("no_such_effect"), 0);
+    mixer.reset();
+    mixer = createMixerAudio();
+    ASSERT_TRUE(mixer);
+    mixer->preloadEffect("ef_cart");
+}
+
 }  // namespace
