@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <stdexcept>
 
 #include "data/SaveSlot.h"
+#include "engine/background_work.h"
 #include "frame/Constants.h"
 
 namespace {
@@ -18,6 +20,33 @@ constexpr const char* kListThree = "passedStages_star3";
 std::unique_ptr<StageDataPlayer>& slot() {
     static std::unique_ptr<StageDataPlayer> instance;
     return instance;
+}
+
+StageTable readShippedTable(const std::string& path) {
+    StageTable table = loadStageTableFile(path);
+    requireStageIds(table, kStageTotalCount);
+    return table;
+}
+
+struct TableReadAhead {
+    std::shared_ptr<engine::BackgroundJob> job;
+    std::shared_ptr<std::optional<StageTable>> table;
+    std::shared_ptr<std::exception_ptr> error;
+};
+
+std::optional<TableReadAhead>& readAhead() {
+    static std::optional<TableReadAhead> pending;
+    return pending;
+}
+
+// The table read ahead, waiting for it; an error of the read is thrown here.
+std::optional<StageTable> takeTableReadAhead() {
+    std::optional<TableReadAhead> pending = std::move(readAhead());
+    readAhead().reset();
+    if (!pending) return std::nullopt;
+    pending->job->finish();
+    if (*pending->error) std::rethrow_exception(*pending->error);
+    return std::move(*pending->table);
 }
 
 std::string upper(std::string_view s) {
@@ -54,11 +83,26 @@ Value StageDataPlayer::defaultRecord() {
 
 StageDataPlayer& StageDataPlayer::instance() {
     if (!slot()) {
-        StageTable table = loadStageTableFile(shippedStageTablePath());
-        requireStageIds(table, kStageTotalCount);
-        slot() = std::make_unique<StageDataPlayer>(std::move(table));
+        std::optional<StageTable> table = takeTableReadAhead();
+        if (!table) table = readShippedTable(shippedStageTablePath());
+        slot() = std::make_unique<StageDataPlayer>(std::move(*table));
     }
     return *slot();
+}
+
+void StageDataPlayer::readTableAhead() {
+    if (slot() || readAhead()) return;
+    TableReadAhead pending{nullptr, std::make_shared<std::optional<StageTable>>(),
+                           std::make_shared<std::exception_ptr>()};
+    pending.job = engine::runInBackground(
+        [path = shippedStageTablePath(), table = pending.table, error = pending.error] {
+            try {
+                *table = readShippedTable(path);
+            } catch (...) {
+                *error = std::current_exception();
+            }
+        });
+    readAhead() = std::move(pending);
 }
 
 StageDataPlayer& StageDataPlayer::resetInstance(StageTable table) {
@@ -66,7 +110,11 @@ StageDataPlayer& StageDataPlayer::resetInstance(StageTable table) {
     return *slot();
 }
 
-void StageDataPlayer::dropInstance() { slot().reset(); }
+void StageDataPlayer::dropInstance() {
+    slot().reset();
+    if (readAhead()) readAhead()->job->cancel();
+    readAhead().reset();
+}
 
 StageDataPlayer::StageDataPlayer(StageTable table) : config_stages_(std::move(table)) {
     stageInfo_ = defaultRecord();

@@ -22,6 +22,10 @@ public:
     // Makes the single store over a given table (tests, tools).
     static StageDataPlayer& resetInstance(StageTable table);
     static void dropInstance();
+    // Starts reading and checking the shipped table on a background thread
+    // (while the splash stands), for the first instance() to take; its
+    // errors are thrown there as before. Nothing when the store exists.
+    static void readTableAhead();
 
     explicit StageDataPlayer(StageTable table);
 

@@ -62,6 +62,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarRewards,
                                            StarCase{2, 2, 0, 2, false}, StarCase{3, 1, 0, 3, false},
                                            StarCase{0, 0, 0, 0, false}));
 
+// The splash reads the shipped table on a background thread; the store
+// made at start-up takes that read, and one made after a drop reads afresh.
+TEST_F(StageDataPlayerTest, TheTableReadAheadIsTheOneTheStoreWouldRead) {
+    StageDataPlayer::dropInstance();
+    StageDataPlayer::readTableAhead();
+    StageDataPlayer& s = StageDataPlayer::instance();
+    for (int id : {1, 80, 160}) {
+        ASSERT_TRUE(s.stageInfoForId(id));
+        EXPECT_EQ(s.stageInfoForId(id)->level.numberOfTurns, shippedTable().at(id).level.numberOfTurns);
+        EXPECT_EQ(s.getGameModeByStageId(id), shippedTable().at(id).level.gameMode);
+    }
+    StageDataPlayer::readTableAhead();  // the store stands: nothing to read
+    StageDataPlayer::dropInstance();
+    EXPECT_EQ(StageDataPlayer::instance().getStageTotalCount(), 160);
+}
+
 TEST_F(StageDataPlayerTest, FirstThreeStarWinStandsInTheThirdListOnly) {
     StageDataPlayer& s = store();
     s.clearOneStage(2, 3);
