@@ -57,6 +57,9 @@ void GF_main() {
 
     splash->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.1f), engine::CallFunc::create([] { GF_startUpCallback(); })}));
+    // Work of the start-up that needs nothing of the game yet, done while the splash stands.
+    StageDataPlayer::readTableAhead();
+    if (steps().prepareFirstScreen) steps().prepareFirstScreen();
 }
 
 void GF_loadCommonModule() {

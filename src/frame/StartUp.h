@@ -18,6 +18,8 @@ class TopEffectPool;
 class Map;
 
 struct StartUpSteps {
+    // While the splash stands: decodes ahead the images the first screen draws.
+    std::function<void()> prepareFirstScreen;
     std::function<FruitFactoryPlayer*()> createPiecePool;
     std::function<ParticleAnimationPlayer*()> createParticlePlayer;
     // The flash-effect pool, filled with 30 objects.
@@ -40,7 +42,8 @@ void GF_setStartUpSteps(StartUpSteps steps);
 inline constexpr const char* kStartUpAtlases[] = {"fruit", "effect", "ui", "other1"};
 
 // Builds the scene with `mainLayer` and the centred splash "gamestart.jpg",
-// runs it, and schedules GF_startUpCallback 0.1 s later on the splash.
+// runs it, schedules GF_startUpCallback 0.1 s later on the splash, and
+// starts preparing the first screen in that time.
 void GF_main();
 
 // The start-up sequence (once per process).

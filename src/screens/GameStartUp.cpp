@@ -10,6 +10,7 @@
 
 StartUpSteps gameStartUpSteps() {
     StartUpSteps steps;
+    steps.prepareFirstScreen = &Map::prepareAhead;
     fillViewStartUpSteps(steps);
     steps.initTutorial = [] { TeachDataPlayer::instance().init(); };
     steps.createMap = [](engine::Node* parent) {

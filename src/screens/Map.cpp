@@ -1,11 +1,14 @@
 #include "screens/Map.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/PlayerData.h"
 #include "data/ShareKitManger.h"
 #include "data/StageDataPlayer.h"
+#include "engine/bitmap_label.h"
 #include "engine/director.h"
+#include "engine/sprite_frame.h"
 #include "frame/Common.h"
 #include "frame/CommonUtils.h"
 #include "frame/Constants.h"
@@ -24,6 +27,10 @@ void showCounter(engine::Node* label, const std::string& text) {
     UI::setLabelText(label, text);
     UI::fitLabelWidth(label, kCounterScale, kCounterRoom);
 }
+
+// What the map draws besides its scenery (the level start over it included).
+constexpr const char* kMapAtlases[] = {"ui", "other1", "fruit"};
+constexpr const char* kMapFonts[] = {"Font_theme_ex", "Fruit_shu_Font"};
 
 std::shared_ptr<Map>& mapOfRun() {
     static std::shared_ptr<Map> map;
@@ -77,14 +84,36 @@ void Map::dropInstance() {
     if (map->layer && map->layer->getParent()) map->layer->removeFromParent(true);
 }
 
+void Map::prepareAhead() {
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kMapAtlases) frames.decodeAhead(std::string(atlas) + ".json");
+    for (const char* name : kMapFonts)
+        if (engine::BitmapFont* font = engine::BitmapFont::get(name); font && font->getTexture())
+            font->getTexture()->decodeAhead();
+}
+
+void Map::prepareToReturn() {
+    if (!scrollView || !mapScrollObj) return;
+    // Where it was left, and where a walk to a newly opened stage takes it.
+    const float view = scrollView->getViewSize().height;
+    scenery_.prepare(scrollView->getContentOffset().y, view);
+    scenery_.prepare(offsetOfFurthestStage(), view);
+}
+
+void Map::prepareOpeningScenery(engine::Node* sceneryLayer) {
+    scenery_.setLayer(sceneryLayer);
+    if (scrollView && mapScrollObj) scenery_.prepare(offsetOfFurthestStage(), scrollView->getViewSize().height);
+}
+
 void Map::initUI() {
     mapScrollObj = LayoutLayer::create<MapScrollLayer>(MapScrollLayer::Record{this});
     engine::RefPtr<engine::Node> levels = mapScrollObj->createLayer();
     mapScrollObj->holdLayer();
 
     if (scrollView) {
-        scrollView->setEventHandler(engine::ScrollViewEvent::SCROLLED, [this](engine::ScrollView&) {
+        scrollView->setEventHandler(engine::ScrollViewEvent::SCROLLED, [this](engine::ScrollView& view) {
             isDidScroll = true;
+            scenery_.follow(view);
         });
         // Cleared a frame late: the release that ends a drag or stops a glide
         // reaches the buttons after the scroll view, and must not count as a tap.
@@ -94,6 +123,7 @@ void Map::initUI() {
         scrollView->setContainer(levels.get());
         scrollView->updateInset();
         reSetContentOffSet();
+        scenery_.follow(*scrollView);
     }
     isDidScroll = false;
     holdLayer();
@@ -130,11 +160,17 @@ void Map::playDisappear() {
     if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("xiaoshi");
 }
 
-void Map::reSetContentOffSet() {
-    if (!scrollView || !mapScrollObj) return;
+float Map::offsetOfFurthestStage() const {
     const engine::Vec2 button = mapScrollObj->getCurStageButtonPos();
     const float half = engine::Director::getInstance().getWinSize().height / 2;
-    scrollView->setContentOffset({0, half - button.y}, false);
+    // The scroll view's own bounds, which need its container: the level map's height.
+    const float lowest = std::min(0.f, scrollView->getViewSize().height - MapScrollLayer::kContentHeight);
+    return std::clamp(half - button.y, lowest, 0.f);
+}
+
+void Map::reSetContentOffSet() {
+    if (!scrollView || !mapScrollObj) return;
+    scrollView->setContentOffset({0, offsetOfFurthestStage()}, false);
 }
 
 std::string Map::timeFormat(int seconds) {
@@ -181,12 +217,17 @@ void Map::onEnter() {
         mapScrollObj->refButton();
     }
     isDidScroll = false;
+    if (scrollView) scenery_.follow(*scrollView);
     const int furthest = StageDataPlayer::instance().getCurentStageId();
     ShareKitManger::getInstance().requestPushApplication(furthest, 1);
     ShareKitManger::getInstance().requestStatistics(2, 0, 1);
 }
 
-void Map::onExit() { stopCountdown(); }
+void Map::onExit() {
+    stopCountdown();
+    // Under a stage the map is not drawn; its scenery decodes again ahead of its return.
+    letGoOfScenery();
+}
 
 engine::Node* Map::dialogParent() const {
     if (layer && layer->getParent()) return layer->getParent();

@@ -17,6 +17,7 @@
 #include "engine/scroll_view.h"
 #include "frame/LayoutLayer.h"
 #include "frame/schedulers.h"
+#include "screens/MapScenery.h"
 
 class MapScrollLayer;
 
@@ -32,6 +33,16 @@ public:
     static std::shared_ptr<Map> existing();
     // Forgets the map of the run (tests start each case from none).
     static void dropInstance();
+    // While the splash stands: decodes ahead the atlases and fonts of the
+    // map's first frame (its scenery follows the view once it is built).
+    static void prepareAhead();
+    // A screen over a stage that leads back to the map opens: the scenery
+    // the map shows on its return is decoded ahead while that screen stands.
+    void prepareToReturn();
+    // A stage opens: the scenery lets go of its pixels, wherever the map is.
+    void letGoOfScenery() { scenery_.letGo(); }
+    // While the level map is built: the scenery it opens on is decoded ahead.
+    void prepareOpeningScenery(engine::Node* sceneryLayer);
 
     // Coins and gems from the player record.
     void initBeansAndDiamon();
@@ -82,6 +93,10 @@ private:
     void stopCountdown();
     // The parent that top-bar dialogs go on (mainLayer while the map shows).
     engine::Node* dialogParent() const;
+    // The content offset that centres the furthest stage's button, as the
+    // scroll view clamps it.
+    float offsetOfFurthestStage() const;
 
     schedulers::Handle countdownHandle_ = 0;
+    MapScenery scenery_;
 };

@@ -84,13 +84,11 @@ void MapScrollLayer::initUI() {
     const int furthest = stages.getCurentStageId();
     const int shown = shownFurthest();
 
-    for (int id = 1; id <= total; ++id) {
-        engine::Node* placeholder = buttonBaseLayer->getChildByTag(id);
-        if (!placeholder) continue;
-        engine::Vec2 at = placeholder->getPosition();
-        if (id == 1) at = at + engine::Vec2{20, 60};
-        createStageButton(id, at);
-    }
+    // The scenery the map opens on decodes while the rest of it is built.
+    if (parObj) parObj->prepareOpeningScenery(layer->getChildByName("scenery"));
+
+    for (int id = 1; id <= total; ++id)
+        if (buttonBaseLayer->getChildByTag(id)) createStageButton(id, getCurStageButtonPos(id));
 
     if (engine::Node* placeholder = buttonBaseLayer->getChildByTag(furthest)) {
         const engine::Vec2 at = placeholder->getPosition() + engine::Vec2{30, -50};
@@ -161,8 +159,10 @@ float MapScrollLayer::avatarSide(int id) const {
 
 engine::Vec2 MapScrollLayer::getCurStageButtonPos(std::optional<int> id) const {
     const int stage = id ? *id : shownFurthest();
-    const engine::ControlButton* button = stageButton(stage);
-    return button ? button->getPosition() : engine::Vec2{};
+    const engine::Node* placeholder = buttonBaseLayer ? buttonBaseLayer->getChildByTag(stage) : nullptr;
+    if (!placeholder) return {};
+    const engine::Vec2 at = placeholder->getPosition();
+    return stage == 1 ? at + engine::Vec2{20, 60} : at;
 }
 
 void MapScrollLayer::refButton() {

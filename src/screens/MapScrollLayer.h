@@ -35,7 +35,8 @@ public:
     const LayoutBindingTable& bindings() const override;
 
     // Where the button of stage `id` (the furthest stage when absent) stands
-    // in buttonBaseLayer; (0, 0) when that stage has no button.
+    // in buttonBaseLayer, from its placeholder, so before the buttons are
+    // made too; (0, 0) when that stage has no button.
     engine::Vec2 getCurStageButtonPos(std::optional<int> id = std::nullopt) const;
     // Replays or removes the heart and boss markers by the stars earned.
     void refButton();
