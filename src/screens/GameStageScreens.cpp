@@ -18,6 +18,10 @@ FinishedStage finished(TestStage& stage) {
 
 void GameStageScreens::showMap(engine::Node*) { ScreenLinks::showMap(); }
 
+void GameStageScreens::prepareMapAhead() {
+    if (auto map = Map::existing()) map->prepareToReturn();
+}
+
 void GameStageScreens::setNeedMoveHeadFlag(bool flag) {
     if (auto map = Map::existing()) map->setNeedMoveHeadFlag(flag);
 }
@@ -37,6 +41,7 @@ void GameStageScreens::openWinScreen(TestStage& stage, const Stage& stageInfoDat
     win->initData({stageInfoData, got, remain});
     auto built = win->createLayer();
     if (stage.layer) stage.layer->addChild(built.get());
+    prepareMapAhead();
 }
 
 void GameStageScreens::openGiveUp(TestStage& stage, bool boss, const Stage& stageInfoData,
@@ -50,4 +55,5 @@ void GameStageScreens::openGiveUp(TestStage& stage, bool boss, const Stage& stag
     offer->initData({stageInfoData, got, 0});
     auto built = offer->createLayer();
     if (stage.layer) stage.layer->addChild(built.get());
+    prepareMapAhead();
 }

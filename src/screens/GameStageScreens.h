@@ -7,6 +7,8 @@
 class GameStageScreens : public StageScreens {
 public:
     void showMap(engine::Node* mainLayer) override;
+    // Also when the win screen or an out-of-moves offer opens.
+    void prepareMapAhead() override;
     void setNeedMoveHeadFlag(bool flag) override;
     void openFinishTips(TestStage& stage, std::function<void()> onEnd) override;
     void openWinScreen(TestStage& stage, const Stage& stageInfoData,

@@ -12,6 +12,7 @@
 #include "frame/UI.h"
 #include "screens/BossBeans.h"
 #include "screens/ScreenText.h"
+#include "screens/Map.h"
 #include "screens/MapCounters.h"
 #include "screens/ScreenLinks.h"
 #include "stage/StageStores.h"
@@ -110,6 +111,8 @@ void MissionStartLayer::initUI() {
     itemSpArray = {sp_lock1.get(), sp_lock2.get(), sp_lock3.get()};
     itemLabelArray = {lb_count1.get(), lb_count2.get(), lb_count3.get()};
     setItemCount(slotCountForFurthestStage(stages.getCurentStageId()));
+    // A frame later: the dialog may open in a frame that has much to do already.
+    layer->scheduleOnce([] { TestStage::prepareAhead(); }, 0);
 }
 
 void MissionStartLayer::placeGoalIcons() {
@@ -203,6 +206,8 @@ void MissionStartLayer::CreateTestStage(int bonus) {
     G_testStage = LayoutLayer::create<TestStage>(stageId, bonus);
     auto built = G_testStage->createLayer();
     if (mainLayer) mainLayer->addChild(built.get());
+    // Off screen under the stage (after a replay from the win screen too).
+    if (auto map = Map::existing()) map->letGoOfScenery();
     PlayerData::getInstance().subHearts(1);
     ShareKitManger::getInstance().AnalysisUMData("start_stage" + std::to_string(stageId));
 }

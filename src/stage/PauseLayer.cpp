@@ -6,6 +6,7 @@
 #include "frame/Constants.h"
 #include "frame/UI.h"
 #include "stage/BreakHeartConfirm.h"
+#include "stage/StageScreens.h"
 #include "stage/TestStage.h"
 
 namespace {
@@ -64,6 +65,7 @@ void PauseLayer::onQuitClick() {
         if (auto s = stage.lock()) s->leaveStage();
     }});
     if (layer && layer->getParent()) layer->getParent()->addChild(confirm->createLayer().get(), 2);
+    stageScreens().prepareMapAhead();
 }
 
 void PauseLayer::onClickBgMusic() {

@@ -20,6 +20,9 @@ public:
     virtual ~StageScreens() = default;
     // After the quit confirmation: the map's layer goes onto mainLayer.
     virtual void showMap(engine::Node* mainLayer);
+    // A way back to the map has opened (the quit confirmation): the map
+    // makes ready what it shows while it stands.
+    virtual void prepareMapAhead() {}
     // The first win of the furthest stage: the map walks its avatar to the
     // newly opened stage at its next entry.
     virtual void setNeedMoveHeadFlag(bool) {}

@@ -35,7 +35,15 @@ EliminateLogic* G_friuteEliminate = nullptr;
 
 namespace {
 constexpr int kMaxGoalSlots = 4;
+// The picture under the board, named by the MainScene layout.
+constexpr const char* kBackgroundImage = "bg_stage.jpg";
 }  // namespace
+
+void TestStage::prepareAhead() {
+    engine::SpriteFrameCache::getInstance().decodeTexturesAhead();
+    if (auto background = engine::TextureCache::getInstance().addImage(kBackgroundImage)) background->decodeAhead();
+    engine::LayoutReader::prepareFolder("layouts");
+}
 
 TestStage::TestStage(int id, int bonus) : LayoutLayer("MainScene"), stageId(id), bonusCount(bonus) {}
 
@@ -113,11 +121,10 @@ void TestStage::initUI() {
     baseanimLayer->addChild(chessBoxAnimObj->createLayer(), 2);
     chessBoxAnimObj->setTargetItemPos();
 
-    // What the first frames and the first clears would decode, upload and
-    // parse, done while the stage opens.
+    // What the first frames and the first clears draw and read; a decode
+    // ahead still running is waited for.
+    prepareAhead();
     engine::SpriteFrameCache::getInstance().prepareTextures();
-    engine::TextureCache::getInstance().prepareTextures();
-    engine::LayoutReader::prepareFolder("layouts");
 
     JudgeLastPropsType();
     fruitChessBox->CheckChessBoxDied();
@@ -305,6 +312,9 @@ void TestStage::onExit() {
     SaveSlot::writeHeldToDisk();
     engine::Director::getInstance().getScheduler().setTimeScale(1);
     CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
+    // Nothing else draws it: the next level start decodes it ahead again.
+    if (auto background = engine::TextureCache::getInstance().getTextureForKey(kBackgroundImage))
+        background->releasePixels();
 }
 
 // ---- Flow and board calls that reach past the screen ----

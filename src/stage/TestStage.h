@@ -43,6 +43,11 @@ public:
     const LayoutBindingTable& bindings() const override;
 
     // ---- Geometry (also used on the class) ----
+    // While the level start stands: decodes ahead the images the play
+    // screen draws (its atlases and background) and reads the layouts of its
+    // dialogs and effects, so that neither its opening nor its first clears
+    // do. Again at its opening, it costs nothing where it was done.
+    static void prepareAhead();
     static StageRules::ColumnRow getXYByIndex(int index) { return StageRules::getXYByIndex(index); }
     static std::vector<int> getUdlr(int index) { return StageRules::getUdlr(index); }
     static StageRules::Border getBorder(int index) { return StageRules::getBorder(index); }

@@ -1,0 +1,169 @@
+// What each screen decodes ahead covers what it first draws: with a
+// renderer drawing every frame, as a window does, the first map frame, the
+// stage's opening, the way back to the map and a scroll over the whole
+// level map decode no image on the game thread. The map's scenery holds
+// only the pictures near its view, and none under a stage.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/audio.h"
+#include "engine/headless_app.h"
+#include "engine/renderer.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "frame/Common.h"
+#include "frame/GameInstance.h"
+#include "frame/ScreenProbe.h"
+#include "frame/StartUp.h"
+#include "screens/GameStageScreens.h"
+#include "screens/GameStartUp.h"
+#include "screens/Map.h"
+#include "screens/MapScrollLayer.h"
+#include "screens/MissionStartLayer.h"
+#include "stage/TestStage.h"
+#include "testkit/GameWorld.h"
+#include "texts/Localizable.h"
+
+namespace {
+
+class FirstUseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_ = std::make_unique<engine::HeadlessApp>();
+        audio_ = engine::setAudio(std::make_unique<engine::RecordingAudio>());
+        world_.emplace("firstuse");
+        app_->platform().directory = world_->saveFolder().slashed();
+        Map::dropInstance();
+        // As a fresh process: nothing decoded yet.
+        engine::TextureCache::getInstance().removeAllTextures();
+        setStageScreens(std::make_unique<GameStageScreens>());
+        GF_setStartUpSteps(gameStartUpSteps());
+        renderer_ = engine::Renderer::createSoftware(640, 1136);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        if (mainLayer) mainLayer->removeAllChildren(true);
+        G_testStage.reset();
+        Map::dropInstance();
+        GF_setStartUpSteps({});
+        setStageScreens(nullptr);
+        GV_Instance = GameInstance{};
+        app_.reset();
+        engine::setAudio(std::move(audio_));
+        Localizable::select(0);
+        mainLayer = nullptr;
+        world_.reset();
+    }
+
+    void frame() {
+        app_->step();
+        renderer_->clear({0, 0, 0, 255});
+        app_->director().drawScene(*renderer_);
+    }
+    static int decodedOnTheSpot() { return engine::decodeCost().decodedOnTheSpot; }
+    // A frame that waited for a decode ahead still running.
+    static int waits() { return engine::decodeCost().waits; }
+
+    // The entry, its splash frames, the 0.1 s they stand (which decoding
+    // ahead gets), and the frame that builds and draws the map.
+    void startToMap() {
+        GF_main();
+        frame();  // the splash, decoded as it is first drawn
+        splashDecoded_ = decodedOnTheSpot();
+        for (int i = 0; i < 4; ++i) frame();
+        engine::finishDecodesAhead();
+        for (int i = 0; i < 3 && !(Map::existing() && Map::existing()->layer->isRunning()); ++i) frame();
+        ASSERT_TRUE(Map::existing());
+    }
+    // The time a screen stands, which decoding ahead gets.
+    void stand(int frames) {
+        for (int i = 0; i < frames; ++i) frame();
+        engine::finishDecodesAhead();
+    }
+    void tap(engine::Vec2 at) {
+        app_->touchDown(at);
+        frame();
+        app_->touchUp(at);
+        frame();
+    }
+    static std::vector<engine::Texture*> scenery() {
+        std::vector<engine::Texture*> out;
+        engine::Node* layer = Map::existing()->mapScrollObj->layer->getChildByName("scenery");
+        for (const auto& child : layer->getChildren())
+            if (auto* picture = dynamic_cast<engine::Sprite*>(child.get())) out.push_back(picture->getTexture());
+        return out;
+    }
+    static int sceneryHeld() {
+        int held = 0;
+        for (engine::Texture* t : scenery()) held += t->isDecoded() || t->isDecodingAhead() ? 1 : 0;
+        return held;
+    }
+
+    std::unique_ptr<engine::HeadlessApp> app_;
+    std::unique_ptr<engine::Audio> audio_;
+    std::optional<GameWorld> world_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    int splashDecoded_ = 0;
+};
+
+TEST_F(FirstUseTest, TheFirstMapFrameFindsItsImagesDecodedAhead) {
+    startToMap();
+    EXPECT_EQ(decodedOnTheSpot(), splashDecoded_);
+    // Stage 1 lies at the map's foot: its picture and the next one up.
+    ASSERT_EQ(scenery().size(), 10u);
+    EXPECT_TRUE(scenery()[0]->isDecoded());
+    EXPECT_EQ(sceneryHeld(), 2);
+}
+
+TEST_F(FirstUseTest, TheLevelStartPreparesTheStageWhichLetsTheSceneryGoUntilTheWayBack) {
+    startToMap();
+    stand(30);
+    auto dialog = std::dynamic_pointer_cast<MissionStartLayer>(ScreenProbe::topDialogLayer());
+    ASSERT_TRUE(dialog);
+    const int before = decodedOnTheSpot();
+    tap(*ScreenProbe::outletCentre(*dialog, "_tBtn_play"));
+    ASSERT_TRUE(G_testStage);
+    EXPECT_EQ(decodedOnTheSpot(), before) << "the play screen's first frame";
+    EXPECT_EQ(sceneryHeld(), 0) << "the map under the stage holds no picture";
+
+    // What a win screen or an out-of-moves offer does while it stands.
+    stageScreens().prepareMapAhead();
+    EXPECT_EQ(sceneryHeld(), 2);
+    stand(10);
+    const int waited = waits();
+    G_testStage->leaveStage();
+    frame();
+    EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"Map"});
+    EXPECT_EQ(decodedOnTheSpot(), before) << "the map's frame on its return";
+    EXPECT_EQ(waits(), waited);
+}
+
+TEST_F(FirstUseTest, AScrollOverTheWholeMapDecodesAheadAndHoldsOnlyPicturesNearItsView) {
+    startToMap();
+    if (auto dialog = ScreenProbe::topDialogLayer()) dialog->removeOwnLayer();
+    stand(10);
+    const int before = decodedOnTheSpot(), waited = waits();
+    engine::ScrollView& view = *Map::existing()->scrollView;
+    int mostHeld = 0;
+    auto scrollTo = [&](float target) {
+        for (float y = view.getContentOffset().y; y != target;) {
+            y = target < y ? std::max(target, y - 60) : std::min(target, y + 60);
+            view.setContentOffset({0, y});
+            stand(1);
+            mostHeld = std::max(mostHeld, sceneryHeld());
+        }
+    };
+    scrollTo(view.minContainerOffset().y);
+    EXPECT_FALSE(scenery()[0]->isDecoded()) << "the foot of the map, far below the view";
+    EXPECT_TRUE(scenery()[9]->isDecoded());
+    scrollTo(0);
+    EXPECT_EQ(decodedOnTheSpot(), before);
+    EXPECT_EQ(waits(), waited) << "each picture was decoded before the view reached it";
+    EXPECT_LE(mostHeld, 5);
+}
+
+}  // namespace
