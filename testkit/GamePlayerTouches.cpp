@@ -20,21 +20,25 @@ void dragOnScreen(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to) 
     app.step();
 }
 
-bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage) {
+std::optional<ScreenTouch> tutorialStepTouch(const TestStage& stage) {
     auto overlay = TeachDataPlayer::instance().heldOverlay(stage.stageId);
     if (!overlay || !overlay->onScreen() || overlay->curStep < 1 ||
         overlay->curStep > static_cast<int>(overlay->inf.size()))
-        return false;
+        return std::nullopt;
     const TeachStep& step = overlay->inf[static_cast<std::size_t>(overlay->curStep - 1)];
     const engine::Vec2 middle{320, 568};
     if (step.isMove && step.sdIndex && *step.isMove)
-        dragOnScreen(app, cellOnScreen(stage, step.sdIndex->first), cellOnScreen(stage, step.sdIndex->second));
-    else if (step.isMove && step.sdIndex)
-        app.tap(cellOnScreen(stage, step.sdIndex->first));
-    else if (step.boundBox)
-        app.tap(ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(middle));
-    else
-        app.tap(middle);
+        return ScreenTouch{cellOnScreen(stage, step.sdIndex->first), cellOnScreen(stage, step.sdIndex->second), true};
+    if (step.isMove && step.sdIndex) return ScreenTouch{cellOnScreen(stage, step.sdIndex->first)};
+    if (step.boundBox) return ScreenTouch{ScreenProbe::outletCentre(*overlay, *step.boundBox).value_or(middle)};
+    return ScreenTouch{middle};
+}
+
+bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage) {
+    const auto touch = tutorialStepTouch(stage);
+    if (!touch) return false;
+    if (touch->drag) dragOnScreen(app, touch->from, touch->to);
+    else app.tap(touch->from);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Touches on the play screen as a player makes them: a cell's point on the
 // screen, a drag, the tutorial's step done as it asks, the goals still open.
 
+#include <optional>
 #include <set>
 
 #include "engine/geometry.h"
@@ -13,8 +14,15 @@ class TestStage;
 engine::Vec2 cellOnScreen(const TestStage& stage, int cell);
 // Down, one frame, a move to `to`, one frame, up, one frame.
 void dragOnScreen(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to);
-// Does the step of the stage's tutorial on screen (its swap, its tap, or a
-// tap on its cut-out); false when no tutorial stands.
+// A tap at `from`, or a drag from it to `to`.
+struct ScreenTouch {
+    engine::Vec2 from, to;
+    bool drag = false;
+};
+// What the step of the stage's tutorial on screen asks for (its swap, its
+// tap, or a tap on its cut-out); none when no tutorial stands.
+std::optional<ScreenTouch> tutorialStepTouch(const TestStage& stage);
+// Does that step; false when no tutorial stands.
 bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage);
 // The goal kinds the stage still needs.
 std::set<int> openGoals(const TestStage& stage);

@@ -52,11 +52,15 @@ std::string topDialog(const engine::Node* root) {
     return top ? top->className() : std::string();
 }
 
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
 std::optional<engine::Vec2> outletCentre(const LayoutOwner& owner, std::string_view field) {
     const engine::Node* node = owner.outletNode(field);
     if (!node) return std::nullopt;
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    return centreOf(*node);
 }
 
 }  // namespace ScreenProbe

@@ -23,7 +23,9 @@ std::vector<std::shared_ptr<LayoutLayer>> layoutLayers(const engine::Node* root 
 // The topmost visible dialog under `root`, or null / "" when none is open.
 std::shared_ptr<LayoutLayer> topDialogLayer(const engine::Node* root = nullptr);
 std::string topDialog(const engine::Node* root = nullptr);
-// The world point at the centre of an outlet of `owner`, where a tap on it lands.
+// The world point at the centre of a node, where a tap on it lands.
+engine::Vec2 centreOf(const engine::Node& node);
+// The same for an outlet of `owner`.
 std::optional<engine::Vec2> outletCentre(const LayoutOwner& owner, std::string_view field);
 
 }  // namespace ScreenProbe

@@ -27,10 +27,7 @@ protected:
     }
 
     // The centre of a node in screen coordinates (design units, y up).
-    static engine::Point centreOf(const engine::Node* node) {
-        const auto size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
+    static engine::Point centreOf(const engine::Node* node) { return ScreenProbe::centreOf(*node); }
     // Taps the screen at the centre of `node` and lets a frame pass.
     void tap(const engine::Node* node) {
         ASSERT_TRUE(node);

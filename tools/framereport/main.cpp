@@ -1,0 +1,200 @@
+// The frame report: the game from its start-up through a scripted
+// play-through (map, level start, stage 1 to its win, win screen, the way
+// back, a scroll over the whole map, a shop dialog), with the longest frame
+// of each phase. Headless by default, each frame a step and a draw by our
+// software rasteriser at the design size, as a window without a GPU draws,
+// paced at 60 frames a second as a window is (what the game does on other
+// threads meanwhile has the time it has there); --window runs the real
+// window (on a virtual display: Xvfb).
+//
+//   framereport [--window] [--seed N] [--hashes FILE] [--flat-out] [--over MS]      (from a release build)
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "PlayThrough.h"
+#include "engine/audio.h"
+#include "engine/errors.h"
+#include "engine/headless_app.h"
+#include "engine/media_types.h"
+#include "engine/platform.h"
+#include "engine/renderer.h"
+#include "engine/sdl_app.h"
+#include "frame/Common.h"
+#include "frame/SaveWriter.h"
+#include "frame/StartUp.h"
+#include "screens/GameStartUp.h"
+#include "../harness_save_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* kUsage = R"(usage: framereport [--window] [--seed N] [--hashes FILE] [--flat-out] [--over MS]
+  --window        run in a window (a display is needed; Xvfb will do) instead of headless
+  --seed N        seed of the headless random source (default 1)
+  --hashes FILE   headless: write a hash of each frame's picture, one a line, to compare
+                  two builds' pictures frame by frame
+  --flat-out      headless: each frame right after the last (the play-through takes
+                  seconds instead of over a minute, and work ahead has little time)
+  --over MS       also print each frame whose game thread time passes MS
+)";
+
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The real services with the run's own save folder.
+class ReportPlatform : public engine::SystemPlatform {
+public:
+    explicit ReportPlatform(std::string folder) : folder_(std::move(folder)) {}
+    std::string writableDirectory() override { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// Each frame as a window without a GPU makes it: a step, the picture's
+// signature, and a redraw of the part that changed when it did.
+struct HeadlessOptions {
+    std::uint64_t seed = 1;
+    std::string hashFile;
+    bool paced = true;
+};
+
+int runHeadless(framereport::PlayThrough& play, const std::string& folder, const HeadlessOptions& o) {
+    const std::string& hashFile = o.hashFile;
+    engine::HeadlessApp app(o.seed);
+    app.platform().directory = folder;
+    engine::setAudio(std::make_unique<engine::RecordingAudio>());
+    engine::registerMediaNodeTypes();
+    auto renderer = engine::Renderer::createSoftware(640, 1136);
+    startGame();
+    std::FILE* hashes = hashFile.empty() ? nullptr : std::fopen(hashFile.c_str(), "w");
+    if (!hashFile.empty() && !hashes) {
+        std::fprintf(stderr, "framereport: cannot write %s\n", hashFile.c_str());
+        return 1;
+    }
+    std::uint64_t shown = 0;
+    bool whole = true;
+    while (play.beforeFrame()) {
+        const auto start = Clock::now();
+        const double cpu = threadMs();
+        app.step();
+        if (engine::pendingFatalStop()) break;
+        renderer->beginSignature();
+        app.director().drawScene(*renderer);
+        const std::uint64_t picture = renderer->endSignature();
+        if (whole || picture != shown) {
+            renderer->beginPicture(whole);
+            renderer->clear({0, 0, 0, 255});
+            app.director().drawScene(*renderer);
+            renderer->present();
+            shown = picture;
+            whole = false;
+        }
+        play.afterFrame(msSince(start), threadMs() - cpu);
+        if (o.paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        if (hashes) std::fprintf(hashes, "%016llx\n", static_cast<unsigned long long>(renderer->pictureHash()));
+    }
+    if (hashes) std::fclose(hashes);
+    renderer.reset();
+    if (mainLayer) mainLayer->removeAllChildren(true);
+    endGame();
+    app.stepFrames(2);
+    engine::setAudio(nullptr);
+    return 0;
+}
+
+int runWindow(framereport::PlayThrough& play, const std::string& folder) {
+    if (!engine::canOpenWindow()) {
+        std::fprintf(stderr, "framereport: no display here; run it under Xvfb or without --window\n");
+        return 1;
+    }
+    double lastCpu = 0;
+    engine::SdlAppOptions options;
+    options.title = "Meadrun frame report";
+    options.afterFrame = [&](double seconds) {
+        const double cpu = threadMs();
+        play.afterFrame(seconds * 1e3, cpu - lastCpu);
+        lastCpu = cpu;
+        return play.beforeFrame();
+    };
+    const int code = engine::runSdlApp(
+        [&] {
+            engine::setPlatform(std::make_shared<ReportPlatform>(folder));
+            startGame();
+            lastCpu = threadMs();
+            play.beforeFrame();
+        },
+        options);
+    // The window's end has taken the scene and mainLayer with it.
+    mainLayer = nullptr;
+    endGame();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto launched = Clock::now();
+    bool window = false;
+    HeadlessOptions headless;
+    double over = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--window") {
+            window = true;
+        } else if (arg == "--seed" && i + 1 < argc) {
+            headless.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--hashes" && i + 1 < argc) {
+            headless.hashFile = argv[++i];
+        } else if (arg == "--flat-out") {
+            headless.paced = false;
+        } else if (arg == "--over" && i + 1 < argc) {
+            over = std::atof(argv[++i]);
+        } else {
+            std::fputs(kUsage, arg == "--help" ? stdout : stderr);
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    harness::SaveFolder saves;
+    if (!saves.prepare("framereport", "")) return 1;
+
+    framereport::PlayThrough play(launched);
+    play.printFramesOver(over);
+    // As the game's entry: saves are written on a thread of their own.
+    SaveWriter::setBackground(true);
+    const int code = window ? runWindow(play, saves.path()) : runHeadless(play, saves.path(), headless);
+    SaveWriter::setBackground(false);
+
+    std::printf("frame report, %s: longest frame of each phase\n", window ? "in a window" : "headless");
+    std::printf("  %-40s %6s %8s %8s %8s %8s %8s %9s\n", "phase", "frames", "longest", "(thread", "decode)",
+                "mean", "decoded", "resident");
+    for (const auto& p : play.phases())
+        std::printf("  %-40s %6d %8.1f %8.1f %8.1f %8.2f %8d %6.0f MB\n", p.name.c_str(), p.frames, p.worstMs,
+                    p.worstThreadMs, p.worstDecodeMs, p.frames ? p.totalMs / p.frames : 0.0, p.decodedOnTheSpot,
+                    p.residentMb);
+    std::printf("(milliseconds: a phase's longest frame in wall time and in the game thread's processor time, the\n"
+                " most a frame spent decoding or waiting for a decode, the mean frame; images decoded on the\n"
+                " game thread in the phase; resident memory after its last frame)\n");
+    if (play.firstMapFrameAt() >= 0)
+        std::printf("first map frame drawn %.0f ms after launch\n", play.firstMapFrameAt());
+    if (!play.failure().empty()) {
+        std::fprintf(stderr, "framereport: the play-through stopped: %s\n", play.failure().c_str());
+        return 1;
+    }
+    return code;
+}
