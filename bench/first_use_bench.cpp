@@ -47,13 +47,16 @@ struct Span {
     }
 };
 
-// Paced frames from the entry until the map is drawn.
-bool startToMap(MapRun& run, Span& span) {
+// A fresh process's paced frames from the entry until the map is drawn;
+// false, the benchmark skipped, when it is not.
+bool coldStartToMap(MapRun& run, benchmark::State& state, Span& span) {
+    run.resetCold();
     GF_main();
     for (int frame = 0; frame < 60; ++frame) {
         span.add(run.pacedFrame());
         if (run.mapShown()) return true;
     }
+    state.SkipWithError("the map did not open");
     return false;
 }
 
@@ -70,12 +73,8 @@ std::shared_ptr<MissionStartLayer> levelStart() {
 void BM_StartUpToFirstMapFrame(benchmark::State& state) {
     MapRun run;
     for (auto _ : state) {
-        run.resetCold();
         Span span;
-        if (!startToMap(run, span)) {
-            state.SkipWithError("the map did not open");
-            return;
-        }
+        if (!coldStartToMap(run, state, span)) return;
         span.report(state, "map_frame_ms");
     }
 }
@@ -84,12 +83,8 @@ BENCHMARK(BM_StartUpToFirstMapFrame)->Unit(benchmark::kMillisecond)->UseManualTi
 void BM_LevelStartToFirstStageFrame(benchmark::State& state) {
     MapRun run;
     for (auto _ : state) {
-        run.resetCold();
         Span startUp;
-        if (!startToMap(run, startUp)) {
-            state.SkipWithError("the map did not open");
-            return;
-        }
+        if (!coldStartToMap(run, state, startUp)) return;
         // A new player's first entry opens the level start of stage 1.
         standFor(run, 1.5);
         auto dialog = levelStart();
@@ -119,12 +114,8 @@ BENCHMARK(BM_LevelStartToFirstStageFrame)->Unit(benchmark::kMillisecond)->UseMan
 void BM_FirstScrollOntoEveryTile(benchmark::State& state) {
     MapRun run;
     for (auto _ : state) {
-        run.resetCold();
         Span startUp;
-        if (!startToMap(run, startUp)) {
-            state.SkipWithError("the map did not open");
-            return;
-        }
+        if (!coldStartToMap(run, state, startUp)) return;
         if (auto dialog = ScreenProbe::topDialogLayer()) dialog->removeOwnLayer();
         standFor(run, 1);
         engine::ScrollView& view = *Map::existing()->scrollView;

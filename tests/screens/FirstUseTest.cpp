@@ -6,72 +6,50 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 
-#include "engine/audio.h"
 #include "engine/headless_app.h"
 #include "engine/renderer.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
-#include "frame/Common.h"
-#include "frame/GameInstance.h"
 #include "frame/ScreenProbe.h"
-#include "frame/StartUp.h"
-#include "screens/GameStageScreens.h"
-#include "screens/GameStartUp.h"
 #include "screens/Map.h"
 #include "screens/MapScrollLayer.h"
 #include "screens/MissionStartLayer.h"
+#include "stage/StageScreens.h"
 #include "stage/TestStage.h"
-#include "testkit/GameWorld.h"
-#include "texts/Localizable.h"
+#include "testkit/GameRun.h"
 
 namespace {
 
 class FirstUseTest : public ::testing::Test {
 protected:
+    // As a fresh process with a window: nothing decoded yet, a renderer
+    // drawing every frame, and then the game's own start.
     void SetUp() override {
-        app_ = std::make_unique<engine::HeadlessApp>();
-        audio_ = engine::setAudio(std::make_unique<engine::RecordingAudio>());
-        world_.emplace("firstuse");
-        app_->platform().directory = world_->saveFolder().slashed();
-        Map::dropInstance();
-        // As a fresh process: nothing decoded yet.
         engine::TextureCache::getInstance().removeAllTextures();
-        setStageScreens(std::make_unique<GameStageScreens>());
-        GF_setStartUpSteps(gameStartUpSteps());
         renderer_ = engine::Renderer::createSoftware(640, 1136);
+        game_.emplace();
     }
     void TearDown() override {
+        game_.reset();
         renderer_.reset();
-        if (mainLayer) mainLayer->removeAllChildren(true);
-        G_testStage.reset();
-        Map::dropInstance();
-        GF_setStartUpSteps({});
-        setStageScreens(nullptr);
-        GV_Instance = GameInstance{};
-        app_.reset();
-        engine::setAudio(std::move(audio_));
-        Localizable::select(0);
-        mainLayer = nullptr;
-        world_.reset();
     }
 
+    engine::HeadlessApp& app() { return game_->app(); }
     void frame() {
-        app_->step();
+        app().step();
         renderer_->clear({0, 0, 0, 255});
-        app_->director().drawScene(*renderer_);
+        app().director().drawScene(*renderer_);
     }
     static int decodedOnTheSpot() { return engine::decodeCost().decodedOnTheSpot; }
     // A frame that waited for a decode ahead still running.
     static int waits() { return engine::decodeCost().waits; }
 
-    // The entry, its splash frames, the 0.1 s they stand (which decoding
-    // ahead gets), and the frame that builds and draws the map.
+    // The splash frames, the 0.1 s they stand (which decoding ahead gets),
+    // and the frame that builds and draws the map.
     void startToMap() {
-        GF_main();
         frame();  // the splash, decoded as it is first drawn
         splashDecoded_ = decodedOnTheSpot();
         for (int i = 0; i < 4; ++i) frame();
@@ -85,9 +63,9 @@ protected:
         engine::finishDecodesAhead();
     }
     void tap(engine::Vec2 at) {
-        app_->touchDown(at);
+        app().touchDown(at);
         frame();
-        app_->touchUp(at);
+        app().touchUp(at);
         frame();
     }
     static std::vector<engine::Texture*> scenery() {
@@ -103,10 +81,8 @@ protected:
         return held;
     }
 
-    std::unique_ptr<engine::HeadlessApp> app_;
-    std::unique_ptr<engine::Audio> audio_;
-    std::optional<GameWorld> world_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::optional<GameRun> game_;
     int splashDecoded_ = 0;
 };
 
