@@ -171,11 +171,6 @@ void play(const RandomPlayOptions& o, RandomPlayReport& report, ConsoleTail& con
 
 }  // namespace
 
-int RandomPlayReport::timesReached(const std::string& screen) const {
-    auto it = reached.find(screen);
-    return it == reached.end() ? 0 : it->second;
-}
-
 std::string RandomPlayReport::text() const {
     std::ostringstream out;
     out << "random play, " << runName(options) << ": " << inputs << " of " << options.inputs << " inputs in "

@@ -39,14 +39,13 @@ struct RandomPlayReport {
     std::map<std::string, int> reached;
     std::map<std::string, int> inputsOn;  // inputs played on each
     std::vector<std::string> failures;
-    double seconds = 0;  // real time
+    std::vector<std::string> lastConsoleLines;  // the game's, when the run failed
+    double seconds = 0;                         // real time
 
     bool ok() const { return failures.empty(); }
-    int timesReached(const std::string& screen) const;
     // The seed and how to replay it, the counts, the failures with the last
     // console lines.
     std::string text() const;
-    std::vector<std::string> lastConsoleLines;
 };
 
 RandomPlayReport playRandomly(const RandomPlayOptions& options);

@@ -1,5 +1,6 @@
 #include "screens/GameStartUp.h"
 
+#include "engine/ref.h"
 #include "frame/GameInstance.h"
 #include "screens/FarmMessageTipsLayer.h"
 #include "screens/GameStageScreens.h"
@@ -35,4 +36,6 @@ void endGame() {
     G_testStage.reset();
     GV_Instance.Map.reset();
     Map::dropInstance();
+    // What the scene's end parked to let go after its dispatch goes now too.
+    engine::releasepool::drain();
 }

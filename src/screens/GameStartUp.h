@@ -14,5 +14,5 @@ void startGame();
 
 // Lets go of the screens the game keeps outside the scene (the running play
 // screen, the map) while the director their timers run on still stands.
-// Call it before the director goes.
+// Call it before the director goes, outside any dispatch.
 void endGame();
