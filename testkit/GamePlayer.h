@@ -9,9 +9,10 @@
 //
 // A run fails on an error the game reported, a stop of the game, an input
 // that hangs, a screen that no input changes for a long stretch, or memory
-// lost by the end of the run (under LeakSanitizer). A sanitizer report ends
-// the process; the seed is printed before the first input, so every failure
-// can be replayed.
+// lost by the end of the run (under LeakSanitizer; its check at the process's
+// exit also finds a lost layer that a registry's raw pointer kept in view). A
+// sanitizer report ends the process; the seed is printed before the first
+// input, so every failure can be replayed.
 
 #include <cstdint>
 #include <map>

@@ -88,11 +88,12 @@ private:
 #ifndef _WIN32
         sigset_t stops;
         sigemptyset(&stops);
+        int taken = 0;
         for (int s : {SIGTERM, SIGINT, SIGHUP}) {
             struct sigaction now {};
-            if (sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&stops, s);
+            if (sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) taken += sigaddset(&stops, s) == 0;
         }
-        if (pthread_sigmask(SIG_BLOCK, &stops, nullptr) != 0) return;
+        if (taken == 0 || pthread_sigmask(SIG_BLOCK, &stops, nullptr) != 0) return;
         std::thread([stops, folder = std::move(folder)] {
             int stop = 0;
             if (sigwait(&stops, &stop) != 0) return;

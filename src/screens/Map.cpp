@@ -81,7 +81,13 @@ void Map::dropInstance() {
     std::shared_ptr<Map> map = std::move(mapOfRun());
     if (!map) return;
     map->stopCountdown();
-    if (map->layer && map->layer->getParent()) map->layer->removeFromParent(true);
+    if (!map->layer) return;
+    // Off the screen its layer was cleaned up when it left; what was added to
+    // it since (a win's star badge) is let go only by a clean-up.
+    if (map->layer->getParent())
+        map->layer->removeFromParent(true);
+    else
+        map->layer->cleanup();
 }
 
 void Map::prepareAhead() {

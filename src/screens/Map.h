@@ -31,7 +31,8 @@ public:
     static std::pair<std::shared_ptr<Map>, engine::Node*> create();
     // The map of the run when it has been built, else null (no build).
     static std::shared_ptr<Map> existing();
-    // Forgets the map of the run (tests start each case from none).
+    // Forgets the map of the run, its layer cleaned up (the end of the run;
+    // tests start each case from none).
     static void dropInstance();
     // While the splash stands: decodes ahead the atlases and fonts of the
     // map's first frame (its scenery follows the view once it is built).

@@ -1,16 +1,21 @@
 // The game as its binary starts it: a stage left goes back to the game's own
-// map, and nothing of a played stage outlives the director at the end.
+// map, and nothing of a played stage, or of the map, outlives the run.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "frame/ScreenProbe.h"
+#include "screens/FruitGameGotLayer.h"
+#include "screens/Map.h"
+#include "screens/MapScrollLayer.h"
 #include "screens/MissionStartLayer.h"
 #include "stage/BreakHeartConfirm.h"
 #include "stage/PauseLayer.h"
 #include "stage/TestStage.h"
+#include "testkit/GamePlayerTouches.h"
 #include "testkit/GameRun.h"
+#include "testkit/HeadlessFlow.h"
 
 namespace {
 
@@ -29,6 +34,19 @@ std::shared_ptr<TestStage> enterStageOne(GameRun& run) {
     start->onPlayClick();
     run.app().advance(3);
     return onScreen<TestStage>();
+}
+
+// Plays the stage on screen to its win screen, as the game-loop test does.
+std::shared_ptr<FruitGameGotLayer> winTheStage(GameRun& run, TestStage& stage) {
+    for (int i = 0; i < 600; ++i) {
+        if (auto win = onScreen<FruitGameGotLayer>()) return win;
+        const bool tutorial = followTutorialStep(run.app(), stage);
+        if (!tutorial && !stage.fruitChessBox->getLockScreen() && ScreenProbe::topDialog().empty())
+            if (auto move = goalSwap(*stage.fruitChessBox, openGoals(stage), false))
+                dragOnScreen(run.app(), cellOnScreen(stage, move->first), cellOnScreen(stage, move->second));
+        run.app().advance(0.5f);
+    }
+    return nullptr;
 }
 
 TEST(GameRun, AStageLeftThroughThePauseGoesBackToTheMap) {
@@ -58,6 +76,22 @@ TEST(GameRun, ThePlayScreenGoesBeforeTheDirector) {
     // Its timers ran on the director's scheduler: had it outlived the
     // director, its clock would have unscheduled them on freed memory.
     EXPECT_TRUE(played.expired());
+}
+
+// A win puts the stage's star badge on the map while the map is off the
+// screen; a run that ends there lets the badge go with the map.
+TEST(GameRun, WhatTheMapGotOffTheScreenGoesWithItAtTheEnd) {
+    std::weak_ptr<LayoutLayer> badge;
+    {
+        GameRun run;
+        auto stage = enterStageOne(run);
+        ASSERT_TRUE(stage);
+        ASSERT_TRUE(winTheStage(run, *stage));
+        engine::Node* levels = Map::existing()->mapScrollObj->buttonBaseLayer;
+        badge = LayoutLayer::ownerOf(levels->getChildByTag(MapScrollLayer::kStarBadgeTag + 1));
+        ASSERT_FALSE(badge.expired());
+    }
+    EXPECT_TRUE(badge.expired());
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ long long number(int& i, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line out at once: LeakSanitizer's check at the exit ends the
+    // process without flushing what is buffered.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     RandomPlayOptions base;
     base.inputs = 5000;
     std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count() % 1'000'000'000);
