@@ -49,10 +49,12 @@ protected:
         const std::string path = resolve(name);
         if (path.empty()) return;
         Loading load{nullptr, std::make_shared<Mix_Chunk*>(nullptr), std::make_shared<std::string>(), path};
-        load.job = runInBackground([path, chunk = load.chunk, error = load.error] {
-            *chunk = Mix_LoadWAV(path.c_str());
-            if (!*chunk) *error = Mix_GetError();
-        });
+        load.job = runInBackground(
+            [path, chunk = load.chunk, error = load.error] {
+                *chunk = Mix_LoadWAV(path.c_str());
+                if (!*chunk) *error = Mix_GetError();
+            },
+            Urgency::Whenever);
         loading_.emplace(name, std::move(load));
     }
 

@@ -22,16 +22,13 @@ public:
         for (std::thread& t : threads_) t.join();
     }
 
-    void submit(std::shared_ptr<BackgroundJob> job) {
+    void submit(std::shared_ptr<BackgroundJob> job, Urgency urgency) {
         {
             std::lock_guard lock(mutex_);
-            // Started on first use, and few: the game thread keeps its core.
-            if (threads_.empty()) {
-                const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-                const unsigned count = std::min(2u, cores - 1);
-                for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { run(); });
-            }
-            queue_.push_back(std::move(job));
+            // Started on first use.
+            if (threads_.empty())
+                for (int i = 0; i < backgroundThreadCount(); ++i) threads_.emplace_back([this] { run(); });
+            (urgency == Urgency::Soon ? soon_ : whenever_).push_back(std::move(job));
         }
         wake_.notify_one();
     }
@@ -40,10 +37,11 @@ private:
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [&] { return stopping_ || !soon_.empty() || !whenever_.empty(); });
             if (stopping_) return;  // jobs left waiting run on the thread that finishes them
-            std::shared_ptr<BackgroundJob> job = std::move(queue_.front());
-            queue_.pop_front();
+            auto& queue = soon_.empty() ? whenever_ : soon_;
+            std::shared_ptr<BackgroundJob> job = std::move(queue.front());
+            queue.pop_front();
             lock.unlock();
             job->runIfWaiting();
             job.reset();
@@ -53,10 +51,19 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<BackgroundJob>> queue_;
+    std::deque<std::shared_ptr<BackgroundJob>> soon_, whenever_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
 };
+
+}  // namespace
+
+int backgroundThreadCount() {
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::min(2u, cores - 1));
+}
+
+namespace {
 
 Pool& pool() {
     static Pool p;
@@ -112,9 +119,9 @@ void BackgroundJob::cancel() {
     finished_.notify_all();
 }
 
-std::shared_ptr<BackgroundJob> runInBackground(std::function<void()> work) {
+std::shared_ptr<BackgroundJob> runInBackground(std::function<void()> work, Urgency urgency) {
     auto job = std::make_shared<BackgroundJob>(std::move(work));
-    pool().submit(job);
+    pool().submit(job, urgency);
     return job;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Work taken off the game thread: a small pool of background threads runs
-// jobs in the order they came. The thread that needs a job's result waits
-// for it, or runs it at once itself when no worker has started it yet, so
-// it never waits behind other jobs.
+// jobs in the order they came, those a coming frame needs before the rest.
+// The thread that needs a job's result waits for it, or runs it at once
+// itself when no worker has started it yet, so it never waits behind other
+// jobs.
 
 #include <condition_variable>
 #include <functional>
@@ -38,7 +39,15 @@ private:
     State state_ = State::Waiting;
 };
 
+// Soon: a coming frame needs it (an image about to show). Whenever: nothing
+// waits for it yet (sounds preloaded for later).
+enum class Urgency { Soon, Whenever };
+
+// The pool's threads: two, or one on a machine of two cores or fewer, so
+// the game thread keeps a core of its own.
+int backgroundThreadCount();
+
 // Queues `work` for the background threads.
-std::shared_ptr<BackgroundJob> runInBackground(std::function<void()> work);
+std::shared_ptr<BackgroundJob> runInBackground(std::function<void()> work, Urgency urgency = Urgency::Soon);
 
 }  // namespace engine

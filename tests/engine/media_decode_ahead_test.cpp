@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -30,24 +31,28 @@ using media_test::TestAtlas;
 class BusyWorkers {
 public:
     BusyWorkers() {
-        for (int i = 0; i < 2; ++i)
-            jobs_.push_back(runInBackground([this] {
+        for (int i = 0; i < backgroundThreadCount(); ++i)
+            jobs_.push_back(runInBackground([this, i] {
                 ++started_;
-                while (!released_) std::this_thread::yield();
+                while (!released_[i]) std::this_thread::yield();
             }));
-        // Both workers are inside a job (a pool of one takes the second later).
-        while (started_ < 1) std::this_thread::yield();
+        while (started_ < backgroundThreadCount()) std::this_thread::yield();
     }
     ~BusyWorkers() { release(); }
+    // One worker goes back to the queue, any other stays held.
+    void releaseOne() {
+        released_[0] = true;
+        jobs_[0]->finish();
+    }
     void release() {
-        released_ = true;
+        for (auto& r : released_) r = true;
         for (auto& job : jobs_) job->finish();
     }
 
 private:
     std::vector<std::shared_ptr<BackgroundJob>> jobs_;
     std::atomic<int> started_{0};
-    std::atomic<bool> released_{false};
+    std::atomic<bool> released_[2] = {false, false};
 };
 
 TEST(BackgroundWork, AWaitingJobRunsOnTheThreadThatFinishesItAndACancelledOneNever) {
@@ -69,6 +74,24 @@ TEST(BackgroundWork, AWaitingJobRunsOnTheThreadThatFinishesItAndACancelledOneNev
     auto after = runInBackground([] {});
     after->finish();
     EXPECT_FALSE(cancelledRan);
+}
+
+TEST(BackgroundWork, JobsAFrameNeedsGoBeforeThoseNothingWaitsFor) {
+    std::vector<int> order;
+    std::mutex m;
+    auto note = [&](int n) {
+        std::lock_guard lock(m);
+        order.push_back(n);
+    };
+    std::vector<std::shared_ptr<BackgroundJob>> jobs;
+    BusyWorkers busy;
+    for (int i = 1; i <= 3; ++i) jobs.push_back(runInBackground([&, i] { note(i); }, Urgency::Whenever));
+    jobs.push_back(runInBackground([&] { note(0); }, Urgency::Soon));
+    // A single worker free: it takes the jobs one by one, by their urgency.
+    busy.releaseOne();
+    for (auto& job : jobs)
+        while (!job->done()) std::this_thread::yield();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(BackgroundWork, AFailingJobIsLoggedAndCountsAsDone) {
