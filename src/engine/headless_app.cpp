@@ -1,10 +1,12 @@
 #include "engine/headless_app.h"
 
 #include "engine/random.h"
+#include "engine/system_memory.h"
 
 namespace engine {
 
 HeadlessApp::HeadlessApp(std::uint64_t seed) : platform_(std::make_shared<FakePlatform>()) {
+    returnLargeBlocksToTheSystem();
     Director::reset();
     setPlatform(platform_);
     random().setSeed(seed);

@@ -16,6 +16,7 @@
 #include "engine/media_types.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "engine/system_memory.h"
 #include "engine/texture.h"
 #include "engine/window_presenter.h"
 
@@ -141,6 +142,7 @@ bool canOpenWindow() {
 }
 
 int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) {
+    returnLargeBlocksToTheSystem();
     SdlSession session;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         logf("the window system cannot start: %s", SDL_GetError());
