@@ -18,6 +18,7 @@
 #include "engine/sdl_app.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
+#include "engine/texture.h"
 #include "frame/Common.h"
 #include "frame/ErrorHandler.h"
 #include "frame/CommonUtils.h"
@@ -49,6 +50,11 @@ void GF_main() {
 
     engine::RefPtr<engine::Sprite> splash = engine::Sprite::create("gamestart.jpg");
     engine::Size win = director.getWinSize();
+    // Shown once: its pixels go with it when the first screen change takes it.
+    if (engine::Texture* picture = splash->getTexture())
+        splash->addLifecycleListener([picture = engine::RefPtr<engine::Texture>(picture)](engine::NodeEvent e) {
+            if (e == engine::NodeEvent::Exit) picture->releasePixels();
+        });
     splash->setAnchorPoint({0.5f, 0.5f});
     splash->setPosition(win.width / 2, win.height / 2);
     root->addChild(splash.get());

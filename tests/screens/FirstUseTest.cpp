@@ -105,6 +105,8 @@ TEST_F(FirstUseTest, TheLevelStartPreparesTheStageWhichLetsTheSceneryGoUntilTheW
     ASSERT_TRUE(G_testStage);
     EXPECT_EQ(decodedOnTheSpot(), before) << "the play screen's first frame";
     EXPECT_EQ(sceneryHeld(), 0) << "the map under the stage holds no picture";
+    EXPECT_FALSE(engine::TextureCache::getInstance().getTextureForKey("gamestart.jpg")->isDecoded())
+        << "the splash went with the first screen change";
 
     // What a win screen or an out-of-moves offer does while it stands.
     stageScreens().prepareMapAhead();
