@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include "engine/screenshot.h"
 
 #include "engine/director.h"
 #include "engine/scroll_view.h"
@@ -70,7 +69,13 @@ engine::Vec2 outletPoint(const std::shared_ptr<LayoutLayer>& owner, std::string_
 
 }  // namespace
 
-PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched) : launched_(launched) {
+PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched, Script script) : launched_(launched) {
+    if (script == Script::StageAlone) {
+        phase("stage 1 opened alone, first frames");
+        waitSeconds(0.5);
+        stageToItsWin();
+        return;
+    }
     phase("start-up to the first map frame");
     waitFor([] { auto map = Map::existing(); return map && map->layer && map->layer->isRunning(); }, 10,
             "the map");
@@ -98,15 +103,7 @@ PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched) : launc
     tapAt([] { return outletPoint(levelStartOf(1), "_tBtn_play"); });
     waitFor([] { return G_testStage != nullptr; }, 2, "the play screen");
 
-    phase("stage before the first move");
-    waitFor([] { return G_testStage && nextTouch(*G_testStage).has_value(); }, 20, "input on the board");
-
-    phase("moves to the win");
-    playStage();
-
-    phase("win banner and win screen");
-    waitFor([] { return onScreen<FruitGameGotLayer>() != nullptr; }, 20, "the win screen");
-    waitSeconds(2);
+    stageToItsWin();
 
     phase("return to the map (tap on Next)");
     tapAt([] { return outletPoint(onScreen<FruitGameGotLayer>(), "btn_next"); });
@@ -125,6 +122,18 @@ PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched) : launc
     phase("shop dialog opening");
     tapAt([] { return outletPoint(Map::existing(), "lb_beans"); });
     waitSeconds(1.5);
+}
+
+void PlayThrough::stageToItsWin() {
+    phase("stage before the first move");
+    waitFor([] { return G_testStage && nextTouch(*G_testStage).has_value(); }, 20, "input on the board");
+
+    phase("moves to the win");
+    playStage();
+
+    phase("win banner and win screen");
+    waitFor([] { return onScreen<FruitGameGotLayer>() != nullptr; }, 20, "the win screen");
+    waitSeconds(2);
 }
 
 void PlayThrough::phase(const std::string& name) {

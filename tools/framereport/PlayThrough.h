@@ -27,7 +27,10 @@ struct PhaseFrames {
 
 class PlayThrough {
 public:
-    explicit PlayThrough(std::chrono::steady_clock::time_point launched);
+    // The whole game from its start-up, or stage 1 opened on its own (see
+    // StageAlone): its first frames, its moves and its win screen.
+    enum class Script { WholeGame, StageAlone };
+    PlayThrough(std::chrono::steady_clock::time_point launched, Script script);
     // Prints each frame whose game thread time passes `ms` as it ends.
     void printFramesOver(double ms) { printOver_ = ms; }
 
@@ -56,6 +59,8 @@ private:
     void waitSeconds(double seconds);
     void tapAt(std::function<engine::Vec2()> point);
     void playStage();
+    // From the play screen's first input to its win screen.
+    void stageToItsWin();
     void scrollMap();
     void queueTap(engine::Vec2 p);
     void queueDrag(engine::Vec2 from, engine::Vec2 to);

@@ -7,18 +7,22 @@
 // threads meanwhile has the time it has there); --window runs the real
 // window (on a virtual display: Xvfb).
 //
-//   framereport [--window] [--seed N] [--hashes FILE] [--flat-out] [--over MS]      (from a release build)
+//   framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--over MS]
+//   (from a release build)
 
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "PlayThrough.h"
+#include "StageAlone.h"
 #include "engine/audio.h"
 #include "engine/errors.h"
 #include "engine/headless_app.h"
@@ -36,8 +40,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* kUsage = R"(usage: framereport [--window] [--seed N] [--hashes FILE] [--flat-out] [--over MS]
+const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--over MS]
   --window        run in a window (a display is needed; Xvfb will do) instead of headless
+  --stage-alone   open stage 1 on its own, as playstage does, and play it to its win screen:
+                  the memory the stage takes without the map behind it
   --seed N        seed of the headless random source (default 1)
   --hashes FILE   headless: write a hash of each frame's picture, one a line, to compare
                   two builds' pictures frame by frame
@@ -68,20 +74,26 @@ private:
 
 // Each frame as a window without a GPU makes it: a step, the picture's
 // signature, and a redraw of the part that changed when it did.
+// How the run starts and ends: the whole game, or stage 1 alone.
+struct Game {
+    std::function<void()> start, end;
+};
+
 struct HeadlessOptions {
     std::uint64_t seed = 1;
     std::string hashFile;
     bool paced = true;
 };
 
-int runHeadless(framereport::PlayThrough& play, const std::string& folder, const HeadlessOptions& o) {
+int runHeadless(framereport::PlayThrough& play, const Game& game, const std::string& folder,
+                const HeadlessOptions& o) {
     const std::string& hashFile = o.hashFile;
     engine::HeadlessApp app(o.seed);
     app.platform().directory = folder;
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();
     auto renderer = engine::Renderer::createSoftware(640, 1136);
-    startGame();
+    game.start();
     std::FILE* hashes = hashFile.empty() ? nullptr : std::fopen(hashFile.c_str(), "w");
     if (!hashFile.empty() && !hashes) {
         std::fprintf(stderr, "framereport: cannot write %s\n", hashFile.c_str());
@@ -112,13 +124,13 @@ int runHeadless(framereport::PlayThrough& play, const std::string& folder, const
     if (hashes) std::fclose(hashes);
     renderer.reset();
     if (mainLayer) mainLayer->removeAllChildren(true);
-    endGame();
+    game.end();
     app.stepFrames(2);
     engine::setAudio(nullptr);
     return 0;
 }
 
-int runWindow(framereport::PlayThrough& play, const std::string& folder) {
+int runWindow(framereport::PlayThrough& play, const Game& game, const std::string& folder) {
     if (!engine::canOpenWindow()) {
         std::fprintf(stderr, "framereport: no display here; run it under Xvfb or without --window\n");
         return 1;
@@ -135,14 +147,14 @@ int runWindow(framereport::PlayThrough& play, const std::string& folder) {
     const int code = engine::runSdlApp(
         [&] {
             engine::setPlatform(std::make_shared<ReportPlatform>(folder));
-            startGame();
+            game.start();
             lastCpu = threadMs();
             play.beforeFrame();
         },
         options);
     // The window's end has taken the scene and mainLayer with it.
     mainLayer = nullptr;
-    endGame();
+    game.end();
     return code;
 }
 
@@ -150,13 +162,15 @@ int runWindow(framereport::PlayThrough& play, const std::string& folder) {
 
 int main(int argc, char** argv) {
     const auto launched = Clock::now();
-    bool window = false;
+    bool window = false, stageAlone = false;
     HeadlessOptions headless;
     double over = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window") {
             window = true;
+        } else if (arg == "--stage-alone") {
+            stageAlone = true;
         } else if (arg == "--seed" && i + 1 < argc) {
             headless.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--hashes" && i + 1 < argc) {
@@ -173,14 +187,19 @@ int main(int argc, char** argv) {
     harness::SaveFolder saves;
     if (!saves.prepare("framereport", "")) return 1;
 
-    framereport::PlayThrough play(launched);
+    using Script = framereport::PlayThrough::Script;
+    framereport::PlayThrough play(launched, stageAlone ? Script::StageAlone : Script::WholeGame);
     play.printFramesOver(over);
+    std::optional<StageAlone> alone;
+    Game game{startGame, endGame};
+    if (stageAlone) game = {[&] { alone.emplace(saves.path()); }, [&] { alone.reset(); }};
     // As the game's entry: saves are written on a thread of their own.
     SaveWriter::setBackground(true);
-    const int code = window ? runWindow(play, saves.path()) : runHeadless(play, saves.path(), headless);
+    const int code = window ? runWindow(play, game, saves.path()) : runHeadless(play, game, saves.path(), headless);
     SaveWriter::setBackground(false);
 
-    std::printf("frame report, %s: longest frame of each phase\n", window ? "in a window" : "headless");
+    std::printf("frame report%s, %s: longest frame of each phase\n", stageAlone ? " of stage 1 alone" : "",
+                window ? "in a window" : "headless");
     std::printf("  %-40s %6s %8s %8s %8s %8s %8s %9s\n", "phase", "frames", "longest", "(thread", "decode)",
                 "mean", "decoded", "resident");
     for (const auto& p : play.phases())
