@@ -44,6 +44,7 @@ void ActionManager::removeAction(Action* action) {
         if (slot.get() == action) {
             RefPtr<Action> keep = std::move(slot);
             slot = nullptr;
+            emptied_ = true;
             keep->stop();
             break;
         }
@@ -58,6 +59,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (slot && slot->getTag() == tag) {
             RefPtr<Action> keep = std::move(slot);
             slot = nullptr;
+            emptied_ = true;
             keep->stop();
             break;
         }
@@ -75,6 +77,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (slot) stopped.push_back(std::move(slot));
         slot = nullptr;
     }
+    emptied_ = true;
     for (auto& a : stopped) a->stop();
     compact();
 }
@@ -130,6 +133,7 @@ void ActionManager::update(float dt) {
             if (e->actions[j] != a) continue;  // removed during its own step
             if (!ok || a->isDone()) {
                 e->actions[j] = nullptr;
+                emptied_ = true;
                 a->stop();
             }
             if (e->paused) break;  // the target left the scene
@@ -140,7 +144,10 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (updating_) return;
+    // Called after every update and removal: there is something to drop
+    // only when a slot was emptied since the last compaction.
+    if (updating_ || !emptied_) return;
+    emptied_ = false;
     std::vector<RefPtr<Node>> released;
     for (auto& e : entries_) {
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });

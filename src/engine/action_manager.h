@@ -41,6 +41,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> index_;
     int updating_ = 0;
+    bool emptied_ = false;  // a slot was emptied since the last compaction
 };
 
 }  // namespace engine

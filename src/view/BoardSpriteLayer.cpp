@@ -70,7 +70,6 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
 }
 
 BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {
-    if (index < order_.size() && order_[index].first == rec.get()) return *order_[index].second;
     auto [it, added] = mirrors_.try_emplace(rec.get());
     Mirror& m = it->second;
     if (added) {
@@ -148,7 +147,7 @@ void BoardSpriteLayer::syncEveryPiece() {
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto& rec = children[i];
         if (!rec || !rec->isOnLayer()) continue;
-        Mirror& m = mirrorAt(i, rec);
+        Mirror& m = i < order_.size() && order_[i].first == rec.get() ? *order_[i].second : mirrorAt(i, rec);
         if (m.pass != pass_) {
             m.pass = pass_;
             ++present;

@@ -64,7 +64,8 @@ private:
         bool awaiting = false;  // on the list of badges waiting for their count
     };
     Mirror* mirrorFor(const GoodsSprite* record);
-    // The mirror of the record at `index` of the board layer, made when new.
+    // The mirror of the record at `index` of the board layer, made when new;
+    // noted in order_ for the next pass.
     Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
     void bringInLine(const GoodsSprite& record, Mirror& m);
     void syncBadge(const GoodsSprite& record, Mirror& m);
