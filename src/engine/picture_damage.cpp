@@ -1,6 +1,8 @@
 #include "engine/picture_damage.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace engine::detail {
 
@@ -10,7 +12,118 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-PixelRect changedArea(std::span<const DrawRecord> shown, std::span<const DrawRecord> next) {
+namespace {
+
+long long areaOf(const PixelRect& r) {
+    return r.empty() ? 0 : static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+// What of `a` lies outside `b`, as up to four rectangles added to `out`.
+void cutAway(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
+    const PixelRect common = intersect(a, b);
+    if (common.empty()) {
+        out.push_back(a);
+        return;
+    }
+    const PixelRect pieces[] = {{a.x0, a.y0, a.x1, common.y0},
+                                {a.x0, common.y1, a.x1, a.y1},
+                                {a.x0, common.y0, common.x0, common.y1},
+                                {common.x1, common.y0, a.x1, common.y1}};
+    for (const PixelRect& p : pieces)
+        if (!p.empty()) out.push_back(p);
+}
+
+// Pixels a merge draws that neither rectangle needed.
+long long waste(const PixelRect& a, const PixelRect& b) { return areaOf(unite(a, b)) - areaOf(a) - areaOf(b); }
+
+// Changed rectangles gathered into a few parts. A rectangle joins the part
+// it adds least to while that costs little; past the limit the two parts
+// that join at least cost become one.
+class Parts {
+public:
+    explicit Parts(std::size_t maxParts) : max_(std::max<std::size_t>(maxParts, 1)) {}
+
+    void add(const PixelRect& r) {
+        if (r.empty()) return;
+        std::size_t best = parts_.size();
+        long long bestWaste = kJoinBelow;
+        for (std::size_t k = 0; k < parts_.size(); ++k) {
+            const long long w = waste(parts_[k], r);
+            if (w < bestWaste) {
+                bestWaste = w;
+                best = k;
+            }
+        }
+        if (best < parts_.size()) {
+            parts_[best] = unite(parts_[best], r);
+            return;
+        }
+        parts_.push_back(r);
+        if (parts_.size() > max_) joinCheapestPair();
+    }
+
+    // The parts, none overlapping another, so that a pixel is redrawn once:
+    // where two meet, the later one gives up what the earlier one covers.
+    std::vector<PixelRect> take() {
+        std::vector<PixelRect> apart;
+        for (const PixelRect& part : parts_) {
+            std::vector<PixelRect> pieces{part};
+            for (const PixelRect& earlier : apart) {
+                std::vector<PixelRect> left;
+                for (const PixelRect& piece : pieces) cutAway(piece, earlier, left);
+                pieces.swap(left);
+            }
+            apart.insert(apart.end(), pieces.begin(), pieces.end());
+        }
+        return apart;
+    }
+
+private:
+    // About a 64 x 64 square: nearby changes share a part.
+    static constexpr long long kJoinBelow = 4096;
+
+    void joinCheapestPair() {
+        std::size_t a = 0, b = 1;
+        long long least = std::numeric_limits<long long>::max();
+        for (std::size_t i = 0; i < parts_.size(); ++i)
+            for (std::size_t j = i + 1; j < parts_.size(); ++j)
+                if (const long long w = waste(parts_[i], parts_[j]); w < least) {
+                    least = w;
+                    a = i;
+                    b = j;
+                }
+        parts_[a] = unite(parts_[a], parts_[b]);
+        parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+
+    std::size_t max_;
+    std::vector<PixelRect> parts_;
+};
+
+// Pairs the draws of two runs in order by their hashes: each draw of `older`
+// takes the first unpaired draw of `newer` with its hash after the last
+// pair; what stays unpaired on either side changed.
+void pairByHash(std::span<const DrawRecord> older, std::span<const DrawRecord> newer, Parts& parts) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> byHash(newer.size());
+    for (std::size_t j = 0; j < newer.size(); ++j) byHash[j] = {newer[j].hash, j};
+    std::sort(byHash.begin(), byHash.end());
+    std::size_t next = 0;  // the first draw of `newer` not yet passed
+    for (const DrawRecord& d : older) {
+        const auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(d.hash, next));
+        if (it == byHash.end() || it->first != d.hash) {
+            parts.add(d.bounds);
+            continue;
+        }
+        for (; next < it->second; ++next) parts.add(newer[next].bounds);
+        ++next;
+    }
+    for (; next < newer.size(); ++next) parts.add(newer[next].bounds);
+}
+
+}  // namespace
+
+std::vector<PixelRect> changedParts(std::span<const DrawRecord> shown, std::span<const DrawRecord> next,
+                                    std::size_t maxParts) {
     auto same = [](const DrawRecord& a, const DrawRecord& b) { return a.hash == b.hash; };
     std::size_t head = 0;
     while (head < shown.size() && head < next.size() && same(shown[head], next[head])) ++head;
@@ -20,18 +133,17 @@ PixelRect changedArea(std::span<const DrawRecord> shown, std::span<const DrawRec
         ++tail;
     const auto oldRun = shown.subspan(head, shown.size() - head - tail);
     const auto newRun = next.subspan(head, next.size() - head - tail);
-    PixelRect area;
+    Parts parts(maxParts);
     if (oldRun.size() == newRun.size()) {
-        // A pixel no changed draw touches sees the same draws in the same order.
         for (std::size_t i = 0; i < oldRun.size(); ++i) {
             if (same(oldRun[i], newRun[i])) continue;
-            area = unite(area, unite(oldRun[i].bounds, newRun[i].bounds));
+            parts.add(oldRun[i].bounds);
+            parts.add(newRun[i].bounds);
         }
-        return area;
+    } else {
+        pairByHash(oldRun, newRun, parts);
     }
-    for (const DrawRecord& d : oldRun) area = unite(area, d.bounds);
-    for (const DrawRecord& d : newRun) area = unite(area, d.bounds);
-    return area;
+    return parts.take();
 }
 
 }  // namespace engine::detail

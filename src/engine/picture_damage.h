@@ -1,9 +1,11 @@
 #pragma once
 // Where a new picture differs from the one on the target, worked out from
-// the draws of both: a window then redraws only that part.
+// the draws of both: a window then redraws only those parts.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/soft_raster.h"
 
@@ -18,10 +20,14 @@ struct DrawRecord {
 
 PixelRect unite(const PixelRect& a, const PixelRect& b);
 
-// The smallest rectangle outside of which `shown` and `next` give the same
-// pixels. Draws outside it are the same draws in the same order; within the
-// differing run, draws are compared place by place when both runs are of
-// one length, and taken whole otherwise.
-PixelRect changedArea(std::span<const DrawRecord> shown, std::span<const DrawRecord> next);
+// Rectangles, none overlapping another, outside of which `shown` and `next`
+// give the same pixels: a pixel that no changed, added or removed draw
+// touches sees the same draws in the same order. Draws are paired in order
+// (the same draw at the same place in the list when both lists are of one
+// length, else by their hashes); the parts are gathered into at most
+// `maxParts` rectangles, so that far-apart changes (a few particles on each
+// side of the screen) do not take the whole screen between them.
+std::vector<PixelRect> changedParts(std::span<const DrawRecord> shown, std::span<const DrawRecord> next,
+                                    std::size_t maxParts = 12);
 
 }  // namespace engine::detail

@@ -88,7 +88,10 @@ struct Renderer::Impl {
     bool shownKnown = false;    // the target holds the picture of shownRecords
     bool inPicture = false;
     bool partial = false;
-    detail::PixelRect damage;
+    detail::PixelRect damage;                 // the bounds of the parts
+    std::vector<detail::PixelRect> parts;     // what a partial picture redraws, none overlapping
+    std::vector<Rect> partRects;              // the same, for callers
+    detail::PixelRect baseClipPx;             // the clip before a partial picture's parts
     SDL_Texture* retained = nullptr;
     bool retainedFailed = false;
 
@@ -128,6 +131,35 @@ struct Renderer::Impl {
     // A draw outside the clip (in a partial redraw, outside the part being
     // redrawn) changes no pixel and is not made at all.
     bool culled(const detail::PixelRect& bounds) const { return detail::intersect(bounds, clipPx).empty(); }
+    // Makes a draw within each part of a partial picture that it touches,
+    // clipped to that part (once, clipped to clipPx, otherwise). Each pixel
+    // is drawn at most once: the parts do not overlap.
+    template <typename Draw>
+    void inEachPart(const detail::PixelRect& bounds, Draw&& draw) {
+        if (!partial || parts.size() <= 1) {
+            draw(clipPx);
+            return;
+        }
+        for (const detail::PixelRect& part : parts) {
+            const detail::PixelRect clip = detail::intersect(baseClipPx, part);
+            if (!detail::intersect(clip, bounds).empty()) draw(clip);
+        }
+    }
+    // The same for what SDL draws: its clip follows each part, then comes back.
+    template <typename Draw>
+    void inEachPartOfSdl(const detail::PixelRect& bounds, Draw&& draw) {
+        if (!partial || parts.size() <= 1) {
+            draw();
+            return;
+        }
+        inEachPart(bounds, [&](const detail::PixelRect& clip) {
+            const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+            SDL_RenderSetClipRect(renderer, &r);
+            draw();
+        });
+        const SDL_Rect back{clipPx.x0, clipPx.y0, clipPx.x1 - clipPx.x0, clipPx.y1 - clipPx.y0};
+        SDL_RenderSetClipRect(renderer, &back);
+    }
     // Drawing outside a picture leaves the target unknown.
     void touched() {
         if (!inPicture) shownKnown = false;
@@ -185,7 +217,11 @@ struct Renderer::Impl {
     void fillPendingClear() {
         if (!clearPending) return;
         clearPending = false;
-        detail::fillPixels(pixels, clearArea, clearRgb);
+        if (!partial || parts.size() <= 1) {
+            detail::fillPixels(pixels, clearArea, clearRgb);
+            return;
+        }
+        for (const detail::PixelRect& part : parts) detail::fillPixels(pixels, detail::intersect(clearArea, part), clearRgb);
     }
 
     // Whether a copy of `src` over `dst` hides everything the pending clear
@@ -337,8 +373,12 @@ void Renderer::clear(Color4B color) {
         const detail::PixelRect screen{static_cast<int>(vp.origin.x), static_cast<int>(vp.origin.y),
                                        static_cast<int>(vp.origin.x) + std::max(1, static_cast<int>(vp.size.width)),
                                        static_cast<int>(vp.origin.y) + std::max(1, static_cast<int>(vp.size.height))};
-        if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height)
-            detail::fillPixels(impl_->pixels, area, 0);
+        if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height) {
+            if (!impl_->partial) detail::fillPixels(impl_->pixels, area, 0);
+            else
+                for (const detail::PixelRect& part : impl_->parts)
+                    detail::fillPixels(impl_->pixels, detail::intersect(area, part), 0);
+        }
         impl_->clearArea = detail::intersect(screen, area);
         impl_->clearRgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
         impl_->clearPending = true;
@@ -347,19 +387,26 @@ void Renderer::clear(Color4B color) {
         applyClip();
         return;
     }
-    const SDL_Rect areaRect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    SDL_RenderSetClipRect(impl_->renderer, impl_->partial ? &areaRect : nullptr);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
     // Bars only when the design screen does not cover the whole target.
-    if (vp.getMinX() > 0.5f || vp.getMinY() > 0.5f || vp.getMaxX() < impl_->width - 0.5f ||
-        vp.getMaxY() < impl_->height - 0.5f) {
-        SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-        if (impl_->partial) SDL_RenderFillRect(impl_->renderer, nullptr);  // a clear ignores the clip
-        else SDL_RenderClear(impl_->renderer);
-    }
-    SDL_FRect screen{vp.origin.x, vp.origin.y, vp.size.width, vp.size.height};
-    SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(impl_->renderer, &screen);
+    const bool bars = vp.getMinX() > 0.5f || vp.getMinY() > 0.5f || vp.getMaxX() < impl_->width - 0.5f ||
+                      vp.getMaxY() < impl_->height - 0.5f;
+    const SDL_FRect screen{vp.origin.x, vp.origin.y, vp.size.width, vp.size.height};
+    auto fill = [&](const detail::PixelRect* part) {
+        const SDL_Rect clip = part ? SDL_Rect{part->x0, part->y0, part->x1 - part->x0, part->y1 - part->y0} : SDL_Rect{};
+        SDL_RenderSetClipRect(impl_->renderer, part ? &clip : nullptr);
+        if (bars) {
+            SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+            if (part) SDL_RenderFillRect(impl_->renderer, nullptr);  // a clear ignores the clip
+            else SDL_RenderClear(impl_->renderer);
+        }
+        SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(impl_->renderer, &screen);
+    };
+    if (!impl_->partial) fill(nullptr);
+    else if (impl_->parts.size() <= 1) fill(&area);
+    else
+        for (const detail::PixelRect& part : impl_->parts) fill(&part);
     impl_->clips.clear();
     applyClip();
 }
@@ -399,12 +446,16 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
             if (impl_->clearPending && !impl_->hidesPendingClear(texture.getId(), *image, src, px, color, additive))
                 impl_->fillPendingClear();
             impl_->clearPending = false;
-            detail::blitAxisAligned(impl_->pixels, impl_->clipPx, *image, src, px, m.a < 0, m.d > 0, color, additive);
+            impl_->inEachPart(px, [&](const detail::PixelRect& clip) {
+                detail::blitAxisAligned(impl_->pixels, clip, *image, src, px, m.a < 0, m.d > 0, color, additive);
+            });
         } else {
             impl_->fillPendingClear();
             Rect inRegion = src;
             const detail::PremultipliedImage& part = impl_->region(texture.getId(), *image, inRegion);
-            detail::blitAffine(impl_->pixels, impl_->clipPx, part, inRegion, dst, m, color, additive);
+            impl_->inEachPart(Impl::quadBounds(m, dst), [&](const detail::PixelRect& clip) {
+                detail::blitAffine(impl_->pixels, clip, part, inRegion, dst, m, color, additive);
+            });
         }
         return;
     }
@@ -421,10 +472,12 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
                     static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
         const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
-        if (flip)
-            SDL_RenderCopyExF(impl_->renderer, t, &in, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else
-            SDL_RenderCopyF(impl_->renderer, t, &in, &out);
+        impl_->inEachPartOfSdl(Impl::quadBounds(m, dst), [&] {
+            if (flip)
+                SDL_RenderCopyExF(impl_->renderer, t, &in, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopyF(impl_->renderer, t, &in, &out);
+        });
         return;
     }
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
@@ -440,8 +493,10 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         SDL_FRect out{c.x - w / 2, c.y - h / 2, w, h};
         SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
                     static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
-        SDL_RenderCopyExF(impl_->renderer, t, &in, &out, degrees, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        impl_->inEachPartOfSdl(Impl::quadBounds(m, dst), [&] {
+            SDL_RenderCopyExF(impl_->renderer, t, &in, &out, degrees, nullptr,
+                              mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        });
         return;
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -458,7 +513,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         v[i] = {{p.x, p.y}, toSdl(color), uv[i]};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(impl_->renderer, t, v, 4, indices, 6);
+    impl_->inEachPartOfSdl(Impl::quadBounds(m, dst), [&] { SDL_RenderGeometry(impl_->renderer, t, v, 4, indices, 6); });
 }
 
 void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Color4B color) {
@@ -474,7 +529,8 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
         return;
     }
     impl_->touched();
-    if (impl_->partial && impl_->culled(Impl::quadBounds(m, local))) return;
+    const detail::PixelRect bounds = Impl::quadBounds(m, local);
+    if (impl_->partial && impl_->culled(bounds)) return;
     ++draws_;
     impl_->fillPendingClear();
     impl_->sdlQueued = true;
@@ -482,7 +538,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
         const SDL_FRect out = snapped(m.apply(local.origin), m.apply({local.getMaxX(), local.getMaxY()}));
         SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(impl_->renderer, &out);
+        impl_->inEachPartOfSdl(bounds, [&] { SDL_RenderFillRectF(impl_->renderer, &out); });
         return;
     }
     const Vec2 corners[4] = {local.origin, {local.getMaxX(), local.getMinY()}, {local.getMaxX(), local.getMaxY()},
@@ -493,7 +549,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
         v[i] = {{p.x, p.y}, toSdl(color), {0, 0}};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, indices, 6);
+    impl_->inEachPartOfSdl(bounds, [&] { SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, indices, 6); });
 }
 
 void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, const AffineTransform& transform,
@@ -518,7 +574,8 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         return;
     }
     impl_->touched();
-    if (impl_->partial && impl_->culled(bounds())) return;
+    const detail::PixelRect reach = impl_->partial ? bounds() : detail::PixelRect{};
+    if (impl_->partial && impl_->culled(reach)) return;
     SDL_Texture* t = nullptr;
     if (texture) {
         t = impl_->deviceTexture(*texture);
@@ -538,7 +595,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         const Vec2 p = m.apply(in.position);
         v.push_back({{p.x, p.y}, toSdl(in.color), {in.texCoord.x, in.texCoord.y}});
     }
-    SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    impl_->inEachPartOfSdl(reach, [&] { SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), nullptr, 0); });
 }
 
 void Renderer::pushClip(const Rect& designRect) {
@@ -581,6 +638,7 @@ void Renderer::applyClip() {
                   std::max(0, static_cast<int>(std::ceil(x1) - std::floor(x0))),
                   std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
     impl_->clipPx = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+    impl_->baseClipPx = impl_->clipPx;
     if (impl_->signing) return;
     if (impl_->partial) {
         impl_->clipPx = detail::intersect(impl_->clipPx, impl_->damage);
@@ -595,13 +653,31 @@ Rect Renderer::beginPicture(bool whole) {
     const bool kept = d.target || d.makeRetained();
     if (!d.target && kept) SDL_SetRenderTarget(d.renderer, d.retained);
     d.partial = !whole && kept && d.shownKnown && d.recordsFresh;
-    d.damage = {0, 0, d.width, d.height};
-    if (d.partial) d.damage = detail::intersect(d.damage, detail::changedArea(d.shownRecords, d.records));
+    const detail::PixelRect screen{0, 0, d.width, d.height};
+    d.damage = screen;
+    d.parts.clear();
+    if (d.partial) {
+        d.damage = {};
+        for (const detail::PixelRect& part : detail::changedParts(d.shownRecords, d.records)) {
+            const detail::PixelRect in = detail::intersect(part, screen);
+            if (in.empty()) continue;
+            d.parts.push_back(in);
+            d.damage = detail::unite(d.damage, in);
+        }
+    } else {
+        d.parts.push_back(screen);
+    }
+    d.partRects.clear();
+    for (const detail::PixelRect& p : d.parts)
+        d.partRects.emplace_back(static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1 - p.x0),
+                                 static_cast<float>(p.y1 - p.y0));
     d.inPicture = true;
     applyClip();
     return Rect(static_cast<float>(d.damage.x0), static_cast<float>(d.damage.y0),
                 static_cast<float>(d.damage.x1 - d.damage.x0), static_cast<float>(d.damage.y1 - d.damage.y0));
 }
+
+const std::vector<Rect>& Renderer::pictureParts() const { return impl_->partRects; }
 
 void Renderer::present() {
     Impl& d = *impl_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/geometry.h"
@@ -70,9 +71,11 @@ public:
     // pass of the same scene, and unless `whole`, only the part where it
     // differs from the picture last drawn this way is drawn (draws elsewhere
     // are skipped): the target, or for a window a kept copy of its picture,
-    // still holds the rest. Returns the part drawn, in target pixels
-    // (top-left origin).
+    // still holds the rest. Returns the bounds of the parts drawn, in target
+    // pixels (top-left origin); pictureParts() then lists them.
     Rect beginPicture(bool whole);
+    // The parts the picture begun last redraws, none overlapping another.
+    const std::vector<Rect>& pictureParts() const;
 
     // A frame's picture as one number: between begin and end, draw calls
     // and clips are folded into the signature instead of drawn. Equal

@@ -305,11 +305,15 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             lastDrawn = now;
             // Only what changed since the last drawn frame is drawn again:
             // a moving hint costs its own few pixels, not the whole screen.
-            const Rect changed = renderer->beginPicture(redraw);
+            renderer->beginPicture(redraw);
             renderer->clear({0, 0, 0, 255});
             Director::getInstance().drawScene(*renderer);
             renderer->present();
-            if (presenter) presenter->show(*renderer->softwareSurface(), pixelRectOf(changed));
+            if (presenter) {
+                std::vector<detail::PixelRect> parts;
+                for (const Rect& part : renderer->pictureParts()) parts.push_back(pixelRectOf(part));
+                presenter->show(*renderer->softwareSurface(), parts);
+            }
             shown = picture;
             redraw = false;
         }

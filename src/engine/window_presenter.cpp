@@ -123,7 +123,7 @@ int WindowPresenter::height() const {
     return s ? s->h : 0;
 }
 
-void WindowPresenter::show(const SDL_Surface& picture, const detail::PixelRect& changed) {
+void WindowPresenter::show(const SDL_Surface& picture, std::span<const detail::PixelRect> changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     if (surface->w != shownWidth_ || surface->h != shownHeight_) {
@@ -133,9 +133,16 @@ void WindowPresenter::show(const SDL_Surface& picture, const detail::PixelRect& 
     }
     const Letterbox box = computeLetterbox(static_cast<float>(surface->w), static_cast<float>(surface->h),
                                            {static_cast<float>(picture.w), static_cast<float>(picture.h)});
-    const detail::PixelRect area =
-        whole_ ? detail::PixelRect{0, 0, surface->w, surface->h} : detail::windowPartOf(changed, box, picture.w, picture.h);
-    if (area.empty()) return;
+    std::vector<SDL_Rect> rects;
+    if (whole_) {
+        rects.push_back({0, 0, surface->w, surface->h});
+    } else {
+        for (const detail::PixelRect& part : changed) {
+            const detail::PixelRect area = detail::windowPartOf(part, box, picture.w, picture.h);
+            if (!area.empty()) rects.push_back({area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
+        }
+    }
+    if (rects.empty()) return;
 
     const bool direct = isXrgb(*surface->format);
     if (!direct && !staging_) {
@@ -150,17 +157,20 @@ void WindowPresenter::show(const SDL_Surface& picture, const detail::PixelRect& 
     if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
     detail::PixelTarget out{static_cast<std::uint32_t*>(into->pixels), into->pitch / 4, into->w, into->h};
     const detail::PixelTarget in{static_cast<std::uint32_t*>(picture.pixels), picture.pitch / 4, picture.w, picture.h};
-    if (whole_) detail::fillPixels(out, area, 0);  // the bars beside the picture
-    detail::scalePicture(in, out, box, area);
+    for (const SDL_Rect& r : rects) {
+        const detail::PixelRect area{r.x, r.y, r.x + r.w, r.y + r.h};
+        if (whole_) detail::fillPixels(out, area, 0);  // the bars beside the picture
+        detail::scalePicture(in, out, box, area);
+    }
     if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
 
-    const SDL_Rect rect{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    if (!direct) {
-        SDL_Rect to = rect;
-        SDL_BlitSurface(staging_, &rect, surface, &to);
-    }
+    if (!direct)
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect from = r, to = r;
+            SDL_BlitSurface(staging_, &from, surface, &to);
+        }
     if (whole_) SDL_UpdateWindowSurface(window_);
-    else SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     whole_ = false;
     shownWidth_ = surface->w;
     shownHeight_ = surface->h;

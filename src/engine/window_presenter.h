@@ -5,6 +5,7 @@
 // screen with a small moving part then costs that part, not the window.
 
 #include <memory>
+#include <span>
 
 #include "engine/director.h"
 #include "engine/soft_raster.h"
@@ -29,9 +30,9 @@ public:
     // The window was resized or uncovered: the next show covers all of it.
     void windowChanged() { whole_ = true; }
 
-    // Shows `changed` (picture pixels) of `picture`, an xRGB surface of the
-    // design size; the rest of the window keeps what it showed.
-    void show(const SDL_Surface& picture, const detail::PixelRect& changed);
+    // Shows the `changed` parts (picture pixels) of `picture`, an xRGB
+    // surface of the design size; the rest of the window keeps what it showed.
+    void show(const SDL_Surface& picture, std::span<const detail::PixelRect> changed);
 
 private:
     explicit WindowPresenter(SDL_Window* window) : window_(window) {}

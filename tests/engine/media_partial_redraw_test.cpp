@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/headless_app.h"
 #include "engine/label.h"
@@ -100,8 +103,8 @@ TEST(PartialRedraw, EqualsTheWholePictureAfterEveryKindOfChange) {
              auto extra = Sprite::createWithSpriteFrameName("red.png");
              extra->setPosition(300, 700);
              s.app.scene()->addChild(extra.get());
-         }, 1.0},
-        {"removed", [](PartialScene& s) { s.blue->removeFromParent(); }, 1.0},
+         }, 0.05},
+        {"removed", [](PartialScene& s) { s.blue->removeFromParent(); }, 0.05},
         {"new text", [](PartialScene& s) { s.label->setString("1234"); }, 0.1},
         {"scrolled in its clip", [](PartialScene& s) { s.view->setContentOffset({0, -30}); }, 0.05},
         {"clip moved", [](PartialScene& s) { s.view->setPosition(380, 790); }, 0.1},
@@ -123,6 +126,109 @@ TEST(PartialRedraw, EqualsTheWholePictureAfterEveryKindOfChange) {
         s.app.step();
         s.drawKept();
         EXPECT_EQ(s.differingPixels(), 0);
+    }
+}
+
+// Changes far apart are redrawn each in a part of its own, not in one
+// rectangle from one to the other: a few sparkles on each side of the
+// screen, some of them born and some gone, cost their own pixels. The parts
+// never overlap, so a draw across several (the backdrop, the half-clear
+// green over red) blends into each pixel once.
+TEST(PartialRedraw, FarApartChangesRedrawOnlyTheirOwnParts) {
+    PartialScene s;
+    std::vector<RefPtr<Sprite>> sparkles;
+    for (Vec2 at : {Vec2{20, 100}, Vec2{20, 600}, Vec2{620, 300}, Vec2{620, 1100}}) {
+        auto sparkle = Sprite::createWithSpriteFrameName("green.png");
+        sparkle->setPosition(at);
+        sparkle->setOpacity(128);
+        s.app.scene()->addChild(sparkle.get());
+        sparkles.push_back(sparkle);
+    }
+    s.drawKept();
+    for (int frame = 1; frame <= 6; ++frame) {
+        SCOPED_TRACE(frame);
+        for (auto& sparkle : sparkles) sparkle->setPosition(sparkle->getPosition() + Vec2{0, 3});
+        if (frame % 2) {
+            auto born = Sprite::createWithSpriteFrameName("red.png");
+            born->setPosition(30, 900);
+            s.app.scene()->addChild(born.get());
+        } else {
+            sparkles.front()->removeFromParent();
+            sparkles.erase(sparkles.begin());
+        }
+        s.green->setPosition(s.green->getPosition() + Vec2{1, 0});  // over red, in the middle
+        s.app.step();
+        s.drawKept();
+        const auto& parts = s.kept->pictureParts();
+        EXPECT_GE(parts.size(), 3u);
+        double redrawn = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            redrawn += share(parts[i]);
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const Rect& a = parts[i];
+                const Rect& b = parts[j];
+                const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() ||
+                                   a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY();
+                EXPECT_TRUE(apart) << "parts " << i << " and " << j << " overlap";
+            }
+        }
+        EXPECT_LT(redrawn, 0.08);
+        EXPECT_EQ(s.differingPixels(), 0);
+    }
+}
+
+// A GPU window keeps its picture in a texture and redraws the parts through
+// SDL's clip; SDL's own software renderer stands in for the device here.
+TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
+    struct Device {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+        std::unique_ptr<Renderer> renderer = Renderer::wrap(native, kWidth, kHeight);
+        ~Device() {
+            renderer.reset();
+            SDL_DestroyRenderer(native);
+            SDL_FreeSurface(surface);
+        }
+        std::uint32_t at(int x, int y) const {
+            return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
+        }
+    };
+    PartialScene s;
+    auto left = Sprite::createWithSpriteFrameName("green.png");
+    auto right = Sprite::createWithSpriteFrameName("blue.png");
+    left->setPosition(20, 100);
+    right->setPosition(620, 1000);
+    right->setOpacity(120);
+    s.app.scene()->addChild(left.get());
+    s.app.scene()->addChild(right.get());
+    Device kept;
+    ASSERT_TRUE(kept.native);
+    auto picture = [&](Renderer& r, bool partial) {
+        if (partial) {
+            r.beginSignature();
+            s.app.director().drawScene(r);
+            r.endSignature();
+        }
+        r.beginPicture(!partial);
+        r.clear({0, 0, 0, 255});
+        s.app.director().drawScene(r);
+        r.present();
+    };
+    picture(*kept.renderer, true);
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        left->setPosition(left->getPosition() + Vec2{0, 4});
+        right->setRotation(static_cast<float>(frame * 10));
+        if (frame == 2) s.blue->removeFromParent();
+        s.app.step();
+        picture(*kept.renderer, true);
+        EXPECT_GE(kept.renderer->pictureParts().size(), 2u);
+        Device fresh;
+        picture(*fresh.renderer, false);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += kept.at(x, y) != fresh.at(x, y);
+        EXPECT_EQ(differing, 0);
     }
 }
 

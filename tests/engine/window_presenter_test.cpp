@@ -136,16 +136,22 @@ TEST(WindowPresenter, AWindowShowsItsPictureThroughParts) {
             int x = 0, y = 0;
             EXPECT_EQ(differences(got, expected, x, y), 0) << when << ": first at " << x << "," << y;
         };
+        using Parts = std::vector<detail::PixelRect>;
         scribble(model, {0, 0, kPictureW, kPictureH}, 4);
         load();
-        presenter->show(*picture, {0, 0, kPictureW, kPictureH});
+        presenter->show(*picture, Parts{{0, 0, kPictureW, kPictureH}});
         expectShown("first show");
         scribble(model, {20, 30, 40, 50}, 5);
         load();
-        presenter->show(*picture, {20, 30, 40, 50});
+        presenter->show(*picture, Parts{{20, 30, 40, 50}});
         expectShown("a part");
+        scribble(model, {0, 2, 6, 60}, 6);
+        scribble(model, {kPictureW - 5, 40, kPictureW, kPictureH}, 7);
+        load();
+        presenter->show(*picture, Parts{{0, 2, 6, 60}, {kPictureW - 5, 40, kPictureW, kPictureH}});
+        expectShown("two parts apart");
         SDL_SetWindowSize(window, 173, 301);
-        presenter->show(*picture, {});
+        presenter->show(*picture, Parts{});
         expectShown("after a resize");
         SDL_FreeSurface(picture);
     }

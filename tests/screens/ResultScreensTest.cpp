@@ -4,6 +4,7 @@
 #include "ScreensFixture.h"
 
 #include "data/StageDataPlayer.h"
+#include "engine/renderer.h"
 #include "frame/UI.h"
 #include "screens/FarmBossGiveUpLayer.h"
 #include "screens/FarmGameFinishTipsLayer.h"
@@ -12,6 +13,7 @@
 #include "screens/FruitGameGotLayer.h"
 #include "screens/MissionStartLayer.h"
 #include "screens/PurchasePropsItemLayer.h"
+#include "testkit/HeadlessFlow.h"
 
 namespace {
 
@@ -502,4 +504,43 @@ TEST_F(ResultTest, TheFingerPointsTheWayUpToStageTenAndNeverOnTheBossOffer) {
             app->step();
         }
     }
+}
+
+// A stage won with moves left ends in hero mode, whose star border stays
+// on the board, sparkling, under the win screen. At rest the window must
+// redraw only what moves (the border's strips along the board's edges and
+// the finger), not the whole picture between them.
+TEST_F(ResultTest, TheWinScreenAtRestRedrawsOnlyWhatMovesOnIt) {
+    auto stage = openAndSettle(8);
+    FruitChessBox& board = *stage->fruitChessBox;
+    for (const auto& goal : stage->stageInfoData.level.goals()) board.cb_HadGetItemTargets[goal.type] = {goal.amount, goal.type};
+    board.cb_remainNumberOfTurns = 4;
+    // The goals are met at the first move; hero mode then has the player
+    // finish the moves left.
+    for (int t = 0; t < 60 * 60 && !find<FruitGameGotLayer>(); ++t) {
+        if (!board.getLockScreen() && board.cb_turnOnceRound && board.cb_remainNumberOfTurns > 0)
+            if (const auto swap = firstPlainClearingSwap(board)) dragPiece(board, swap->first, swap->second);
+        app->step();
+    }
+    ASSERT_TRUE(find<FruitGameGotLayer>());
+    app->advance(6);  // the screen's own animation and star sparkles are over
+
+    auto window = engine::Renderer::createSoftware(320, 568);
+    double most = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        app->step();
+        window->beginSignature();
+        app->director().drawScene(*window);
+        window->endSignature();
+        window->beginPicture(false);
+        window->clear({0, 0, 0, 255});
+        app->director().drawScene(*window);
+        window->present();
+        if (frame == 0) continue;  // the first picture is drawn whole
+        double share = 0;
+        for (const auto& part : window->pictureParts()) share += part.size.width * part.size.height / (320.0 * 568.0);
+        most = std::max(most, share);
+    }
+    EXPECT_GT(most, 0.0) << "the border sparkles";
+    EXPECT_LT(most, 0.35) << "a frame redrew most of the picture";
 }
