@@ -88,16 +88,45 @@ std::shared_ptr<const detail::PremultipliedImage> premultipliedCopy(const SDL_Su
         detail::premultiply(static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4));
 }
 
+namespace {
+
+// A JPEG decodes to 24-bit RGB, opaque: its premultiplied copy is the same
+// pixels with a full alpha, made in one pass instead of a conversion and a copy.
+std::shared_ptr<const detail::PremultipliedImage> opaqueCopy(const SDL_Surface& rgb) {
+    auto out = std::make_shared<detail::PremultipliedImage>();
+    out->width = rgb.w;
+    out->height = rgb.h;
+    out->pixels.resize(static_cast<std::size_t>(rgb.w) * rgb.h);
+    for (int y = 0; y < rgb.h; ++y) {
+        const auto* in = static_cast<const std::uint8_t*>(rgb.pixels) + static_cast<std::ptrdiff_t>(y) * rgb.pitch;
+        std::uint32_t* row = out->pixels.data() + static_cast<std::ptrdiff_t>(y) * rgb.w;
+        for (int x = 0; x < rgb.w; ++x, in += 3)
+            row[x] = 0xFF000000u | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | in[2];
+    }
+    return out;
+}
+
+}  // namespace
+
 DecodedPixels decodeImageFile(const std::string& path, int width, int height, PixelForms forms) {
     initDecoders();
     DecodedPixels out;
-    SurfacePtr s = toArgb(IMG_Load(path.c_str()));
-    if (!s) {
+    SurfacePtr raw(IMG_Load(path.c_str()));
+    if (!raw) {
         out.error = IMG_GetError();
         return out;
     }
-    if (s->w != width || s->h != height) {
+    if (raw->w != width || raw->h != height) {
         out.error = "size differs from its header";
+        return out;
+    }
+    if (!forms.straight && raw->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(raw.get())) {
+        out.premultiplied = opaqueCopy(*raw);
+        return out;
+    }
+    SurfacePtr s = toArgb(raw.release());
+    if (!s) {
+        out.error = SDL_GetError();
         return out;
     }
     if (forms.premultiplied) out.premultiplied = premultipliedCopy(*s);

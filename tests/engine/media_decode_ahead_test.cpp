@@ -13,9 +13,11 @@
 #include "engine/background_work.h"
 #include "engine/file_utils.h"
 #include "engine/headless_app.h"
+#include "engine/image_file.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/sprite.h"
+#include "engine/soft_raster.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "support/media_fixtures.h"
@@ -216,6 +218,21 @@ TEST_F(DecodeAheadFixture, ATextureMadeFromPixelsKeepsThemAndABrokenFileFailsOnc
     EXPECT_FALSE(t->isDecodingAhead());
     setLogSink({});
     EXPECT_EQ(lines.size(), 1u);
+}
+
+// A JPEG's premultiplied pixels come straight from its decoded rows when no
+// straight copy is wanted; they are the pixels the general path makes.
+TEST(ImageFile, AnOpaqueJpegMakesTheSamePixelsByEitherPath) {
+    const std::string path = FileUtils::getInstance().fullPathForFilename("map_tile_00.jpg");
+    if (path.empty()) GTEST_SKIP() << "the generated art is not built";
+    int w = 0, h = 0;
+    ASSERT_TRUE(readImageSize(path, w, h));
+    const DecodedPixels alone = decodeImageFile(path, w, h, {.premultiplied = true});
+    const DecodedPixels both = decodeImageFile(path, w, h, {.straight = true, .premultiplied = true});
+    ASSERT_TRUE(alone.premultiplied && both.premultiplied && both.straight);
+    EXPECT_FALSE(alone.straight);
+    EXPECT_EQ(alone.premultiplied->pixels, both.premultiplied->pixels);
+    EXPECT_EQ(decodeImageFile(path, w + 1, h, {.premultiplied = true}).error, "size differs from its header");
 }
 
 TEST_F(DecodeAheadFixture, ADrawOffTheScreenDecodesNothing) {
