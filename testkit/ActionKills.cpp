@@ -143,6 +143,24 @@ public:
         app_->advance(2.6f);  // the goal banner closes
         return *G_testStage;
     }
+    // The open stage's goals met with its last move: its end runs.
+    FruitChessBox& winOpenStage() {
+        FruitChessBox& board = *G_testStage->fruitChessBox;
+        for (const ItemTarget& t : StageDataPlayer::instance().stageInfoForId(board.stageId)->level.goals())
+            board.cb_HadGetItemTargets[t.type] = ItemTargetCount{t.amount, t.type};
+        board.cb_remainNumberOfTurns = 0;
+        G_testStage->boardFlow->checkFinishStage();
+        app_->step();
+        return board;
+    }
+    // From stage 3 on a win opens a bonus game; its taps won these.
+    FruitChessBox& winOpenStageAndItsBonusGame() {
+        FruitChessBox& board = winOpenStage();
+        if (!board.touchPigAct) throw std::runtime_error("no bonus game after the win");
+        board.clickMoney = 9;
+        board.clickGems = 2;
+        return board;
+    }
 
     std::shared_ptr<LayoutLayer> screen;  // the one the action taps
 
@@ -169,12 +187,19 @@ const std::vector<Action>& actions() {
              w.openStage(2);
          },
          [](KillWorld& w) {
-             FruitChessBox& board = *G_testStage->fruitChessBox;
-             for (const ItemTarget& t : StageDataPlayer::instance().stageInfoForId(2)->level.goals())
-                 board.cb_HadGetItemTargets[t.type] = ItemTargetCount{t.amount, t.type};
-             board.cb_remainNumberOfTurns = 0;
-             G_testStage->boardFlow->checkFinishStage();
+             w.winOpenStage();
              w.app().advance(3.0f);
+             w.top<FruitGameGotLayer>();
+         }},
+        {"stage won with its bonus game",  // the bonus game's coins and gems join the win
+         [](KillWorld& w) {
+             w.reachStage(3);
+             PlayerData::getInstance().subHearts(1);
+             w.openStage(3);
+         },
+         [](KillWorld& w) {
+             w.winOpenStageAndItsBonusGame();
+             w.app().advance(12.0f);
              w.top<FruitGameGotLayer>();
          }},
         {"login reward claimed", [](KillWorld& w) { w.open(LayoutLayer::create<TaskLoginView>()); },

@@ -106,7 +106,6 @@ void BoardFlow::creditWinnings() {
     if (!bonusRunning_ || bonusCredited_) return;
     bonusCredited_ = true;
     bonusRunning_ = false;
-    SaveSlot::ActionUnit winnings;  // coins and gems together
     stage.addBeans(board.clickMoney);
     stage.addGolds(board.clickGems);
 }
@@ -128,6 +127,9 @@ void BoardFlow::burstLiveBubbles() {
 void BoardFlow::bonusEndStep() {
     board.touchPigAct = false;
     stopBonusTick();
+    // The winnings are part of the win: held with the settlement until the
+    // win screen writes its stars and coins with them.
+    SaveSlot::holdWrites();
     creditWinnings();
     loadSettlementGotLayer();
     burstLiveBubbles();
@@ -202,6 +204,7 @@ void BoardFlow::pigAction(double x, double y, int cell) {
 void BoardFlow::onPreExit() {
     board.touchPigAct = false;
     stopBonusTick();
+    SaveSlot::ActionUnit leaving;  // the winnings and the settlement together
     creditWinnings();
     if (!settled) {
         leaving_ = true;
