@@ -202,6 +202,17 @@ const std::vector<Action>& actions() {
              w.app().advance(12.0f);
              w.top<FruitGameGotLayer>();
          }},
+        {"stage left during its bonus game",  // the winnings and the settlement, with no win screen
+         [](KillWorld& w) {
+             w.reachStage(3);
+             PlayerData::getInstance().subHearts(1);
+             w.openStage(3);
+         },
+         [](KillWorld& w) {
+             w.winOpenStageAndItsBonusGame();
+             G_testStage->leaveStage();
+             w.app().step();
+         }},
         {"login reward claimed", [](KillWorld& w) { w.open(LayoutLayer::create<TaskLoginView>()); },
          [](KillWorld& w) { w.tapScreen("tBtn_1"); }},
         {"daily task claimed",

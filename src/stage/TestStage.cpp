@@ -303,8 +303,10 @@ void TestStage::onEnter() {
 }
 
 void TestStage::onExit() {
-    // However the stage is left, nothing of its board fires afterwards.
-    if (fruitChessBox) fruitChessBox->stopAllTimers();
+    // However the stage is left, nothing of its board fires afterwards, and
+    // the board's exit step settles a stage left before its result: a met
+    // mission (hero mode, a bonus game and its winnings) is still a win.
+    if (fruitChessBox) fruitChessBox->onLayerExit();
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     // A tutorial left unfinished starts again from its first step next time.
     TeachDataPlayer::instance().stageLeft(teach_.lock().get());

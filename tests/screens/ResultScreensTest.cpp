@@ -45,7 +45,7 @@ std::string text(const engine::Node* label) { return UI::labelText(label); }
 
 class ResultTest : public ScreensTest {
 protected:
-    // A settled stage whose board holds `got` with `movesLeft` to play.
+    // A stage whose board holds `got` with `movesLeft` to play.
     std::shared_ptr<TestStage> finishedStage(int id, const std::map<int, ItemTargetCount>& got, int movesLeft) {
         auto s = openAndSettle(id);
         s->fruitChessBox->cb_HadGetItemTargets = got;
@@ -54,12 +54,14 @@ protected:
     }
     std::shared_ptr<FruitGameGotLayer> win(int id, const std::map<int, ItemTargetCount>& got, int movesLeft) {
         auto s = finishedStage(id, got, movesLeft);
+        s->boardFlow->settled = true;  // as the settlement does before its result screen
         s->boardFlow->GameWin();
         app->step();
         return find<FruitGameGotLayer>();
     }
     std::shared_ptr<GiveUpOffer> lose(int id, const std::map<int, ItemTargetCount>& got) {
         auto s = finishedStage(id, got, 0);
+        s->boardFlow->settled = true;
         s->boardFlow->GameLose();
         app->step();
         return find<GiveUpOffer>();

@@ -220,6 +220,50 @@ TEST_F(StageTest, QuitConfirmationLeavesForTheMapAndKeepsTheSpentHeart) {
     EXPECT_TRUE(weak.expired());
 }
 
+// Quitting a stage whose goals are met, before its win screen, still keeps
+// the win: the furthest stage moves on, the heart comes back and a bonus
+// game's winnings are credited, on disk once the stage has gone.
+TEST_F(StageTest, QuittingAfterTheGoalsAreMetKeepsTheWinAndTheBonusGamesWinnings) {
+    struct Case {
+        const char* what;
+        int stageId;
+        int movesLeft;  // some: hero mode; none: the bonus game
+        int coinsWon, gemsWon;
+    };
+    const Case cases[] = {{"in hero mode", 3, 6, 0, 0}, {"in the bonus game", 4, 0, 9, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reachStage(c.stageId);
+        PlayerData& player = PlayerData::getInstance();
+        player.subHearts(1);  // the level start's heart
+        const int hearts = player.getHearts().hearts;
+        const long long beans = player.getBeans(), golds = player.getGolds();
+        auto s = openAndSettle(c.stageId);
+        FruitChessBox& board = *s->fruitChessBox;
+        for (const auto& t : s->stageInfoData.level.itemTargets)
+            if (t.amount) board.cb_HadGetItemTargets[t.type] = {t.amount, t.type};
+        board.cb_remainNumberOfTurns = c.movesLeft;
+        s->boardFlow->checkFinishStage();
+        app->step();
+        ASSERT_EQ(board.touchPigAct, c.movesLeft == 0) << "a bonus game runs only once the moves are spent";
+        board.clickMoney = c.coinsWon;  // as taps on its bubbles or moles would
+        board.clickGems = c.gemsWon;
+        app->tap({602, 1080});  // pause
+        app->tap({320, 570});   // exit
+        app->tap({205, 440});   // ok
+        app->stepFrames(2);
+        EXPECT_EQ(screens->wins, 0);
+        ASSERT_FALSE(s->layer->getParent()) << "the stage was left";
+
+        EXPECT_EQ(StageDataPlayer::instance().getCurentStageId(), c.stageId + 1);
+        const Value onDisk = GF_getTableFromFile(SaveSlot::pathFor("pNormalLayer"), "");
+        EXPECT_EQ(onDisk["playerHeart"].intOr(0), hearts + 1);
+        EXPECT_EQ(onDisk["playerBeans"].intOr(0), beans + c.coinsWon);
+        EXPECT_EQ(onDisk["playerGolds"].intOr(0), golds + c.gemsWon);
+        G_testStage.reset();
+    }
+}
+
 TEST_F(StageTest, HeroBannerShowsMovesLeftAndHandsTheTurnBack) {
     auto s = openAndSettle(100);
     s->updateNumOfTurns(7);
