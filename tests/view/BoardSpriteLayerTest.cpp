@@ -7,11 +7,20 @@
 
 #include "engine/sprite_frame.h"
 
+namespace {
+
+// The first cell holding a plain piece with its sprite; 0 when none does.
+int firstPlainPieceCell(const FruitChessBox& board) {
+    for (int i = 1; i <= 64; ++i)
+        if (board.cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board.cb_cgArray[i].item.cg_value)) return i;
+    return 0;
+}
+
+}  // namespace
+
 TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     frames(1);
-    int cell = 0;
-    for (int i = 1; i <= 64 && !cell; ++i)
-        if (board->cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board->cb_cgArray[i].item.cg_value)) cell = i;
+    const int cell = firstPlainPieceCell(*board);
     ASSERT_GT(cell, 0);
     auto& piece = board->cb_cgArray[cell].item;
     engine::Sprite* sprite = view->sprites().spriteForCell(cell);
@@ -44,9 +53,7 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
 // count the board gives its piece later.
 TEST_F(ViewTest, EveryChangeOfARecordReachesItsSpriteOnABoardAtRest) {
     frames(2);
-    int cell = 0;
-    for (int i = 1; i <= 64 && !cell; ++i)
-        if (board->cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board->cb_cgArray[i].item.cg_value)) cell = i;
+    const int cell = firstPlainPieceCell(*board);
     ASSERT_GT(cell, 0);
     GoodsSprite& record = *board->cb_cgArray[cell].item.cg_Sprite;
     engine::Sprite* sprite = view->sprites().spriteForCell(cell);
@@ -118,9 +125,7 @@ TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
 // inside its own cell, also with two digits.
 TEST_F(ViewTest, CountBadgeFitsInsideItsCell) {
     frames(1);
-    int cell = 0;
-    for (int i = 1; i <= 64 && !cell; ++i)
-        if (board->cb_cgArray[i].item.cg_Sprite && isCleanFruitCode(board->cb_cgArray[i].item.cg_value)) cell = i;
+    const int cell = firstPlainPieceCell(*board);
     ASSERT_GT(cell, 0);
     engine::Sprite* sprite = view->sprites().spriteForCell(cell);
     ASSERT_NE(sprite, nullptr);
