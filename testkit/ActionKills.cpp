@@ -191,6 +191,18 @@ const std::vector<Action>& actions() {
              w.app().advance(3.0f);
              w.top<FruitGameGotLayer>();
          }},
+        {"stage won, the app in the background during its banner",  // as the background handler writes
+         [](KillWorld& w) {
+             w.reachStage(2);
+             PlayerData::getInstance().subHearts(1);
+             w.openStage(2);
+         },
+         [](KillWorld& w) {
+             w.winOpenStage();
+             SaveSlot::writeHeldToDisk();
+             w.app().advance(3.0f);
+             w.top<FruitGameGotLayer>();
+         }},
         {"stage won with its bonus game",  // the bonus game's coins and gems join the win
          [](KillWorld& w) {
              w.reachStage(3);

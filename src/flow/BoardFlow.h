@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/BoardFlowPort.h"
 #include "board/EliminationResult.h"
 #include "board/FruitChessBox.h"
+#include "data/SaveSlot.h"
 #include "flow/EliminateLogic.h"
 #include "flow/FlowStagePort.h"
 #include "flow/FlowViewPort.h"
@@ -135,6 +137,11 @@ private:
     bool bonusRunning_ = false;
     bool bonusCredited_ = false;
     bool leaving_ = false;  // the exit step settles data only
+    // A win's writes from its settlement (and the bonus game's winnings) to
+    // the win screen's stars and coins, frames later: one unit, which going
+    // to the background does not split. The win screen, or leaving, ends it.
+    void holdUntilTheWinScreen();
+    std::optional<SaveSlot::ActionUnit> winAwaitingItsScreen_;
     int bonusIds_ = 0;
     std::vector<int> cellsLook() const;
     std::vector<int> passStartLook_;  // the cells as the running pass found them

@@ -127,9 +127,7 @@ void BoardFlow::burstLiveBubbles() {
 void BoardFlow::bonusEndStep() {
     board.touchPigAct = false;
     stopBonusTick();
-    // The winnings are part of the win: held with the settlement until the
-    // win screen writes its stars and coins with them.
-    SaveSlot::holdWrites();
+    holdUntilTheWinScreen();  // the winnings are part of the win
     creditWinnings();
     loadSettlementGotLayer();
     burstLiveBubbles();
@@ -211,6 +209,7 @@ void BoardFlow::onPreExit() {
         loadSettlementGotLayer();
         leaving_ = false;
     }
+    winAwaitingItsScreen_.reset();  // no win screen comes now
     if (board.paopaoAry)
         for (auto& n : *board.paopaoAry)
             if (auto* node = dynamic_cast<BonusNode*>(n.get())) node->setState(false);

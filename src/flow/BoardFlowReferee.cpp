@@ -94,7 +94,7 @@ void BoardFlow::loadSettlementGotLayer() {
         // Leaving now, there is no win screen: they go at once.
         std::optional<SaveSlot::ActionUnit> leavingNow;
         if (leaving_) leavingNow.emplace();
-        else SaveSlot::holdWrites();
+        else holdUntilTheWinScreen();
         if (id == stage.getCurentStageId()) {
             stage.setNeedMoveHeadFlag(true);
             stage.setCurentStageId(id + 1);
@@ -119,8 +119,13 @@ void BoardFlow::GameFinishTips() {
     stage.openFinishTips([this] { GameWin(); });
 }
 
+void BoardFlow::holdUntilTheWinScreen() {
+    if (!winAwaitingItsScreen_) winAwaitingItsScreen_.emplace();
+}
+
 void BoardFlow::GameWin() {
     stage.openWinScreen(board.stageInfoData, board.cb_HadGetItemTargets, board.cb_remainNumberOfTurns);
+    winAwaitingItsScreen_.reset();
     reportWin();
 }
 

@@ -222,15 +222,20 @@ TEST_F(StageTest, QuitConfirmationLeavesForTheMapAndKeepsTheSpentHeart) {
 
 // Quitting a stage whose goals are met, before its win screen, still keeps
 // the win: the furthest stage moves on, the heart comes back and a bonus
-// game's winnings are credited, on disk once the stage has gone.
+// game's winnings are credited, on disk once the stage has gone. Going to
+// the background on the way writes none of it: a kill there loses the whole
+// win, never half of it.
 TEST_F(StageTest, QuittingAfterTheGoalsAreMetKeepsTheWinAndTheBonusGamesWinnings) {
     struct Case {
         const char* what;
         int stageId;
-        int movesLeft;  // some: hero mode; none: the bonus game
+        int movesLeft;  // some: hero mode; none: a bonus game from stage 3 on, else the win's banner
+        bool bonusGame;
         int coinsWon, gemsWon;
     };
-    const Case cases[] = {{"in hero mode", 3, 6, 0, 0}, {"in the bonus game", 4, 0, 9, 2}};
+    const Case cases[] = {{"in the win's banner", 2, 0, false, 0, 0},
+                          {"in hero mode", 3, 6, false, 0, 0},
+                          {"in the bonus game", 4, 0, true, 9, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reachStage(c.stageId);
@@ -245,9 +250,12 @@ TEST_F(StageTest, QuittingAfterTheGoalsAreMetKeepsTheWinAndTheBonusGamesWinnings
         board.cb_remainNumberOfTurns = c.movesLeft;
         s->boardFlow->checkFinishStage();
         app->step();
-        ASSERT_EQ(board.touchPigAct, c.movesLeft == 0) << "a bonus game runs only once the moves are spent";
+        ASSERT_EQ(board.touchPigAct, c.bonusGame);
         board.clickMoney = c.coinsWon;  // as taps on its bubbles or moles would
         board.clickGems = c.gemsWon;
+        app->advance(0.5f);
+        SaveSlot::writeHeldToDisk();  // to the background and back
+        EXPECT_EQ(GF_getTableFromFile(SaveSlot::pathFor("pNormalLayer"), "")["playerHeart"].intOr(0), hearts);
         app->tap({602, 1080});  // pause
         app->tap({320, 570});   // exit
         app->tap({205, 440});   // ok
