@@ -56,6 +56,19 @@ bool apply(const std::vector<FileBytes>& files) {
     return ok;
 }
 
+// What stands where the journal puts a file and is not a file (a folder
+// would refuse the rename, and half the unit would land) goes aside first,
+// as the store's own read would set it aside.
+void clearTheWayFor(const std::vector<FileBytes>& files) {
+    for (const FileBytes& f : files) {
+        if (SaveFile::kindAt(f.path) != SaveFile::Kind::Other) continue;
+        const std::string what = SaveFile::describeKind(f.path);
+        const std::string aside = SaveFile::keepAside(f.path);
+        GF_consoleLine("save file " + f.path + " is " + what + ", not a save file; " +
+                       (aside.empty() ? "could not be moved aside" : "kept as " + aside));
+    }
+}
+
 // Not synced: the next write in the folder syncs it with its own rename, and
 // until then a journal that a power cut brought back holds the newest records.
 void removeJournal(const std::string& journal) { ::unlink(journal.c_str()); }
@@ -113,16 +126,21 @@ void recover(const std::string& folder) {
     if (kind == SaveFile::Kind::Regular)
         if (std::optional<std::string> bytes = SaveFile::readRegular(journal, kMaxJournalBytes))
             files = decode(folder, *bytes);
-    if (files && apply(*files)) {
-        GF_consoleLine("save journal " + journal + ": finished the last action's saves");
-        removeJournal(journal);
-        return;
+    if (files) {
+        clearTheWayFor(*files);
+        if (apply(*files)) {
+            GF_consoleLine("save journal " + journal + ": finished the last action's saves");
+            removeJournal(journal);
+            return;
+        }
     }
     const std::string what = kind == SaveFile::Kind::Regular ? (files ? "could not be applied" : "does not read")
                                                              : "is " + SaveFile::describeKind(journal);
+    // Set aside rather than left: a later start would write it over newer saves.
     const std::string aside = SaveFile::keepAside(journal);
     GF_consoleLine("save journal " + journal + " " + what + "; " +
-                   (aside.empty() ? "could not be moved aside" : "kept as " + aside) + ", the save files stay as they are");
+                   (aside.empty() ? "could not be moved aside" : "kept as " + aside) +
+                   (files ? ", the files it could not write keep their old bytes" : ", the save files stay as they are"));
 }
 
 }  // namespace SaveJournal

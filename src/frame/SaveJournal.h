@@ -31,9 +31,11 @@ std::string journalFor(const std::vector<FileBytes>& files);
 bool writeUnit(const std::vector<FileBytes>& files);
 
 // Finishes the unit a kill cut short in `folder`, if any: a whole journal is
-// applied and removed. One that does not read back whole (or that is not a
-// regular file) is kept aside as a damaged save file is, with a console line,
-// and the files stay as they are. Call before reading the folder's saves.
+// applied and removed; anything but a file where it puts one (a folder, a
+// FIFO) is set aside first, as a damaged save file is. One that does not read
+// back whole (or that is not a regular file) is kept aside the same way, with
+// a console line, and the files stay as they are. Call before reading the
+// folder's saves.
 void recover(const std::string& folder);
 
 }  // namespace SaveJournal

@@ -66,6 +66,13 @@ TEST_F(SaveJournalTest, AWholeJournalFinishesItsActionAndAnyOtherLeavesTheFilesA
     };
     const Case cases[] = {
         {"a whole journal", [&] { put(journal(), whole); }, true, "finished"},
+        // The rename would fail on the folder alone, and A would land without B.
+        {"a whole journal and a folder where one of its files goes",
+         [&] {
+             put(journal(), whole);
+             fs::create_directory(path("B.dat"));
+         },
+         true, "B.dat is a folder"},
         {"a journal cut short", [&] { put(journal(), whole.substr(0, whole.size() - 4)); }, false, "does not read"},
         {"an empty journal", [&] { put(journal(), ""); }, false, "does not read"},
         {"a journal of files outside its folder",
@@ -89,6 +96,7 @@ TEST_F(SaveJournalTest, AWholeJournalFinishesItsActionAndAnyOtherLeavesTheFilesA
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal()))) << "never read twice";
         EXPECT_EQ(contents(path("A.dat")), c.finished ? action[0].bytes : "old a");
         EXPECT_EQ(fs::exists(path("B.dat")), c.finished);
+        if (c.finished) EXPECT_EQ(contents(path("B.dat")), action[1].bytes);
         EXPECT_EQ(fs::exists(fs::symlink_status(journal() + ".bad")), !c.finished) << "kept aside, not lost";
         EXPECT_FALSE(fs::exists(folder_.path().parent_path() / "escape.dat"));
     }
