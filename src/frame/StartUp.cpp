@@ -43,6 +43,8 @@ std::unique_ptr<ItemsManager>& itemsManagerOfRun() {
 void GF_setStartUpSteps(StartUpSteps s) { steps() = std::move(s); }
 
 void GF_main() {
+    // Before any store can report a purchase on a thread of its own.
+    GF_markGameThread();
     auto& director = engine::Director::getInstance();
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     engine::RefPtr<engine::Layer> root = engine::Layer::create();

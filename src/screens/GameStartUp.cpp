@@ -1,5 +1,6 @@
 #include "screens/GameStartUp.h"
 
+#include "data/GemsCallback.h"
 #include "engine/ref.h"
 #include "frame/GameInstance.h"
 #include "screens/FarmMessageTipsLayer.h"
@@ -33,6 +34,12 @@ void startGame() {
 }
 
 void endGame() {
+    // A purchase a store reported on a thread of its own after the last
+    // frame is granted now, without its message: it was paid for.
+    if (GV_Instance.playerData) {
+        GF_setGemsListener({});
+        GF_grantCarriedGems();
+    }
     G_testStage.reset();
     GV_Instance.Map.reset();
     Map::dropInstance();

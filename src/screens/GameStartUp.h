@@ -12,7 +12,8 @@ StartUpSteps gameStartUpSteps();
 // 0.1 s later).
 void startGame();
 
-// Lets go of the screens the game keeps outside the scene (the running play
-// screen, the map) while the director their timers run on still stands.
-// Call it before the director goes, outside any dispatch.
+// Grants the gem purchases still carried from other threads, then lets go
+// of the screens the game keeps outside the scene (the running play screen,
+// the map) while the director their timers run on still stands. Call it
+// before the director goes, outside any dispatch.
 void endGame();

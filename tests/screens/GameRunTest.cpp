@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
+#include "data/GemsCallback.h"
+#include "data/PlayerData.h"
 #include "frame/ScreenProbe.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/Map.h"
@@ -92,6 +95,17 @@ TEST(GameRun, WhatTheMapGotOffTheScreenGoesWithItAtTheEnd) {
         ASSERT_FALSE(badge.expired());
     }
     EXPECT_TRUE(badge.expired());
+}
+
+// A store may report a purchase on its own thread just before the game
+// closes, with no frame left to grant it on: it is granted as the game ends.
+TEST(GameRun, AGemPurchaseReportedAfterTheLastFrameIsGrantedAsTheGameEnds) {
+    GameRun run;
+    run.app().advance(1);
+    const long long gems = PlayerData::getInstance().getGolds();
+    std::thread([] { GF_CallbackGems(105, "tx-at-exit"); }).join();
+    run.restart();
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), gems + 105);
 }
 
 }  // namespace
