@@ -1,2 +1,5 @@
 #include "frame/GameInstance.h"
-GameInstance GV_Instance;
+
+// Never destroyed: a process ended by exit() from inside a frame would tear
+// the map down after the shared objects it uses; endGame lets it go.
+GameInstance& GV_Instance = *new GameInstance;

@@ -30,4 +30,4 @@ struct GameInstance {
     std::shared_ptr<::Map> Map;
 };
 
-extern GameInstance GV_Instance;
+extern GameInstance& GV_Instance;

@@ -15,5 +15,7 @@ void startGame();
 // Grants the gem purchases still carried from other threads, then lets go
 // of the screens the game keeps outside the scene (the running play screen,
 // the map) while the director their timers run on still stands. Call it
-// before the director goes, outside any dispatch.
+// before the director goes, outside any dispatch. A process ended by exit()
+// (the display lost) skips it: then their holders, which are never
+// destroyed, keep them, and nothing of them is torn down.
 void endGame();

@@ -32,9 +32,10 @@ void showCounter(engine::Node* label, const std::string& text) {
 constexpr const char* kMapAtlases[] = {"ui", "other1", "fruit"};
 constexpr const char* kMapFonts[] = {"Font_theme_ex", "Fruit_shu_Font"};
 
+// Never destroyed, as G_testStage: dropInstance lets the map go.
 std::shared_ptr<Map>& mapOfRun() {
-    static std::shared_ptr<Map> map;
-    return map;
+    static auto* map = new std::shared_ptr<Map>;
+    return *map;
 }
 }  // namespace
 

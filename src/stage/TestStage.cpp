@@ -30,7 +30,10 @@
 #include "stage/TeachDataPlayer.h"
 #include "view/BoardOverlays.h"
 
-std::shared_ptr<TestStage> G_testStage;
+// Never destroyed by the static destruction: a process ended by exit() from
+// inside a frame (Xlib does when the display is lost) would tear the play
+// screen down after the shared objects it uses. endGame lets it go.
+std::shared_ptr<TestStage>& G_testStage = *new std::shared_ptr<TestStage>;
 EliminateLogic* G_friuteEliminate = nullptr;
 
 namespace {

@@ -247,6 +247,7 @@ private:
     bool left_ = false;
 };
 
-// The running play screen and its elimination logic.
-extern std::shared_ptr<TestStage> G_testStage;
+// The running play screen and its elimination logic. The holder lives as
+// long as the process.
+extern std::shared_ptr<TestStage>& G_testStage;
 extern EliminateLogic* G_friuteEliminate;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "stage/TestStage.h"
 #include "testkit/GamePlayerTouches.h"
 #include "testkit/GameRun.h"
+#include "testkit/GameWorld.h"
 #include "testkit/HeadlessFlow.h"
 
 namespace {
@@ -52,21 +55,67 @@ std::shared_ptr<FruitGameGotLayer> winTheStage(GameRun& run, TestStage& stage) {
     return nullptr;
 }
 
+// A swap that clears goal pieces, and `seconds` of its turn. The turn's
+// effect line stays with the shared animation manager after it ends.
+bool swapForGoals(GameRun& run, TestStage& stage, float seconds) {
+    auto move = goalSwap(*stage.fruitChessBox, openGoals(stage), false);
+    if (!move) return false;
+    dragOnScreen(run.app(), cellOnScreen(stage, move->first), cellOnScreen(stage, move->second));
+    run.app().advance(seconds);
+    return true;
+}
+
+// Pause, quit, and confirm the lost heart.
+bool leaveThroughThePause(GameRun& run, TestStage& stage) {
+    stage.onStopClick();
+    run.app().advance(0.5f);
+    auto pause = onScreen<PauseLayer>();
+    if (!pause) return false;
+    pause->onQuitClick();
+    run.app().advance(0.5f);
+    auto confirm = onScreen<BreakHeartConfirm>();
+    if (!confirm) return false;
+    confirm->onOkClick();
+    run.app().advance(1);
+    return true;
+}
+
 TEST(GameRun, AStageLeftThroughThePauseGoesBackToTheMap) {
     GameRun run;
     auto stage = enterStageOne(run);
     ASSERT_TRUE(stage);
-    stage->onStopClick();
-    run.app().advance(0.5f);
-    auto pause = onScreen<PauseLayer>();
-    ASSERT_TRUE(pause);
-    pause->onQuitClick();
-    run.app().advance(0.5f);
-    auto confirm = onScreen<BreakHeartConfirm>();
-    ASSERT_TRUE(confirm);
-    confirm->onOkClick();
-    run.app().advance(1);
+    ASSERT_TRUE(leaveThroughThePause(run, *stage));
     EXPECT_EQ(ScreenProbe::screens(), std::vector<std::string>{"Map"});
+}
+
+// A lost display makes Xlib end the process by exit() from inside a frame,
+// with no endGame: what the game keeps for the run must not be torn down by
+// the static destruction after the shared objects it uses have gone.
+TEST(GameRunDeathTest, AnExitFromInsideTheRunTearsDownNothingOutOfOrder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Moment {
+        const char* name;
+        std::function<bool(GameRun&, TestStage&)> reach;
+    };
+    const Moment moments[] = {
+        {"mid-turn on the play screen", [](GameRun& run, TestStage& stage) { return swapForGoals(run, stage, 0.2f); }},
+        {"on the map after a played stage was left",
+         [](GameRun& run, TestStage& stage) { return swapForGoals(run, stage, 4) && leaveThroughThePause(run, stage); }},
+        {"on the win screen, the map off the screen with the new star badge",
+         [](GameRun& run, TestStage& stage) { return winTheStage(run, stage) != nullptr; }},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        EXPECT_EXIT(
+            {
+                GameRun run(1, saveEveryTutorialFinished);
+                // Not held here: exit() leaves what this frame holds alone.
+                TestStage* stage = enterStageOne(run).get();
+                if (!stage || !moment.reach(run, *stage)) std::exit(2);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(GameRun, ThePlayScreenGoesBeforeTheDirector) {
