@@ -12,6 +12,7 @@
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/sprite.h"
+#include "screens/BossBeans.h"
 #include "screens/CulledLayer.h"
 #include "screens/FarmGameGiveUpLayer.h"
 #include "screens/FruitGameGotLayer.h"
@@ -305,6 +306,28 @@ TEST_F(MapWalletTest, TheWalletStaysInViewAndNothingIsLeftBareOnEveryPath) {
              tapOn<MissionStartLayer>("tBtn_item1");
          },
          "PurchasePropsItemLayer"},
+        {"boss bonus dialog",
+         [this] {
+             ASSERT_TRUE(levelStartFromTheMap(10, 10));
+             app->advance(1);
+             tapOn<MissionStartLayer>("_tBtn_play");
+         },
+         "BossBeans"},
+        {"boss bonus dialog closed",
+         [this] {
+             ASSERT_TRUE(levelStartFromTheMap(10, 10));
+             app->advance(1);
+             tapOn<MissionStartLayer>("_tBtn_play");
+             app->advance(1);
+             tapOn<BossBeans>("tBtn_close");
+         },
+         ""},
+        {"login rewards at start-up",
+         [this] {
+             pastFirstStage();
+             openMap()->OnTaskWeekClick();  // as the start-up opens them
+         },
+         "TaskLoginView"},
     };
     int n = 0;
     for (const Path& path : paths) {
