@@ -160,10 +160,15 @@ void Map::UpdatePropsItemStatus(int, int) {
 }
 
 void Map::playAppear() {
+    sideButtonsAway_ = false;
     if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("chuxian");
 }
 
 void Map::playDisappear() {
+    // The timeline starts from the buttons in place: run again, it would
+    // bring them back for a moment.
+    if (sideButtonsAway_) return;
+    sideButtonsAway_ = true;
     if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("xiaoshi");
 }
 
@@ -215,8 +220,12 @@ void Map::onEnter() {
     initBeansAndDiamon();
     if (mapScrollObj) {
         // The first entry may come with stage 1's level start already open,
-        // its side buttons already on their way out.
-        if (!mapScrollObj->levelStartStands()) playAppear();
+        // and the walk after a first win ends by opening the next one: the
+        // side buttons stay out of its way.
+        if (mapScrollObj->levelStartStands() || needMoveHeadFlag)
+            playDisappear();
+        else
+            playAppear();
         if (needMoveHeadFlag)
             mapScrollObj->headMoveToNext();
         else

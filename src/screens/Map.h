@@ -53,8 +53,10 @@ public:
     void setNeedMoveHeadFlag(bool flag) { needMoveHeadFlag = flag; }
     bool getNeedMoveHeadFlag() const { return needMoveHeadFlag; }
     // The side buttons slide in ("chuxian") or out of a level start's way
-    // ("xiaoshi"). The top bar never moves: the wallet stays in view under
-    // every dialog, and the strip above the level map is never left bare.
+    // ("xiaoshi"); sent out while away they stay away, so that a walk to the
+    // next level start does not bring them in and out again. The top bar
+    // never moves: the wallet stays in view under every dialog, and the
+    // strip above the level map is never left bare.
     void playAppear();
     void playDisappear();
     // Centres the furthest stage's button vertically.
@@ -100,4 +102,5 @@ private:
 
     schedulers::Handle countdownHandle_ = 0;
     MapScenery scenery_;
+    bool sideButtonsAway_ = false;
 };

@@ -190,7 +190,10 @@ void MapScrollLayer::headMoveToNext() {
     // stays on the last stage.
     if (parObj) parObj->reSetContentOffSet();
     if (furthest != shownFurthest() || !stageButton(furthest)) {
-        if (parObj) parObj->setNeedMoveHeadFlag(false);
+        if (parObj) {
+            parObj->setNeedMoveHeadFlag(false);
+            parObj->playAppear();  // no level start comes
+        }
         rePlayFlash();
         return;
     }

@@ -19,6 +19,16 @@ int openLevelStartStage() {
     auto dialog = std::dynamic_pointer_cast<MissionStartLayer>(ScreenProbe::topDialogLayer());
     return dialog ? dialog->stageId : 0;
 }
+
+// Where the map's side buttons stand: in place, or off both edges.
+bool sideButtonsHome(const Map& map) {
+    return map.layer->getChildByName("leftButtons")->getPositionX() == 0 &&
+           map.layer->getChildByName("rightButtons")->getPositionX() == 0;
+}
+bool sideButtonsAway(const Map& map) {
+    return map.layer->getChildByName("leftButtons")->getPositionX() <= -160 &&
+           map.layer->getChildByName("rightButtons")->getPositionX() >= 160;
+}
 }  // namespace
 
 TEST_F(MapTest, CreateHandsOutOneMapWhoseLayerSurvivesEveryReturn) {
@@ -339,6 +349,43 @@ TEST_F(MapTest, FirstWinOfTheFurthestStageWalksTheAvatarAndOpensTheNextLevelStar
     EXPECT_NEAR(map->scrollView->getContentOffset().y, 568 - button(*map, 13)->getPositionY(), 0.5f);
 }
 
+// The side buttons slide out of a level start's way and back when it
+// closes. The walk after a first win opens the next level start: they stay
+// away all through it, rather than slide in and straight out again.
+TEST_F(MapTest, TheSideButtonsMakeWayForEachLevelStartAndComeBackWhenItCloses) {
+    pastFirstStage();
+    reachStage(12);
+    auto map = openMap();
+    app->advance(1);
+    EXPECT_TRUE(sideButtonsHome(*map)) << "on entry";
+    scrollTo(*map, 12);
+    app->tap(onScreen(*map, 12));
+    app->advance(0.5f);
+    ASSERT_EQ(openLevelStartStage(), 12);
+    EXPECT_TRUE(sideButtonsAway(*map)) << "under the level start";
+
+    // Play, and the first win as the flow records it.
+    mainLayer->removeAllChildren(true);
+    app->step();
+    stageScreens().setNeedMoveHeadFlag(true);
+    StageDataPlayer::instance().clearOneStage(12, 2);
+    StageDataPlayer::instance().setCurentStageId();
+    ScreenLinks::showMap();
+    int framesBack = 0;
+    for (int frame = 0; frame < 60 && openLevelStartStage() != 13; ++frame) {
+        app->step();
+        framesBack += !sideButtonsAway(*map);
+    }
+    ASSERT_EQ(openLevelStartStage(), 13);
+    EXPECT_EQ(framesBack, 0) << "frames of the walk with the side buttons back";
+    app->advance(0.5f);
+    EXPECT_TRUE(sideButtonsAway(*map)) << "under the next level start";
+
+    tapOutlet(*ScreenProbe::topDialogLayer(), "tBtn_close");
+    app->advance(0.5f);
+    EXPECT_TRUE(sideButtonsHome(*map)) << "after its close";
+}
+
 namespace {
 // The avatar's picture in the level map's space.
 engine::Rect avatarBox(MapScrollLayer& lv) {
@@ -396,6 +443,7 @@ TEST_F(MapTest, PastTheLastStageTheMapStaysOnStage160AndAsksForNoLevelStart) {
     app->advance(1.0f);
     EXPECT_FALSE(map->getNeedMoveHeadFlag());
     EXPECT_EQ(lv.headLayer->getPosition(), button(*map, 160)->getPosition()) << "walks nowhere";
+    EXPECT_TRUE(sideButtonsHome(*map)) << "no level start to make way for";
     EXPECT_EQ(lv.flashObj->layer->getPosition(), button(*map, 160)->getPosition());
     EXPECT_EQ(ScreenProbe::topDialog(), "");
     EXPECT_EQ(map->scrollView->getContentOffset().y, map->scrollView->minContainerOffset().y)
