@@ -216,6 +216,13 @@ protected:
         ASSERT_TRUE(screen);
         tapOutlet(*screen, outlet);
     }
+    // The level start of stage `id`, the furthest, opened from the map and
+    // settled, then a tap on one of its buttons.
+    void tapOnLevelStart(int id, std::string_view outlet) {
+        ASSERT_TRUE(levelStartFromTheMap(id, id));
+        app->advance(1);
+        tapOn<MissionStartLayer>(outlet);
+    }
     // Plays stage 2 from its button on the map to its end, won or lost,
     // and leaves the banner behind.
     void playStageTwoToItsEnd(bool win) {
@@ -293,31 +300,17 @@ TEST_F(MapWalletTest, TheWalletStaysInViewAndNothingIsLeftBareOnEveryPath) {
          },
          ""},
         {"level start closed",
-         [this] {
-             ASSERT_TRUE(levelStartFromTheMap(2, 2));
-             app->advance(1);
-             tapOn<MissionStartLayer>("tBtn_close");
-         },
+         [this] { tapOnLevelStart(2, "tBtn_close"); },
          ""},
         {"prop purchase over the level start",
-         [this] {
-             ASSERT_TRUE(levelStartFromTheMap(4, 4));
-             app->advance(1);
-             tapOn<MissionStartLayer>("tBtn_item1");
-         },
+         [this] { tapOnLevelStart(4, "tBtn_item1"); },
          "PurchasePropsItemLayer"},
         {"boss bonus dialog",
-         [this] {
-             ASSERT_TRUE(levelStartFromTheMap(10, 10));
-             app->advance(1);
-             tapOn<MissionStartLayer>("_tBtn_play");
-         },
+         [this] { tapOnLevelStart(10, "_tBtn_play"); },
          "BossBeans"},
         {"boss bonus dialog closed",
          [this] {
-             ASSERT_TRUE(levelStartFromTheMap(10, 10));
-             app->advance(1);
-             tapOn<MissionStartLayer>("_tBtn_play");
+             tapOnLevelStart(10, "_tBtn_play");
              app->advance(1);
              tapOn<BossBeans>("tBtn_close");
          },
