@@ -241,6 +241,9 @@ void Map::onEnter() {
 
 void Map::onExit() {
     stopCountdown();
+    // Left while its buttons come in (a replay's Play shows the map for the
+    // instant of its tap): the timeline stops there, the buttons still away.
+    if (mAnimationManager && mAnimationManager->getRunningSequenceName() == "chuxian") sideButtonsAway_ = true;
     // Under a stage the map is not drawn; its scenery decodes again ahead of its return.
     letGoOfScenery();
 }

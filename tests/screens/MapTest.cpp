@@ -4,6 +4,8 @@
 
 #include "MapFixture.h"
 
+#include <functional>
+
 #include "data/GemsCallback.h"
 #include "engine/scheduler.h"
 #include "frame/schedulers.h"
@@ -351,39 +353,62 @@ TEST_F(MapTest, FirstWinOfTheFurthestStageWalksTheAvatarAndOpensTheNextLevelStar
 
 // The side buttons slide out of a level start's way and back when it
 // closes. The walk after a first win opens the next level start: they stay
-// away all through it, rather than slide in and straight out again.
+// away all through it, rather than slide in and straight out again, however
+// the stage was started.
 TEST_F(MapTest, TheSideButtonsMakeWayForEachLevelStartAndComeBackWhenItCloses) {
     pastFirstStage();
     reachStage(12);
     auto map = openMap();
     app->advance(1);
     EXPECT_TRUE(sideButtonsHome(*map)) << "on entry";
-    scrollTo(*map, 12);
-    app->tap(onScreen(*map, 12));
-    app->advance(0.5f);
-    ASSERT_EQ(openLevelStartStage(), 12);
-    EXPECT_TRUE(sideButtonsAway(*map)) << "under the level start";
-
-    // Play, and the first win as the flow records it.
-    mainLayer->removeAllChildren(true);
-    app->step();
-    stageScreens().setNeedMoveHeadFlag(true);
-    StageDataPlayer::instance().clearOneStage(12, 2);
-    StageDataPlayer::instance().setCurentStageId();
-    ScreenLinks::showMap();
-    int framesBack = 0;
-    for (int frame = 0; frame < 60 && openLevelStartStage() != 13; ++frame) {
+    const std::pair<const char*, std::function<void(int)>> starts[] = {
+        {"Play on its level start on the map",
+         [&](int id) {
+             scrollTo(*map, id);
+             app->tap(onScreen(*map, id));
+             app->advance(0.5f);
+             ASSERT_EQ(openLevelStartStage(), id);
+             EXPECT_TRUE(sideButtonsAway(*map)) << "under the level start";
+             tapOutlet(*ScreenProbe::topDialogLayer(), "_tBtn_play");
+         }},
+        // Its Play shows the map again for an instant, within the same tap.
+        {"Play on a replay's level start over the finished stage",
+         [&](int id) {
+             mainLayer->removeAllChildren(true);
+             MissionStartLayer::open(mainLayer, id, [] { ScreenLinks::showMap(); });
+             app->advance(0.5f);
+             tapOutlet(*ScreenProbe::topDialogLayer(), "_tBtn_play");
+         }},
+    };
+    int id = 12;
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        start(id);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(G_testStage);
+        // The first win as the flow records it.
+        app->advance(1);
+        mainLayer->removeAllChildren(true);
         app->step();
-        framesBack += !sideButtonsAway(*map);
-    }
-    ASSERT_EQ(openLevelStartStage(), 13);
-    EXPECT_EQ(framesBack, 0) << "frames of the walk with the side buttons back";
-    app->advance(0.5f);
-    EXPECT_TRUE(sideButtonsAway(*map)) << "under the next level start";
+        stageScreens().setNeedMoveHeadFlag(true);
+        StageDataPlayer::instance().clearOneStage(id, 2);
+        StageDataPlayer::instance().setCurentStageId();
+        ScreenLinks::showMap();
+        int framesBack = 0;
+        for (int frame = 0; frame < 60 && openLevelStartStage() != id + 1; ++frame) {
+            app->step();
+            framesBack += !sideButtonsAway(*map);
+        }
+        ASSERT_EQ(openLevelStartStage(), id + 1);
+        EXPECT_EQ(framesBack, 0) << "frames of the walk with the side buttons back";
+        app->advance(0.5f);
+        EXPECT_TRUE(sideButtonsAway(*map)) << "under the next level start";
 
-    tapOutlet(*ScreenProbe::topDialogLayer(), "tBtn_close");
-    app->advance(0.5f);
-    EXPECT_TRUE(sideButtonsHome(*map)) << "after its close";
+        tapOutlet(*ScreenProbe::topDialogLayer(), "tBtn_close");
+        app->advance(0.5f);
+        EXPECT_TRUE(sideButtonsHome(*map)) << "after its close";
+        ++id;
+    }
 }
 
 namespace {
