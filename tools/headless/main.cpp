@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "frame/ErrorHandler.h"
 #include "frame/LayoutLoader.h"
 #include "screens/GameStartUp.h"
+#include "../harness_options.h"
 #include "../harness_save_folder.h"
 #include "../harness_script.h"
 
@@ -48,45 +50,29 @@ struct Options {
     std::vector<harness::Command> commands;
 };
 
-[[noreturn]] void usageError(const std::string& what) {
-    std::fprintf(stderr, "headless: %s\n%s", what.c_str(), kUsage);
-    std::exit(2);
-}
-
-std::vector<float> numbers(const std::string& text, std::size_t count, const char* option) {
-    return harness::numbers(text, count, option, usageError);
-}
-
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usageError(arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (arg == "--game") {
+    harness::Arguments args(argc, argv, "headless", kUsage);
+    while (args.next()) {
+        if (args.is("--game")) {
             o.game = true;
-        } else if (arg == "--seed") {
-            o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
-        } else if (arg == "--language") {
-            o.language = static_cast<int>(numbers(value(), 1, "--language")[0]);
-        } else if (arg == "--quiet-layouts") {
+        } else if (args.is("--seed")) {
+            o.seed = static_cast<std::uint64_t>(args.whole(0, std::numeric_limits<long long>::max()));
+        } else if (args.is("--language")) {
+            o.language = static_cast<int>(args.whole());
+        } else if (args.is("--quiet-layouts")) {
             setLayoutConsoleLines(false);
-        } else if (arg == "--dir") {
-            o.dir = value();
-        } else if (arg == "--dt") {
-            o.dt = numbers(value(), 1, "--dt")[0];
-            if (!(o.dt > 0 && o.dt <= 1)) usageError("--dt must be in (0, 1]");
-        } else if (arg == "--steps") {
-            const int n = static_cast<int>(numbers(value(), 1, "--steps")[0]);
+        } else if (args.is("--dir")) {
+            o.dir = args.value();
+        } else if (args.is("--dt")) {
+            o.dt = static_cast<float>(args.number());
+            if (!(o.dt > 0 && o.dt <= 1)) args.fail("--dt must be in (0, 1]");
+        } else if (args.is("--steps")) {
+            const int n = static_cast<int>(args.whole());
             const float dt = o.dt;
             o.commands.push_back([n, dt](engine::HeadlessApp& app) { app.stepFrames(n, dt); return true; });
-        } else if (!harness::addScriptCommand(arg, value, o.dt, "headless", usageError, o.commands)) {
-            usageError("unknown option " + arg);
+        } else if (!harness::addScriptCommand(args, o.dt, o.commands)) {
+            args.fail("unknown option " + args.option());
         }
     }
     return o;

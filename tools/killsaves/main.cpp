@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "testkit/ActionKills.h"
+#include "../harness_options.h"
 
 namespace {
 
@@ -21,47 +23,31 @@ const char* kUsage = R"(usage: killsaves [--kills N] [--seed S] [--action NAME].
 Run it from a release build for the figures of the game as shipped.
 )";
 
-[[noreturn]] void usageError(const std::string& what) {
-    std::fprintf(stderr, "killsaves: %s\n%s", what.c_str(), kUsage);
-    std::exit(2);
-}
-
-long long wholeNumber(const std::string& text, const char* option) {
-    char* end = nullptr;
-    const long long n = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || n < 0) usageError(std::string(option) + " needs a whole number");
-    return n;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int kills = 500;
     unsigned long long seed = 22;
     std::vector<std::string> chosen;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usageError(arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--list") {
+    harness::Arguments args(argc, argv, "killsaves", kUsage);
+    while (args.next()) {
+        if (args.is("--list")) {
             for (const std::string& name : ActionKills::actionNames()) std::printf("%s\n", name.c_str());
             return 0;
-        } else if (arg == "--kills") {
-            kills = static_cast<int>(wholeNumber(value(), "--kills"));
-        } else if (arg == "--seed") {
-            seed = static_cast<unsigned long long>(wholeNumber(value(), "--seed"));
-        } else if (arg == "--action") {
-            chosen.push_back(value());
+        } else if (args.is("--kills")) {
+            kills = static_cast<int>(args.whole());
+        } else if (args.is("--seed")) {
+            seed = static_cast<unsigned long long>(args.whole(0, std::numeric_limits<long long>::max()));
+        } else if (args.is("--action")) {
+            chosen.push_back(args.value());
         } else {
-            usageError("unknown option " + arg);
+            args.fail("unknown option " + args.option());
         }
     }
-    if (chosen.empty()) chosen = ActionKills::actionNames();
+    const std::vector<std::string> names = ActionKills::actionNames();
+    for (const std::string& name : chosen)
+        if (std::find(names.begin(), names.end(), name) == names.end()) args.fail("no action \"" + name + "\" (see --list)");
+    if (chosen.empty()) chosen = names;
 
     std::printf("%-22s %6s %6s %6s %5s %8s  %-22s %s\n", "action", "kills", "none", "all", "half", "journal",
                 "window ms med/p95/max", "in the window: kills none/all/half");

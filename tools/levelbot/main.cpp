@@ -26,8 +26,10 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,6 +42,7 @@
 #include "data/Stage.h"
 #include "testkit/EvenHandedness.h"
 #include "testkit/LevelBot.h"
+#include "tools/harness_options.h"
 #include "tools/levelgen/DifficultyBands.h"
 
 namespace {
@@ -62,74 +65,64 @@ struct Options {
     BotSettings settings;
 };
 
-[[noreturn]] void usage(const std::string& why) {
-    std::cerr << "levelbot: " << why << "\n"
-              << "usage: levelbot [--stages 1-160|3,10,12] [--plays N] [--policies random,greedy,strong]\n"
-              << "                [--threads N] [--seed S] [--table stages.json] [--csv F] [--svg F]\n"
-              << "                [--check | --even-handed]\n"
-              << "                [--tutorial-plays N] [--candidates K] [--samples R] [--rollout D]\n";
-    std::exit(2);
-}
+const char* kUsage =
+    "usage: levelbot [--stages 1-160|3,10,12] [--plays N] [--policies random,greedy,strong]\n"
+    "                [--threads N] [--seed S] [--table stages.json] [--csv F] [--svg F]\n"
+    "                [--check | --even-handed]\n"
+    "                [--tutorial-plays N] [--candidates K] [--samples R] [--rollout D]\n";
 
-int number(const std::string& text, const char* what) {
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(text, &used);
-        if (used == text.size()) return v;
-    } catch (const std::exception&) {
-    }
-    usage(std::string("not a number for ") + what + ": " + text);
-}
-
-std::vector<int> stageList(const std::string& text) {
-    std::vector<int> out;
+// "1-160", "3,10,12" or a mix, in stage order with each stage once: the
+// chart runs left to right and no stage's plays count twice.
+std::vector<int> stageList(const std::string& text, const harness::Arguments& args) {
+    auto stage = [&](const std::string& part) {
+        char* end = nullptr;
+        const long id = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || id < 1 || id > kStageTotalCount) args.fail("no such stages: " + text);
+        return static_cast<int>(id);
+    };
+    std::set<int> ids;
     std::stringstream in(text);
     std::string part;
     while (std::getline(in, part, ',')) {
         const auto dash = part.find('-');
-        const int from = number(part.substr(0, dash), "--stages");
-        const int to = dash == std::string::npos ? from : number(part.substr(dash + 1), "--stages");
-        if (from < 1 || to > kStageTotalCount || from > to) usage("no such stages: " + part);
-        for (int id = from; id <= to; ++id) out.push_back(id);
+        const int from = stage(part.substr(0, dash));
+        const int to = dash == std::string::npos ? from : stage(part.substr(dash + 1));
+        if (from > to) args.fail("no such stages: " + part);
+        for (int id = from; id <= to; ++id) ids.insert(id);
     }
-    return out;
+    return {ids.begin(), ids.end()};
 }
 
-Options parse(int argc, char** argv) {
+Options parse(harness::Arguments& args) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usage(arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--stages") o.stages = stageList(value());
-        else if (arg == "--plays") o.plays = number(value(), "--plays");
-        else if (arg == "--threads") o.threads = static_cast<unsigned>(std::max(1, number(value(), "--threads")));
-        else if (arg == "--seed") o.seed = static_cast<unsigned>(number(value(), "--seed"));
-        else if (arg == "--table") o.table = value();
-        else if (arg == "--csv") o.csv = value();
-        else if (arg == "--svg") o.svg = value();
-        else if (arg == "--check") o.check = true;
-        else if (arg == "--even-handed") o.evenHanded = true;
-        else if (arg == "--tutorial-plays") o.tutorialPlays = std::max(1, number(value(), "--tutorial-plays"));
-        else if (arg == "--candidates") o.settings.strongCandidates = std::max(1, number(value(), "--candidates"));
-        else if (arg == "--samples") o.settings.strongSamples = std::max(1, number(value(), "--samples"));
-        else if (arg == "--rollout") o.settings.strongRollout = std::max(0, number(value(), "--rollout"));
-        else if (arg == "--policies") {
+    auto count = [&](long long least) { return static_cast<int>(args.whole(least)); };
+    while (args.next()) {
+        if (args.is("--stages")) o.stages = stageList(args.value(), args);
+        else if (args.is("--plays")) o.plays = count(1);
+        else if (args.is("--threads")) o.threads = static_cast<unsigned>(count(1));
+        else if (args.is("--seed")) o.seed = static_cast<unsigned>(args.whole(0, std::numeric_limits<unsigned>::max()));
+        else if (args.is("--table")) o.table = args.value();
+        else if (args.is("--csv")) o.csv = args.value();
+        else if (args.is("--svg")) o.svg = args.value();
+        else if (args.is("--check")) o.check = true;
+        else if (args.is("--even-handed")) o.evenHanded = true;
+        else if (args.is("--tutorial-plays")) o.tutorialPlays = count(1);
+        else if (args.is("--candidates")) o.settings.strongCandidates = count(1);
+        else if (args.is("--samples")) o.settings.strongSamples = count(1);
+        else if (args.is("--rollout")) o.settings.strongRollout = count(0);
+        else if (args.is("--policies")) {
             o.policies.clear();
-            std::stringstream in(value());
+            std::stringstream in(args.value());
             std::string name;
             while (std::getline(in, name, ',')) {
                 const auto p = std::find_if(std::begin(kPolicies), std::end(kPolicies),
                                             [&](BotPolicy q) { return name == policyName(q); });
-                if (p == std::end(kPolicies)) usage("no such policy: " + name);
-                o.policies.push_back(*p);
+                if (p == std::end(kPolicies)) args.fail("no such policy: " + name);
+                if (std::find(o.policies.begin(), o.policies.end(), *p) == o.policies.end()) o.policies.push_back(*p);
             }
-        } else usage("unknown option " + arg);
+        } else args.fail("unknown option " + args.option());
     }
-    if (o.plays < 1) usage("--plays must be at least 1");
-    if (o.stages.empty()) o.stages = stageList("1-" + std::to_string(kStageTotalCount));
+    if (o.stages.empty()) o.stages = stageList("1-" + std::to_string(kStageTotalCount), args);
     return o;
 }
 
@@ -411,7 +404,8 @@ int runEvenHanded(const Options& o, const StageTable& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options o = parse(argc, argv);
+    harness::Arguments args(argc, argv, "levelbot", kUsage);
+    const Options o = parse(args);
     StageTable table;
     const std::string tablePath = o.table.empty() ? shippedStageTablePath() : o.table;
     try {
@@ -421,7 +415,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int id : o.stages)
-        if (!table.count(id)) usage("the table has no stage " + std::to_string(id));
+        if (!table.count(id)) args.fail("the table has no stage " + std::to_string(id));
     if (o.check) return runCheck(o, table);
     if (o.evenHanded) return runEvenHanded(o, table);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@
 #include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 #include "board/FruitChessBox.h"
+#include "../harness_options.h"
 #include "../harness_save_folder.h"
 #include "../harness_script.h"
 
@@ -68,15 +70,6 @@ struct Options {
     std::optional<int> language;
     std::vector<harness::Command> commands;
 };
-
-[[noreturn]] void usageError(const std::string& what) {
-    std::fprintf(stderr, "playstage: %s\n%s", what.c_str(), kUsage);
-    std::exit(2);
-}
-
-std::vector<float> numbers(const std::string& text, std::size_t count, const char* option) {
-    return harness::numbers(text, count, option, usageError);
-}
 
 // Rows top to bottom as on screen; a cell's centre is x = 80 * column - 40,
 // y = 80 * row + 136 (row 1 at the bottom).
@@ -114,44 +107,35 @@ void printBoard() {
 
 Options parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usageError(arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        } else if (arg == "--stage") {
-            o.stage = static_cast<int>(numbers(value(), 1, "--stage")[0]);
-        } else if (arg == "--furthest") {
-            o.furthest = static_cast<int>(numbers(value(), 1, "--furthest")[0]);
-        } else if (arg == "--booster") {
-            const int booster = static_cast<int>(numbers(value(), 1, "--booster")[0]);
-            if (booster != 201 && booster != 202) usageError("--booster takes 201 or 202");
+    harness::Arguments args(argc, argv, "playstage", kUsage);
+    while (args.next()) {
+        if (args.is("--stage")) {
+            o.stage = static_cast<int>(args.whole(1, 160));
+        } else if (args.is("--furthest")) {
+            o.furthest = static_cast<int>(args.whole(0, 160));
+        } else if (args.is("--booster")) {
+            const int booster = static_cast<int>(args.whole());
+            if (booster != 201 && booster != 202) args.fail("--booster takes 201 or 202");
             o.boosters.push_back(booster);
-        } else if (arg == "--headless") {
+        } else if (args.is("--headless")) {
             o.headless = true;
-        } else if (arg == "--frames") {
-            o.frames = static_cast<unsigned long>(numbers(value(), 1, "--frames")[0]);
-        } else if (arg == "--seed") {
-            o.seed = static_cast<std::uint64_t>(numbers(value(), 1, "--seed")[0]);
-        } else if (arg == "--quiet-layouts") {
+        } else if (args.is("--frames")) {
+            o.frames = static_cast<unsigned long>(args.whole());
+        } else if (args.is("--seed")) {
+            o.seed = static_cast<std::uint64_t>(args.whole(0, std::numeric_limits<long long>::max()));
+        } else if (args.is("--quiet-layouts")) {
             setLayoutConsoleLines(false);
-        } else if (arg == "--dir") {
-            o.dir = value();
-        } else if (arg == "--language") {
-            o.language = static_cast<int>(numbers(value(), 1, "--language")[0]);
-        } else if (arg == "--board") {
+        } else if (args.is("--dir")) {
+            o.dir = args.value();
+        } else if (args.is("--language")) {
+            o.language = static_cast<int>(args.whole());
+        } else if (args.is("--board")) {
             o.commands.push_back([](engine::HeadlessApp&) { printBoard(); return true; });
-        } else if (!harness::addScriptCommand(arg, value, engine::HeadlessApp::kFrame, "playstage", usageError,
-                                              o.commands)) {
-            usageError("unknown option " + arg);
+        } else if (!harness::addScriptCommand(args, engine::HeadlessApp::kFrame, o.commands)) {
+            args.fail("unknown option " + args.option());
         }
     }
-    if (o.stage < 1 || o.stage > 160) usageError("--stage must be 1 to 160");
-    if (!o.headless && !o.commands.empty()) usageError("commands need --headless");
+    if (!o.headless && !o.commands.empty()) args.fail("commands need --headless");
     return o;
 }
 

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "testkit/GamePlayer.h"
+#include "../harness_options.h"
 #include "../harness_save_folder.h"
 
 namespace {
@@ -28,20 +30,6 @@ const char* kUsage = R"(usage: randomplay [options]
 example: randomplay --seed 17 --inputs 3000 --rich
 )";
 
-[[noreturn]] void usageError(const std::string& what) {
-    std::fprintf(stderr, "randomplay: %s\n%s", what.c_str(), kUsage);
-    std::exit(2);
-}
-
-long long number(int& i, int argc, char** argv) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) usageError(option + " needs a value");
-    char* end = nullptr;
-    const long long v = std::strtoll(argv[++i], &end, 10);
-    if (*end != '\0' || v < 0) usageError("bad number for " + option + ": " + argv[i]);
-    return v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,31 +42,30 @@ int main(int argc, char** argv) {
     long long runs = 0;
     double minutes = 10;
     enum { Alternate, Fresh, Rich } saves = Alternate;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--seed") {
-            seed = static_cast<std::uint64_t>(number(i, argc, argv));
-        } else if (arg == "--inputs") {
-            base.inputs = static_cast<int>(number(i, argc, argv));
-        } else if (arg == "--runs") {
-            runs = number(i, argc, argv);
-        } else if (arg == "--minutes") {
-            minutes = static_cast<double>(number(i, argc, argv));
-        } else if (arg == "--fresh") {
+    harness::Arguments args(argc, argv, "randomplay", kUsage);
+    while (args.next()) {
+        if (args.is("--seed")) {
+            seed = static_cast<std::uint64_t>(args.whole(0, std::numeric_limits<long long>::max()));
+        } else if (args.is("--inputs")) {
+            base.inputs = static_cast<int>(args.whole(1));
+        } else if (args.is("--runs")) {
+            runs = args.whole(1);
+        } else if (args.is("--minutes")) {
+            minutes = args.number();
+            if (!(minutes > 0)) args.fail("--minutes must be above 0");
+        } else if (args.is("--fresh")) {
             saves = Fresh;
-        } else if (arg == "--rich") {
+        } else if (args.is("--rich")) {
             saves = Rich;
-        } else if (arg == "--stuck") {
-            base.stuckAfter = static_cast<int>(number(i, argc, argv));
-        } else if (arg == "--hang") {
-            base.hangSeconds = static_cast<double>(number(i, argc, argv));
-        } else if (arg == "--echo") {
+        } else if (args.is("--stuck")) {
+            base.stuckAfter = static_cast<int>(args.whole(1));
+        } else if (args.is("--hang")) {
+            base.hangSeconds = args.number();
+            if (!(base.hangSeconds > 0)) args.fail("--hang must be above 0");
+        } else if (args.is("--echo")) {
             base.echoConsole = true;
         } else {
-            usageError("unknown option " + arg);
+            args.fail("unknown option " + args.option());
         }
     }
 
