@@ -407,6 +407,12 @@ std::pair<ChildReport, int> playOnce(const Action& action, KillWorld& w, const s
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // A tool may block the stop signals for a thread that cleans up
+        // after it; a Ctrl-C ends the child all the same.
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, s);
+        ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
         ::close(fds[0]);
         playInChild(action, w, folder, fds[1]);
     }

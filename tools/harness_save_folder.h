@@ -32,40 +32,7 @@ public:
     // Sets the folder up; false (and a line naming `tool`) when it cannot be
     // used. `dir` empty: a fresh temporary folder. The path ends in '/'.
     bool prepare(const char* tool, const std::string& dir) {
-        namespace fs = std::filesystem;
-        if (dir.empty()) {
-            try {
-                temporary_.emplace(tool);
-            } catch (const std::system_error& e) {
-                std::fprintf(stderr, "%s: cannot make a temporary directory: %s\n", tool, e.code().message().c_str());
-                return false;
-            }
-            path_ = temporary_->path().string();
-            // A window whose X server goes away ends the run through exit(),
-            // past main's destructors; the folder goes then all the same.
-            leftAtExit() = temporary_->path();
-            static const bool registered = std::atexit([] {
-                std::error_code ignored;
-                if (!leftAtExit().empty()) std::filesystem::remove_all(leftAtExit(), ignored);
-            }) == 0;
-            (void)registered;
-            removeOnStopSignals(temporary_->path());
-        } else {
-            std::error_code ec;
-            if (!fs::is_directory(dir, ec)) {
-                if (fs::exists(dir, ec)) {
-                    std::fprintf(stderr, "%s: --dir %s is not a folder\n", tool, dir.c_str());
-                    return false;
-                }
-                if (!fs::create_directories(dir, ec)) {
-                    std::fprintf(stderr, "%s: cannot make --dir %s: %s\n", tool, dir.c_str(), ec.message().c_str());
-                    return false;
-                }
-                std::printf("%s: made the save folder %s\n", tool, dir.c_str());
-            }
-            path_ = dir;
-        }
-        if (path_.back() != '/') path_ += '/';
+        if (!(dir.empty() ? makeTemporary(tool) : useFolder(tool, dir))) return false;
         // One game per save folder, the tools' runs included.
         try {
             GF_holdSaveFolder(path_);
@@ -76,9 +43,58 @@ public:
         return true;
     }
 
+    // For a tool whose runs each make temporary folders of their own: a
+    // fresh temporary folder that $TMPDIR then names, so that theirs are
+    // made in it and go with it, on a stop signal too. No game saves here.
+    bool prepareScratch(const char* tool) {
+        if (!makeTemporary(tool)) return false;
+        setenv("TMPDIR", path_.c_str(), 1);
+        return true;
+    }
+
     const std::string& path() const { return path_; }
 
 private:
+    bool makeTemporary(const char* tool) {
+        try {
+            temporary_.emplace(tool);
+        } catch (const std::system_error& e) {
+            std::fprintf(stderr, "%s: cannot make a temporary directory: %s\n", tool, e.code().message().c_str());
+            return false;
+        }
+        path_ = temporary_->slashed();
+        // A window whose X server goes away ends the run through exit(),
+        // past main's destructors; the folder goes then all the same.
+        leftAtExit() = temporary_->path();
+        static const bool registered = std::atexit([] {
+            std::error_code ignored;
+            if (!leftAtExit().empty()) std::filesystem::remove_all(leftAtExit(), ignored);
+        }) == 0;
+        (void)registered;
+        removeOnStopSignals(temporary_->path());
+        return true;
+    }
+
+    // The user's folder, made when it is missing; never removed.
+    bool useFolder(const char* tool, const std::string& dir) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
+            if (fs::exists(dir, ec)) {
+                std::fprintf(stderr, "%s: --dir %s is not a folder\n", tool, dir.c_str());
+                return false;
+            }
+            if (!fs::create_directories(dir, ec)) {
+                std::fprintf(stderr, "%s: cannot make --dir %s: %s\n", tool, dir.c_str(), ec.message().c_str());
+                return false;
+            }
+            std::printf("%s: made the save folder %s\n", tool, dir.c_str());
+        }
+        path_ = dir;
+        if (path_.back() != '/') path_ += '/';
+        return true;
+    }
+
     // Nothing runs in a signal handler: the stop signals are blocked in every
     // thread (call this before any other thread starts) and taken by one
     // thread of their own, which removes the folder and then lets the signal

@@ -12,6 +12,7 @@
 
 #include "testkit/ActionKills.h"
 #include "../harness_options.h"
+#include "../harness_save_folder.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     for (const std::string& name : chosen)
         if (std::find(names.begin(), names.end(), name) == names.end()) args.fail("no action \"" + name + "\" (see --list)");
     if (chosen.empty()) chosen = names;
+    // The kills' save folders go under this one, so that a stopped run leaves none behind.
+    harness::SaveFolder scratch;
+    if (!scratch.prepareScratch("killsaves")) return 1;
 
     std::printf("%-22s %6s %6s %6s %5s %8s  %-22s %s\n", "action", "kills", "none", "all", "half", "journal",
                 "window ms med/p95/max", "in the window: kills none/all/half");

@@ -69,12 +69,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Each run's save folder is made under the tool's own temporary folder,
-    // which goes at the end, and on SIGTERM, SIGINT or SIGHUP, as the other
-    // tools' folders do.
+    // Each run's save folder goes under this one.
     harness::SaveFolder scratch;
-    if (!scratch.prepare("randomplay", "")) return 1;
-    setenv("TMPDIR", scratch.path().c_str(), 1);
+    if (!scratch.prepareScratch("randomplay")) return 1;
 
     const auto started = std::chrono::steady_clock::now();
     auto elapsedMinutes = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60; };
