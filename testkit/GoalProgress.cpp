@@ -147,7 +147,7 @@ std::vector<GoalKind> goalKindsOf(const Stage& stage) {
     if (!isBoss(level) && fruitOnly) out.push_back(GoalKind::Pieces);
     if (goals.count(Constants::GOODSTYPE_FLOWERS)) out.push_back(GoalKind::Flowers);
     if (goals.count(Constants::chicken) || goals.count(Constants::dinosaur)) out.push_back(GoalKind::Eggs);
-    if (pails && goals.count(6)) out.push_back(GoalKind::Pails);
+    if (pails && goals.count(Constants::water)) out.push_back(GoalKind::Pails);
     if (dirty) out.push_back(GoalKind::Dirty);
     if (isBoss(level)) out.push_back(GoalKind::Boss);
     return out;
@@ -212,14 +212,14 @@ ClearOutcome clearOutcome(const FruitChessBox& b, const MatchCheckResult& clear,
 
 double workLeft(const FruitChessBox& b) {
     const Missing m = missingOf(b);
-    const double fill = m.units.count(6) ? pailFill(b) : 0;
+    const double fill = m.units.count(Constants::water) ? pailFill(b) : 0;
     double work = 0;
     for (const auto& [type, missing] : m.units) {
         if (missing == 0) continue;
         if (type == Constants::GOODSTYPE_FLOWERS) work += kStep * flowerStepsLeft(b, missing);
         else if (type == Constants::chicken) work += kStep * chickStepsLeft(b, missing);
         else if (type == Constants::dinosaur) work += kStep * dinosaurStepsLeft(b, missing);
-        else if (!m.boss) work += std::max(0.0, missing - (type == 6 ? fill : 0));
+        else if (!m.boss) work += std::max(0.0, missing - (type == Constants::water ? fill : 0));
     }
     if (m.boss) work += std::max(0.0, m.bossPool - fill);
     return work;
@@ -234,7 +234,8 @@ ClearWorth clearWorth(const FruitChessBox& b, const ClearOutcome& clear) {
     ClearWorth w;
     for (const auto& [type, units] : clear.pieces) w.pieces += m.boss ? units : std::min(units, missing(type));
     if (m.boss) w.pieces = std::min<double>(w.pieces, m.bossPool);
-    if (m.units.count(6)) w.pails = std::min<double>(clear.pailHits * kStep, m.boss ? m.bossPool : missing(6));
+    if (m.units.count(Constants::water))
+        w.pails = std::min<double>(clear.pailHits * kStep, m.boss ? m.bossPool : missing(Constants::water));
     if (const int flowers = missing(Constants::GOODSTYPE_FLOWERS))
         w.flowers = kStep * std::min<double>(clear.flowerHits, flowerStepsLeft(b, flowers));
     // Cracks by the step, a hatch as the whole animal.

@@ -45,7 +45,6 @@ struct ClearOutcome {
         int steps = 0;    // egg groups of a goal's line that advance
         int hatches = 0;  // of those, groups of broken eggs that hatch
     } chicks, dinosaurs;
-    int hatches = 0;            // of those, groups that hatch their animal
     int pailHits = 0;
     int dirtyCleared = 0;       // dirty pieces taken off the board
     int soiledGoalPieces = 0;   // clean goal pieces a dirty group takes for nothing
