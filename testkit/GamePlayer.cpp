@@ -13,7 +13,6 @@
 
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
-#include "data/SaveSlot.h"
 #include "data/StageDataPlayer.h"
 #include "engine/errors.h"
 #include "engine/log.h"
@@ -21,9 +20,9 @@
 #include "frame/GameInstance.h"
 #include "frame/LayoutLoader.h"
 #include "frame/Value.h"
-#include "stage/TeachInfo.h"
 #include "testkit/GamePlayerInputs.h"
 #include "testkit/GameRun.h"
+#include "testkit/GameWorld.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MEADRUN_LEAK_CHECK 1
@@ -221,10 +220,7 @@ void writeRichSaves(std::uint64_t seed) {
         stages.setCurentStageId();
     }
     // The tutorials of the stages behind are done.
-    Value done = Value::table();
-    for (const auto& [stage, entry] : TeachInfo())
-        if (stage < furthest) done.set(stage, stage);
-    SaveSlot::write("TeachData", "TeachData", done);
+    saveTutorialsFinishedBefore(furthest);
     PlayerData& player = PlayerData::getInstance();
     player.addBeans(draw.nextInt(5'000, 60'000));
     player.addGolds(draw.nextInt(300, 5'000));

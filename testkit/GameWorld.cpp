@@ -1,5 +1,7 @@
 #include "testkit/GameWorld.h"
 
+#include <limits>
+
 #include "data/DataClock.h"
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
@@ -59,9 +61,12 @@ void loadStartUpAtlases() {
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + ".json");
 }
 
-void saveEveryTutorialFinished() {
+void saveEveryTutorialFinished() { saveTutorialsFinishedBefore(std::numeric_limits<int>::max()); }
+
+void saveTutorialsFinishedBefore(int before) {
     Value done = Value::table();
-    for (const auto& [stage, entry] : TeachInfo()) done.set(stage, stage);
+    for (const auto& [stage, entry] : TeachInfo())
+        if (stage < before) done.set(stage, stage);
     SaveSlot::write("TeachData", "TeachData", done);
 }
 

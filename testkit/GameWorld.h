@@ -55,6 +55,8 @@ void loadStartUpAtlases();
 
 // Saves every tutorial as finished, so that no stage opens one.
 void saveEveryTutorialFinished();
+// The same for the tutorials of the stages below `stage` only.
+void saveTutorialsFinishedBefore(int stage);
 
 // Scripted draws for DataClock::setPickIndex: the front of `picks` (taken
 // modulo the count), 0 once they run out.
