@@ -28,9 +28,22 @@ TEST(RandomPlay, FreshAndRichSavesReachEveryKindOfScreenWithoutAFault) {
         EXPECT_TRUE(report.ok()) << report.text();
         for (const auto& [screen, n] : report.reached) reached[screen] += n;
     }
-    for (const char* screen : {"FruitGameGotLayer", "FarmInBillingPurchaseLayer (coins)",
-                               "FarmInBillingPurchaseLayer (gems)", "PurchasePropsItemLayer", "TaskDailyView",
-                               "TaskLoginView"})
+    for (const char* screen : {"FruitGameGotLayer", "FarmGameGiveUpLayer", "FarmBossGiveUpLayer",
+                               "FarmInBillingPurchaseLayer (coins)", "FarmInBillingPurchaseLayer (gems)",
+                               "PurchasePropsItemLayer", "TaskDailyView", "TaskLoginView"})
         EXPECT_GT(reached[screen], 0) << screen << " was never reached";
-    EXPECT_GT(reached["FarmGameGiveUpLayer"] + reached["FarmBossGiveUpLayer"], 0) << "no out-of-moves offer was reached";
+}
+
+// A failure is only as good as its replay line: a run from the same seed
+// (rich saves, the widest play) goes through the same screens the same
+// number of times, whatever the background threads and the machine do.
+TEST(RandomPlay, ARunIsTheSameForItsSeed) {
+    RandomPlayOptions options;
+    options.seed = 21;
+    options.richSaves = true;
+    options.inputs = 800;
+    const RandomPlayReport first = playRandomly(options), again = playRandomly(options);
+    ASSERT_TRUE(first.ok()) << first.text();
+    EXPECT_EQ(first.reached, again.reached) << first.text() << again.text();
+    EXPECT_EQ(first.inputsOn, again.inputsOn);
 }
