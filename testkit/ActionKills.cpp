@@ -143,6 +143,12 @@ public:
         app_->advance(2.6f);  // the goal banner closes
         return *G_testStage;
     }
+    // The stage reached and open, with the heart its level start spends.
+    void enterStage(int stageId) {
+        reachStage(stageId);
+        PlayerData::getInstance().subHearts(1);
+        openStage(stageId);
+    }
     // The open stage's goals met with its last move: its end runs.
     FruitChessBox& winOpenStage() {
         FruitChessBox& board = *G_testStage->fruitChessBox;
@@ -181,22 +187,14 @@ struct Action {
 const std::vector<Action>& actions() {
     static const std::vector<Action> list = {
         {"stage won",  // settlement, banner, then the win screen's stars and coins
-         [](KillWorld& w) {
-             w.reachStage(2);
-             PlayerData::getInstance().subHearts(1);
-             w.openStage(2);
-         },
+         [](KillWorld& w) { w.enterStage(2); },
          [](KillWorld& w) {
              w.winOpenStage();
              w.app().advance(3.0f);
              w.top<FruitGameGotLayer>();
          }},
         {"stage won, the app in the background during its banner",  // as the background handler writes
-         [](KillWorld& w) {
-             w.reachStage(2);
-             PlayerData::getInstance().subHearts(1);
-             w.openStage(2);
-         },
+         [](KillWorld& w) { w.enterStage(2); },
          [](KillWorld& w) {
              w.winOpenStage();
              SaveSlot::writeHeldToDisk();
@@ -204,22 +202,14 @@ const std::vector<Action>& actions() {
              w.top<FruitGameGotLayer>();
          }},
         {"stage won with its bonus game",  // the bonus game's coins and gems join the win
-         [](KillWorld& w) {
-             w.reachStage(3);
-             PlayerData::getInstance().subHearts(1);
-             w.openStage(3);
-         },
+         [](KillWorld& w) { w.enterStage(3); },
          [](KillWorld& w) {
              w.winOpenStageAndItsBonusGame();
              w.app().advance(12.0f);
              w.top<FruitGameGotLayer>();
          }},
         {"stage left during its bonus game",  // the winnings and the settlement, with no win screen
-         [](KillWorld& w) {
-             w.reachStage(3);
-             PlayerData::getInstance().subHearts(1);
-             w.openStage(3);
-         },
+         [](KillWorld& w) { w.enterStage(3); },
          [](KillWorld& w) {
              w.winOpenStageAndItsBonusGame();
              G_testStage->leaveStage();
