@@ -16,7 +16,7 @@ engine::Vec2 cellOnScreen(const TestStage& stage, int cell);
 void dragOnScreen(engine::HeadlessApp& app, engine::Vec2 from, engine::Vec2 to);
 // A tap at `from`, or a drag from it to `to`.
 struct ScreenTouch {
-    engine::Vec2 from, to;
+    engine::Vec2 from, to{};
     bool drag = false;
 };
 // What the step of the stage's tutorial on screen asks for (its swap, its
