@@ -1,0 +1,78 @@
+// A hash of every frame of a stage played headless through the real play
+// screen and drawn by our rasteriser at the design size: the opening, moves
+// of the first plain clearing swap until the board settles, then frames at
+// rest. Two builds that print the same lines drew the same pictures, so a
+// change meant only to be faster can be checked frame by frame.
+//
+//   stage_frame_hashes [--moves N] [--rest F] STAGE...   (defaults: 8 moves, 400 frames)
+//
+// Prints "stage S frame I HASH" lines; compare two runs with diff.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "board/FruitChessBox.h"
+#include "engine/headless_app.h"
+#include "engine/renderer.h"
+#include "frame/Preload.h"
+#include "stage/TestStage.h"
+#include "testkit/HeadlessFlow.h"
+#include "testkit/StageWorld.h"
+
+namespace {
+
+constexpr int kOpeningFrames = 240;
+constexpr int kSettleLimit = 30 * 60;
+
+void hashStage(int stage, int moves, int rest) {
+    auto world = std::make_unique<StageWorld>("frame-hashes", 1);
+    engine::HeadlessApp& app = world->app();
+    auto renderer = engine::Renderer::createSoftware(640, 1136);
+    Preload::load();
+    int index = 0;
+    auto frame = [&] {
+        app.step();
+        renderer->clear({0, 0, 0, 255});
+        app.director().drawScene(*renderer);
+        std::printf("stage %d frame %d %016llx\n", stage, index++,
+                    static_cast<unsigned long long>(renderer->pictureHash()));
+    };
+    world->open(stage);
+    for (int i = 0; i < kOpeningFrames; ++i) frame();
+    FruitChessBox& board = *G_testStage->fruitChessBox;
+    for (int move = 0; move < moves; ++move) {
+        const auto swap = firstPlainClearingSwap(board);
+        if (!swap) break;
+        dragPiece(board, swap->first, swap->second);
+        for (int t = 0; t < 60 && !board.getLockScreen(); ++t) frame();
+        for (int t = 0; t < kSettleLimit && (board.getLockScreen() || !board.cb_turnOnceRound); ++t) frame();
+    }
+    for (int i = 0; i < rest; ++i) frame();
+    world.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int moves = 8;
+    int rest = 400;
+    std::vector<int> stages;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--moves") && i + 1 < argc) {
+            moves = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--rest") && i + 1 < argc) {
+            rest = std::atoi(argv[++i]);
+        } else if (std::atoi(argv[i]) >= 1 && std::atoi(argv[i]) <= 160) {
+            stages.push_back(std::atoi(argv[i]));
+        } else {
+            std::fprintf(stderr, "usage: stage_frame_hashes [--moves N] [--rest F] STAGE...\n");
+            return 2;
+        }
+    }
+    if (stages.empty()) stages = {10, 100};
+    for (int stage : stages) hashStage(stage, moves, rest);
+    return 0;
+}
