@@ -10,6 +10,7 @@
 # Examples, from a release build folder:
 #   bench/idle_cpu.sh -- build/release/meadrun                        # the map (the splash gives way at once)
 #   bench/idle_cpu.sh -- build/release/tools/playstage --stage 10     # a stage at rest
+#   bench/idle_cpu.sh --settle 60 -- build/release/tools/playstage --stage 1 --win   # the win screen after hero mode
 #   SDL_RENDER_DRIVER=software bench/idle_cpu.sh -- ...               # our rasteriser even with a GPU
 # Needs Xvfb (apt-get install -y xvfb). Prints "idle cpu: N.N % of one core".
 set -eu

@@ -29,6 +29,7 @@
 #include "frame/GameInstance.h"
 #include "frame/LayoutLoader.h"
 #include "frame/SaveStore.h"
+#include "screens/GameStageScreens.h"
 #include "stage/StageScreens.h"
 #include "stage/TestStage.h"
 #include "testkit/GameWorld.h"
@@ -37,6 +38,7 @@
 #include "../harness_options.h"
 #include "../harness_save_folder.h"
 #include "../harness_script.h"
+#include "testkit/WinPlayer.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ const char* kUsage = R"(usage: playstage [options] [commands, headless only, run
   --furthest N        make N the furthest unlocked stage first (opens props bar slots)
   --booster ID        hold one more of a pre-stage booster (202 bomb, 201 five moves), spent at the start
   --headless          no window: run the commands below, then quit
+  --win               play the stage to its win (the swap for the goals still open whenever the
+                      board takes input; a loss starts it again) with the game's own win screen,
+                      and stay on it, to measure the win screen at rest: in a window until closed
+                      or --frames, headless the commands run after it
   --frames N          window: quit after N frames (0: run until closed; any video driver will do)
   --seed N            seed of the random source (default 1)
   --dir PATH          writable directory for save files, made when missing (default: a fresh
@@ -64,6 +70,7 @@ struct Options {
     int furthest = 0;
     std::vector<int> boosters;
     bool headless = false;
+    bool win = false;
     unsigned long frames = 0;
     std::uint64_t seed = 1;
     std::string dir;
@@ -119,6 +126,8 @@ Options parse(int argc, char** argv) {
             o.boosters.push_back(booster);
         } else if (args.is("--headless")) {
             o.headless = true;
+        } else if (args.is("--win")) {
+            o.win = true;
         } else if (args.is("--frames")) {
             o.frames = static_cast<unsigned long>(args.whole());
         } else if (args.is("--seed")) {
@@ -174,6 +183,28 @@ struct ToolScreens : StageScreens {
     }
 };
 
+// --win: the game's screens around the stage, so a win opens the real win
+// screen; leaving the stage or a loss opens it again, as there is no map here.
+struct WinScreens : GameStageScreens {
+    void showMap(engine::Node*) override {
+        std::printf("playstage: stage left, opening it again\n");
+        reopenStage(0);
+    }
+    void openWinScreen(TestStage& stage, const Stage& info, const std::map<int, ItemTargetCount>& got,
+                       int remain) override {
+        std::printf("playstage: stage %d won, %d moves left, the win screen stands (%.0f s of play)\n", stage.stageId,
+                    remain, engine::Director::getInstance().getTotalTime());
+        std::fflush(stdout);
+        GameStageScreens::openWinScreen(stage, info, got, remain);
+    }
+    void openGiveUp(TestStage& stage, bool, const Stage&, const std::map<int, ItemTargetCount>&) override {
+        std::printf("playstage: stage %d lost at %d%% of the goals, playing it again\n", stage.stageId,
+                    stage.missionPercent());
+        std::fflush(stdout);
+        reopenStage(2);
+    }
+};
+
 // Atlases, texts, stores and the root layer, as start-up makes them.
 void prepare(const Options& o, engine::Scene& scene) {
     loadStartUpAtlases();
@@ -192,8 +223,26 @@ void prepare(const Options& o, engine::Scene& scene) {
     auto root = engine::Layer::create();
     scene.addChild(root.get());
     mainLayer = root.get();
-    setStageScreens(std::make_unique<ToolScreens>());
+    if (o.win)
+        setStageScreens(std::make_unique<WinScreens>());
+    else
+        setStageScreens(std::make_unique<ToolScreens>());
     openStage();
+}
+
+// Headless --win: frames until the win screen stands.
+bool playToWin(engine::HeadlessApp& app) {
+    constexpr double kGiveUpAfter = 600;  // game seconds
+    WinPlayer player;
+    const double start = engine::Director::getInstance().getTotalTime();
+    while (!player.beforeFrame()) {
+        if (engine::Director::getInstance().getTotalTime() - start > kGiveUpAfter) {
+            std::fprintf(stderr, "playstage: no win screen after %.0f s of play\n", kGiveUpAfter);
+            return false;
+        }
+        app.step();
+    }
+    return true;
 }
 
 }  // namespace
@@ -215,6 +264,7 @@ int main(int argc, char** argv) {
             engine::registerMediaNodeTypes();
             prepare(options, *app.scene());
             app.step();
+            if (options.win && !playToWin(app)) code = 1;
             for (auto& command : options.commands)
                 if (!command(app)) code = 1;
             if (mainLayer) mainLayer->removeAllChildren(true);
@@ -229,6 +279,12 @@ int main(int argc, char** argv) {
             engine::SdlAppOptions sdl;
             sdl.title = "Meadrun stage " + std::to_string(options.stage);
             sdl.maxFrames = options.frames;
+            WinPlayer player;
+            bool won = false;
+            if (options.win) sdl.afterFrame = [&](double) {
+                if (!won) won = player.beforeFrame();
+                return true;
+            };
             code = engine::runSdlApp(
                 [&] {
                     auto scene = engine::Scene::create();

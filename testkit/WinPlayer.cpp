@@ -1,0 +1,56 @@
+#include "testkit/WinPlayer.h"
+
+#include <memory>
+
+#include "board/FruitChessBox.h"
+#include "engine/director.h"
+#include "frame/ScreenProbe.h"
+#include "screens/FruitGameGotLayer.h"
+#include "stage/TestStage.h"
+#include "testkit/GamePlayerTouches.h"
+#include "testkit/HeadlessFlow.h"
+
+namespace {
+
+constexpr double kPlayerPause = 0.5;  // game seconds between a player's inputs
+
+bool winScreenStands() {
+    for (const auto& l : ScreenProbe::layoutLayers())
+        if (std::dynamic_pointer_cast<FruitGameGotLayer>(l)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool WinPlayer::beforeFrame() {
+    engine::Director& director = engine::Director::getInstance();
+    if (!touches_.empty()) {
+        director.queueTouch(touches_.front().first, 0, touches_.front().second);
+        touches_.erase(touches_.begin());
+        return false;
+    }
+    if (winScreenStands()) return true;
+    if (!G_testStage || director.getTotalTime() < nextInputAt_) return false;
+    const TestStage& stage = *G_testStage;
+    FruitChessBox& board = *stage.fruitChessBox;
+    std::optional<ScreenTouch> touch = tutorialStepTouch(stage);
+    if (!touch && !board.getLockScreen() && ScreenProbe::topDialog().empty()) {
+        if (const auto swap = goalSwap(board, openGoals(stage), false))
+            touch = ScreenTouch{cellOnScreen(stage, swap->first), cellOnScreen(stage, swap->second), true};
+    }
+    if (!touch) return false;
+    if (touch->drag) {
+        queueDrag(touch->from, touch->to);
+    } else {
+        touches_.push_back({engine::TouchPhase::Began, touch->from});
+        touches_.push_back({engine::TouchPhase::Ended, touch->from});
+    }
+    nextInputAt_ = director.getTotalTime() + kPlayerPause;
+    return false;
+}
+
+void WinPlayer::queueDrag(engine::Vec2 from, engine::Vec2 to) {
+    touches_.push_back({engine::TouchPhase::Began, from});
+    touches_.push_back({engine::TouchPhase::Moved, to});
+    touches_.push_back({engine::TouchPhase::Ended, to});
+}
