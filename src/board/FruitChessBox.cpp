@@ -28,7 +28,7 @@ void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int
 FruitChessBox::~FruitChessBox() {
     stopAllTimers();
     if (cb_lock) {
-        SaveSlot::writeHeldToDisk();
+        SaveSlot::writeHeld();
         wantFullFrameRate(false);
     }
 }
@@ -41,7 +41,7 @@ void FruitChessBox::stopAllTimers() {
 
 void FruitChessBox::onLayerExit() {
     stopAllTimers();
-    SaveSlot::writeHeldToDisk();
+    SaveSlot::writeHeld();
     wantFullFrameRate(false);
     if (flowPort) flowPort->onPreExit();
 }

@@ -48,8 +48,8 @@ bool writesHeld();
 // writer thread on, the writes are only queued: the end of a turn does not
 // wait for the disk.
 bool writeHeld();
-// writeHeld, then waits until every queued write is on disk: for leaving a
-// stage, the board going, and the app going to the background or closing.
+// writeHeld, then waits until every queued write is on disk: for the app
+// going to the background or closing.
 bool writeHeldToDisk();
 
 // One player action that changes several stores, or one store several times

@@ -313,8 +313,10 @@ void TestStage::onExit() {
     if (chessBoxAnimObj) chessBoxAnimObj->stopAllTimers();
     // A tutorial left unfinished starts again from its first step next time.
     TeachDataPlayer::instance().stageLeft(teach_.lock().get());
-    // A turn cut short by leaving still writes what it changed.
-    SaveSlot::writeHeldToDisk();
+    // A turn cut short by leaving still writes what it changed, as one unit;
+    // queued, so the frame that goes back to the map does not wait for the
+    // disk (closing and going to the background do).
+    SaveSlot::writeHeld();
     engine::Director::getInstance().getScheduler().setTimeScale(1);
     CommonUtils::playBG(CommonUtils::bg_menu, ATC::MENU_VOLUME);
     // Nothing else draws it: the next level start decodes it ahead again.

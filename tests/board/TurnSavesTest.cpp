@@ -38,7 +38,9 @@ TEST_F(TurnSavesTest, ALockedBoardHoldsStoreWritesUntilItUnlocksOrGoes) {
 
 // With the writer thread on, a turn's end only queues its store writes; the
 // board going waits until they are on disk.
-TEST_F(TurnSavesTest, WithTheWriterThreadTheBoardGoingLeavesItsTurnOnDisk) {
+// The board going mid-turn sends the turn's writes on; the frame that goes
+// does not wait for the disk, and nothing of the turn is lost.
+TEST_F(TurnSavesTest, WithTheWriterThreadTheBoardGoingSendsItsTurnToTheDisk) {
     struct Background {
         Background() { SaveWriter::setBackground(true); }
         ~Background() { SaveWriter::setBackground(false); }
@@ -59,8 +61,9 @@ TEST_F(TurnSavesTest, WithTheWriterThreadTheBoardGoingLeavesItsTurnOnDisk) {
     board->lockScreen(true);
     player.addBeans(5);
     board.reset();
-    EXPECT_EQ(beansOnDisk(), beans + 25);
+    EXPECT_FALSE(SaveSlot::writesHeld());
     EXPECT_TRUE(SaveWriter::flush());
+    EXPECT_EQ(beansOnDisk(), beans + 25);
 }
 
 }  // namespace
