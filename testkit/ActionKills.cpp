@@ -193,7 +193,7 @@ const std::vector<Action>& actions() {
              w.app().advance(3.0f);
              w.top<FruitGameGotLayer>();
          }},
-        {"stage won, the app in the background during its banner",  // as the background handler writes
+        {"stage won, to the background in its banner",  // as the background handler writes
          [](KillWorld& w) { w.enterStage(2); },
          [](KillWorld& w) {
              w.winOpenStage();

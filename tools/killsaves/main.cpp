@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     harness::SaveFolder scratch;
     if (!scratch.prepareScratch("killsaves")) return 1;
 
-    std::printf("%-22s %6s %6s %6s %5s %8s  %-22s %s\n", "action", "kills", "none", "all", "half", "journal",
+    int nameWidth = 0;
+    for (const std::string& name : chosen) nameWidth = std::max(nameWidth, static_cast<int>(name.size()));
+    std::printf("%-*s %6s %6s %6s %5s %8s  %-22s %s\n", nameWidth, "action", "kills", "none", "all", "half", "journal",
                 "window ms med/p95/max", "in the window: kills none/all/half");
     int halves = 0;
     for (const std::string& name : chosen) {
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
             std::vector<double> windows = t.windowsMs;
             std::sort(windows.begin(), windows.end());
             auto at = [&](double q) { return windows[static_cast<std::size_t>(q * static_cast<double>(windows.size() - 1))]; };
-            std::printf("%-22s %6d %6d %6d %5d %8d  %6.2f %6.2f %7.2f  %d %d/%d/%d\n", name.c_str(), t.kills, t.none,
+            std::printf("%-*s %6d %6d %6d %5d %8d  %6.2f %6.2f %7.2f  %d %d/%d/%d\n", nameWidth, name.c_str(), t.kills, t.none,
                         t.all, t.half, t.journalsFinished, at(0.5), at(0.95), windows.back(), w.kills, w.none, w.all,
                         w.half);
             for (const std::string& half : t.halfSaves) std::printf("  half saved:%s\n", half.c_str());
