@@ -10,6 +10,7 @@
 
 #include "data/GemsCallback.h"
 #include "data/PlayerData.h"
+#include "data/StageDataPlayer.h"
 #include "frame/ScreenProbe.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/Map.h"
@@ -144,6 +145,24 @@ TEST(GameRun, WhatTheMapGotOffTheScreenGoesWithItAtTheEnd) {
         ASSERT_FALSE(badge.expired());
     }
     EXPECT_TRUE(badge.expired());
+}
+
+// The game closed while the win's banner stands, before its win screen,
+// keeps the win it had settled.
+TEST(GameRun, AGameClosedInTheWinsBannerKeepsTheWin) {
+    GameRun run;
+    auto stage = enterStageOne(run);
+    ASSERT_TRUE(stage);
+    FruitChessBox& board = *stage->fruitChessBox;
+    for (const auto& t : stage->stageInfoData.level.itemTargets)
+        if (t.amount) board.cb_HadGetItemTargets[t.type] = {t.amount, t.type};
+    board.cb_remainNumberOfTurns = 0;
+    stage->boardFlow->checkFinishStage();
+    run.app().advance(0.5f);
+    ASSERT_FALSE(onScreen<FruitGameGotLayer>());
+    stage.reset();
+    run.restart();
+    EXPECT_EQ(StageDataPlayer::instance().getCurentStageId(), 2);
 }
 
 // A store may report a purchase on its own thread just before the game
