@@ -1,8 +1,6 @@
 // What a save folder holds after an action's unit was cut short, once the
 // next start-up reads it: the whole action, or none of it and the journal
 // kept aside.
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,46 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "frame/Console.h"
+#include "SaveFolderFixture.h"
 #include "frame/RecordText.h"
 #include "frame/SaveCipher.h"
 #include "frame/SaveFile.h"
 #include "frame/SaveJournal.h"
-#include "testkit/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SaveJournalTest : public ::testing::Test {
+class SaveJournalTest : public SaveFolderTest {
 protected:
-    void SetUp() override {
-        oldSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
-    }
-    void TearDown() override { GF_setConsoleSink(oldSink_); }
-
-    std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
+    SaveJournalTest() : SaveFolderTest("journal") {}
     std::string journal() const { return SaveJournal::pathIn(folder_.path().string()); }
-    static std::string contents(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
     void put(const std::string& p, const std::string& bytes) const { std::ofstream(p, std::ios::binary) << bytes; }
-    bool consoleMentions(const std::string& text) const {
-        for (const auto& line : console_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    TempFolder folder_{"journal"};
-    std::vector<std::string> console_;
-    ConsoleSink oldSink_;
 };
 
 TEST_F(SaveJournalTest, AWholeJournalFinishesItsActionAndAnyOtherLeavesTheFilesAsTheyWere) {

@@ -1,16 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "frame/Console.h"
+#include "SaveFolderFixture.h"
 #include "frame/SaveFile.h"
 #include "frame/SaveStore.h"
 #include "frame/SaveWriter.h"
-#include "testkit/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +14,16 @@ namespace {
 
 // The writer thread: what the game thread queued reaches the disk whole, in
 // order, by the time a flush or the thread's end returns.
-class SaveWriterTest : public ::testing::Test {
+class SaveWriterTest : public SaveFolderTest {
 protected:
+    SaveWriterTest() : SaveFolderTest("writer") {}
     void SetUp() override {
-        oldSink_ = GF_setConsoleSink([this](std::string_view line) { console_.emplace_back(line); });
+        SaveFolderTest::SetUp();
         SaveWriter::setBackground(true);
     }
     void TearDown() override {
         SaveWriter::setBackground(false);
-        GF_setConsoleSink(oldSink_);
-    }
-    std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
-    static std::string contents(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
+        SaveFolderTest::TearDown();
     }
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
@@ -42,15 +32,6 @@ protected:
                 names.push_back(e.path().filename().string());
         return names;
     }
-    bool consoleMentions(const std::string& text) const {
-        for (const auto& line : console_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    TempFolder folder_{"writer"};
-    std::vector<std::string> console_;
-    ConsoleSink oldSink_;
 };
 
 TEST_F(SaveWriterTest, QueuedWritesLandWithTheNewestBytesOfEachFile) {
