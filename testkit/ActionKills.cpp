@@ -49,6 +49,7 @@
 #include "screens/TaskLoginView.h"
 #include "stage/TeachDataPlayer.h"
 #include "stage/TestStage.h"
+#include "testkit/GamePlayerTouches.h"
 #include "testkit/GameWorld.h"
 #include "testkit/TempFolder.h"
 #include "texts/Localizable.h"
@@ -151,13 +152,9 @@ public:
     }
     // The open stage's goals met with its last move: its end runs.
     FruitChessBox& winOpenStage() {
-        FruitChessBox& board = *G_testStage->fruitChessBox;
-        for (const ItemTarget& t : StageDataPlayer::instance().stageInfoForId(board.stageId)->level.goals())
-            board.cb_HadGetItemTargets[t.type] = ItemTargetCount{t.amount, t.type};
-        board.cb_remainNumberOfTurns = 0;
-        G_testStage->boardFlow->checkFinishStage();
+        endStageWon(*G_testStage, 0);
         app_->step();
-        return board;
+        return *G_testStage->fruitChessBox;
     }
     // From stage 3 on a win opens a bonus game; its taps won these.
     FruitChessBox& winOpenStageAndItsBonusGame() {

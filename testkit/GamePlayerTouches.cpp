@@ -48,3 +48,11 @@ std::set<int> openGoals(const TestStage& stage) {
         if (item.currCount < item.totalCount) out.insert(type);
     return out;
 }
+
+void endStageWon(TestStage& stage, int movesLeft) {
+    FruitChessBox& board = *stage.fruitChessBox;
+    for (const ItemTarget& t : stage.stageInfoData.level.goals())
+        board.cb_HadGetItemTargets[t.type] = ItemTargetCount{t.amount, t.type};
+    board.cb_remainNumberOfTurns = movesLeft;
+    stage.boardFlow->checkFinishStage();
+}

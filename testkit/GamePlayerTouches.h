@@ -26,3 +26,7 @@ std::optional<ScreenTouch> tutorialStepTouch(const TestStage& stage);
 bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage);
 // The goal kinds the stage still needs.
 std::set<int> openGoals(const TestStage& stage);
+// A won stage's end without its play: every goal gathered, `movesLeft`
+// moves left, then the stage-end test (hero mode, a bonus game or the
+// settlement, as the moves left and the stage call for).
+void endStageWon(TestStage& stage, int movesLeft);

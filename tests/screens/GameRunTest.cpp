@@ -153,11 +153,7 @@ TEST(GameRun, AGameClosedInTheWinsBannerKeepsTheWin) {
     GameRun run;
     auto stage = enterStageOne(run);
     ASSERT_TRUE(stage);
-    FruitChessBox& board = *stage->fruitChessBox;
-    for (const auto& t : stage->stageInfoData.level.itemTargets)
-        if (t.amount) board.cb_HadGetItemTargets[t.type] = {t.amount, t.type};
-    board.cb_remainNumberOfTurns = 0;
-    stage->boardFlow->checkFinishStage();
+    endStageWon(*stage, 0);
     run.app().advance(0.5f);
     ASSERT_FALSE(onScreen<FruitGameGotLayer>());
     stage.reset();

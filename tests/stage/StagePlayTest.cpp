@@ -10,6 +10,7 @@
 #include "stage/HeroShowLayer.h"
 #include "frame/UI.h"
 #include "stage/WildBoarHitEffect.h"
+#include "testkit/GamePlayerTouches.h"
 #include "testkit/NodeBox.h"
 
 namespace {
@@ -244,12 +245,9 @@ TEST_F(StageTest, QuittingAfterTheGoalsAreMetKeepsTheWinAndTheBonusGamesWinnings
         const int hearts = player.getHearts().hearts;
         const long long beans = player.getBeans(), golds = player.getGolds();
         auto s = openAndSettle(c.stageId);
-        FruitChessBox& board = *s->fruitChessBox;
-        for (const auto& t : s->stageInfoData.level.itemTargets)
-            if (t.amount) board.cb_HadGetItemTargets[t.type] = {t.amount, t.type};
-        board.cb_remainNumberOfTurns = c.movesLeft;
-        s->boardFlow->checkFinishStage();
+        endStageWon(*s, c.movesLeft);
         app->step();
+        FruitChessBox& board = *s->fruitChessBox;
         ASSERT_EQ(board.touchPigAct, c.bonusGame);
         board.clickMoney = c.coinsWon;  // as taps on its bubbles or moles would
         board.clickGems = c.gemsWon;
