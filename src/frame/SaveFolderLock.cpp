@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "frame/Console.h"
+#include "frame/SaveFile.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ SaveFolderInUse::SaveFolderInUse(const std::string& folder)
 
 SaveFolderLock::SaveFolderLock(std::string_view folder) {
     const std::string path = lockPath(folder);
+    // Something else in the lock file's place (a folder) would leave the
+    // folder unlocked: it goes aside as a save file's stand-in does.
+    if (SaveFile::kindAt(path) == SaveFile::Kind::Other) {
+        const std::string what = SaveFile::describeKind(path);
+        const std::string aside = SaveFile::keepAside(path);
+        GF_consoleLine("save folder lock " + path + " is " + what + "; " +
+                       (aside.empty() ? "could not be moved aside" : "kept as " + aside));
+    }
     // Close-on-exec: a program started from the game must not keep the lock.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -21,6 +21,7 @@ protected:
     void TearDown() override { GF_setConsoleSink(oldSink_); }
 
     std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
+    static void put(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string contents(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream out;

@@ -25,7 +25,6 @@ class SaveJournalTest : public SaveFolderTest {
 protected:
     SaveJournalTest() : SaveFolderTest("journal") {}
     std::string journal() const { return SaveJournal::pathIn(folder_.path().string()); }
-    void put(const std::string& p, const std::string& bytes) const { std::ofstream(p, std::ios::binary) << bytes; }
 };
 
 TEST_F(SaveJournalTest, AWholeJournalFinishesItsActionAndAnyOtherLeavesTheFilesAsTheyWere) {
