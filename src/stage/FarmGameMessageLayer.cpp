@@ -7,6 +7,9 @@
 
 const LayoutBindingTable& FarmGameMessageLayer::bindings() const {
     static const auto t = LayoutBindings<FarmGameMessageLayer>()
+                              .outlet("lb_question", &FarmGameMessageLayer::lb_question)
+                              .outlet("lb_ok", &FarmGameMessageLayer::lb_ok)
+                              .outlet("lb_no", &FarmGameMessageLayer::lb_no)
                               .on("onOkClick", &FarmGameMessageLayer::onOkClick)
                               .on("onNoClick", &FarmGameMessageLayer::onNoClick)
                               .on("leaveAnimCallback", &FarmGameMessageLayer::leaveAnimCallback);
@@ -23,6 +26,9 @@ void FarmGameMessageLayer::initUI() {
     registTouch(Constants::PropConfirmTouch.shield);
     raiseControl(outletNode("btn_ok"), Constants::PropConfirmTouch.buttons);
     raiseControl(outletNode("btn_no"), Constants::PropConfirmTouch.buttons);
+    UI::setLabelKey(lb_question.get(), "LabelUsePropHere");
+    UI::setLabelKey(lb_ok.get(), "LabelOk");
+    UI::setLabelKey(lb_no.get(), "LabelCancel");
 }
 
 void FarmGameMessageLayer::answer(int status) {

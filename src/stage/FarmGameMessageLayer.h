@@ -31,6 +31,7 @@ public:
     int selectStatus = -1;  // -1 unanswered, 1 OK, 0 No
     bool isClickButton = false;
     Record record;
+    engine::RefPtr<engine::Node> lb_question, lb_ok, lb_no;
 
 protected:
     void initUI() override;

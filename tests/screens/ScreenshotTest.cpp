@@ -19,6 +19,7 @@
 #include "screens/FarmGameGiveUpLayer.h"
 #include "screens/FruitGameGotLayer.h"
 #include "screens/MissionStartLayer.h"
+#include "stage/FarmGameMessageLayer.h"
 #include "testkit/NodeBox.h"
 #include "texts/LanguageType.h"
 
@@ -165,6 +166,18 @@ TEST_F(ScreenshotTest, LevelStartWinScreenAndOffersInEveryLanguage) {
             }
             if (id != 7) clear();
         }
+        // The prop confirmation over a stage, in the player's language.
+        auto confirm = LayoutLayer::create<FarmGameMessageLayer>();
+        confirm->initData({});
+        G_testStage->layer->addChild(confirm->createLayer().get());
+        app->advance(1);
+        shoot("propconfirm_" + tag, confirm->layer);
+        if (lang.code != kLanguageEnglish) {
+            EXPECT_NE(UI::labelText(confirm->lb_question.get()), "Use this prop here?") << "left in English";
+            EXPECT_NE(UI::labelText(confirm->lb_no.get()), "No") << "left in English";
+        }
+        confirm->removeOwnLayer();
+
         auto banner = LayoutLayer::create<FarmGameFinishTipsLayer>();
         banner->setCallbackListener([] {});
         G_testStage->layer->addChild(banner->createLayer().get());

@@ -45,7 +45,8 @@ TEST_F(StageTest, ScreenshotOfThePropConfirmation) {
     auto r = engine::renderRunningScene();
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->savePng(artifactPath("prop_confirmation.png")));
-    const auto ok = at(*r, 200, 66), no = at(*r, 440, 66);
+    // Beside the buttons' words, which differ by language.
+    const auto ok = at(*r, 120, 66), no = at(*r, 360, 66);
     EXPECT_GT(ok.g, ok.r) << "green OK";
     EXPECT_GT(no.r, no.g) << "red No";
     EXPECT_TRUE(whitish(at(*r, 320, 150)) || at(*r, 320, 150).r > 200) << "the card";

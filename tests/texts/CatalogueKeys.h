@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The keys every text table holds, in the order the tables list them.
-inline constexpr std::array<std::string_view, 119> kCatalogueKeys = {
+inline constexpr std::array<std::string_view, 120> kCatalogueKeys = {
     "LabelContinueLoading", "LabelReceive", "LabelReceived", "LabelTask", "LabelDailyTask",
     "LabelWeekTask", "LabelLevel", "LabelStart", "LabelContinue", "LabelGoal", "LabelStep",
     "LabelPause", "LabelLeave", "LabelLeaveStage", "LabelOk", "LabelCancel", "LabelRetry",
@@ -31,7 +31,7 @@ inline constexpr std::array<std::string_view, 119> kCatalogueKeys = {
     "TeachStage_27_2", "TeachStage_27_3", "TeachStage_32_1", "TeachStage_58_1", "TeachStage_71_1",
     "TeachStage_71_2", "TeachStage_71_3", "TeachStage_74_1", "TeachStage_138_1",
     "TeachStage_158_1",
-    "LabelGameCannotStart", "LabelGameAlreadyRunning",
+    "LabelGameCannotStart", "LabelGameAlreadyRunning", "LabelUsePropHere",
 };
 
 // Every table of the catalogue, selected or not.
