@@ -124,6 +124,32 @@ INSTANTIATE_TEST_SUITE_P(Translations, TranslatedTable, testing::ValuesIn(transl
                              return std::string(info.param);
                          });
 
+// The baskets' jets bring the sixth kind, which the task texts call the
+// chicken: the stage 58 tutorial must name the same animal, in the table's
+// own word (a stem that the tutorial's number and case keep; Latin
+// capitals aside).
+TEST(Catalogue, BasketTutorialNamesTheAnimalTheTasksCollect)
+{
+    const std::pair<std::string_view, std::string_view> chickenWords[] = {
+        {"Localizable_ch", "小鸡"},     {"Localizable_du", "kippen"}, {"Localizable_en", "chicken"},
+        {"Localizable_fr", "poules"},   {"Localizable_ge", "hühner"}, {"Localizable_id", "ayam"},
+        {"Localizable_in", "मुर्गियाँ"}, {"Localizable_it", "galline"}, {"Localizable_jp", "ニワトリ"},
+        {"Localizable_ko", "닭"},       {"Localizable_my", "ayam"},   {"Localizable_ph", "manok"},
+        {"Localizable_po", "galinhas"}, {"Localizable_ru", "кур"},    {"Localizable_sp", "gallinas"},
+        {"Localizable_th", "ไก่"},      {"Localizable_vn", "gà"},
+    };
+    const auto says = [](std::string text, std::string_view word) {
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+        return text.find(word) != std::string::npos;
+    };
+    ASSERT_EQ(std::size(chickenWords), kCatalogueTables.size());
+    for (const auto& [name, word] : chickenWords) {
+        const TextTable table = readTable(name);
+        EXPECT_TRUE(says(table.at("TaskDescribe6"), word)) << name << " calls the chicken otherwise";
+        EXPECT_TRUE(says(table.at("TeachStage_58_1"), word)) << name << ": " << table.at("TeachStage_58_1");
+    }
+}
+
 TEST(Catalogue, TableFolderHoldsExactlyTheSeventeenTables)
 {
     std::set<std::string> found;
