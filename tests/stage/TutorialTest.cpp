@@ -3,13 +3,17 @@
 
 #include "StageDriving.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "engine/control.h"
 #include "engine/scale9_sprite.h"
+#include "engine/sprite.h"
+#include "frame/UI.h"
 #include "stage/TeachBase.h"
 #include "testkit/NodeBox.h"
+#include "texts/TextTable.h"
 
 using namespace driving;
 
@@ -24,10 +28,40 @@ Action tapOf(int cell) { return {Action::Tap, cell, 0}; }
 Action slotOf(int slot) { return {Action::Slot, slot, 0}; }
 const Action ok{Action::Ok}, any{Action::Any};
 
+// The board cells a step's text tells of, which its bubble must leave in
+// view: those the stage's board lays out (the refill's draws differ by seed),
+// and the thief the tutorial sets down.
+using CellsTold = bool (*)(const TestStage&, int cell);
+bool laid(const TestStage& s, int cell, bool (*code)(int)) {
+    const CellCodes& codes = s.stageInfoData.level.cell(cell);
+    return std::any_of(codes.begin(), codes.end(), code);
+}
+bool flowers(const TestStage& s, int cell) {
+    return laid(s, cell, [](int c) { return c == Constants::GOODSTYPE_FLOWERS; });
+}
+bool eggs(const TestStage& s, int cell) { return laid(s, cell, isChickenLineCode); }
+bool ice(const TestStage& s, int cell) {
+    return laid(s, cell, [](int c) { return c == Constants::TERRAIN_ICE; });
+}
+bool baskets(const TestStage& s, int cell) {
+    return laid(s, cell, [](int c) { return c == Constants::GOODSTYPE_PAIL; });
+}
+bool dirtyPieces(const TestStage& s, int cell) { return laid(s, cell, isDirtyFruitCode); }
+bool lawnAndDirtyPieces(const TestStage& s, int cell) {
+    return dirtyPieces(s, cell) || laid(s, cell, [](int c) { return c == Constants::TERRAIN_LAWN; });
+}
+bool dirt(const TestStage& s, int cell) {
+    return laid(s, cell, [](int c) { return c == Constants::TERRAIN_DIRT; });
+}
+bool thief(const TestStage& s, int cell) {
+    return !s.fruitChessBox->rabbitIsFlee && cell == s.fruitChessBox->cb_pigIndex;
+}
+
 struct Script {
     int stage;
     std::vector<Action> actions;  // one per step; the last ends the tutorial
     int prop = 0;                 // the prop the tutorial applies (never spent)
+    CellsTold firstStepTellsOf = nullptr;
 };
 
 void PrintTo(const Script& s, std::ostream* os) { *os << "stage " << s.stage; }
@@ -39,15 +73,15 @@ const Script kScripts[] = {
     {4, {slotOf(2), ok, any}, 204},
     {5, {slotOf(3), tapOf(35), ok, any}, 205},
     {6, {swapOf(37, 36)}},
-    {12, {swapOf(39, 38)}},
+    {12, {swapOf(39, 38)}, 0, flowers},
     // The evolve prop's cascade settling ends the last step by itself.
-    {27, {slotOf(4), ok}, 206},
-    {32, {any}},
-    {58, {any}},
-    {71, {slotOf(4), ok, any}, 102},
-    {74, {swapOf(29, 37)}},
-    {138, {any}},
-    {158, {swapOf(6, 5)}},
+    {27, {slotOf(4), ok}, 206, eggs},
+    {32, {any}, 0, ice},
+    {58, {any}, 0, baskets},
+    {71, {slotOf(4), ok, any}, 102, dirtyPieces},
+    {74, {swapOf(29, 37)}, 0, lawnAndDirtyPieces},
+    {138, {any}, 0, thief},
+    {158, {swapOf(6, 5)}, 0, dirt},
 };
 
 class TutorialTest : public StageTest {
@@ -86,20 +120,61 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
 }
 
-// The step's text bubble leaves the moves counter, the goal panel and the
-// step's own cut-out in view, unless the cut-out lies on that panel.
-void expectBubbleClear(const TestStage& s, const TeachBase& overlay) {
-    std::vector<engine::Rect> bubbles;
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() && inner.getMinY() >= outer.getMinY() &&
+           inner.getMaxY() <= outer.getMaxY();
+}
+
+// Every text table in the game's folder, whether a device selects it or not.
+const std::vector<std::pair<std::string, TextTable>>& allTables() {
+    static const auto tables = [] {
+        std::vector<std::pair<std::string, TextTable>> found;
+        for (const auto& entry : std::filesystem::directory_iterator(Localizable::defaultTextsDirectory()))
+            if (entry.path().extension() == ".json") found.emplace_back(entry.path().stem().string(), loadTextTable(entry.path()).texts);
+        return found;
+    }();
+    return tables;
+}
+
+// The step's text, in every table, stays inside the bubble's body (above
+// the tail the picture draws under it).
+void expectTextInBubble(const TeachBase& overlay, const engine::Rect& bubble) {
+    constexpr float kTail = 26;
+    const std::string step = std::to_string(overlay.curStep);
+    engine::Node* label = overlay.outletNode("lb_teach" + step);
+    if (!label) label = overlay.outletNode("lb_" + step);
+    ASSERT_NE(label, nullptr) << "the step's text";
+    const std::string key = "TeachStage_" + std::to_string(overlay.stageId) + "_" + step;
+    const engine::Rect body{{bubble.getMinX(), bubble.getMinY() + kTail}, {bubble.size.width, bubble.size.height - kTail}};
+    for (const auto& [name, table] : allTables()) {
+        UI::setLabelText(label, table.at(key));
+        EXPECT_TRUE(inside(worldBox(*label), body)) << name << ": the text runs out of its bubble";
+    }
+    UI::setLabelKey(label, key);
+}
+
+// The step's text bubble leaves in view the moves counter and the goal panel
+// (unless the step's cut-out lies on that panel), the step's cut-out and
+// focus rings, and the board cells its text tells of.
+void expectBubbleClear(const TestStage& s, const TeachBase& overlay, CellsTold tellsOf) {
+    std::vector<engine::Rect> bubbles, rings;
     std::vector<const engine::Node*> open{overlay.layer};
     while (!open.empty()) {
         const engine::Node* n = open.back();
         open.pop_back();
         for (const auto& c : n->getChildren()) open.push_back(c.get());
-        if (dynamic_cast<const engine::Scale9Sprite*>(n) && shown(n)) bubbles.push_back(worldBox(*n));
+        if (!shown(n)) continue;
+        if (dynamic_cast<const engine::Scale9Sprite*>(n)) bubbles.push_back(worldBox(*n));
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(n);
+        if (sprite && sprite->getSpriteFrame() && sprite->getSpriteFrame()->getName() == "focus_ring_prop.png")
+            rings.push_back(worldBox(*n));
     }
     ASSERT_EQ(bubbles.size(), 1u) << "one bubble on the step";
-    const TeachStep& step = overlay.inf[static_cast<std::size_t>(overlay.curStep - 1)];
-    const engine::Node* cut = step.boundBox ? overlay.outletNode(*step.boundBox) : nullptr;
+    const engine::Rect bubble = bubbles[0];
+    expectTextInBubble(overlay, bubble);
+
+    const TeachStep& current = overlay.inf[static_cast<std::size_t>(overlay.curStep - 1)];
+    const engine::Node* cut = current.boundBox ? overlay.outletNode(*current.boundBox) : nullptr;
     const std::optional<engine::Rect> cutOut = cut ? std::optional(worldBox(*cut)) : std::nullopt;
     const std::pair<const char*, std::optional<engine::Rect>> panels[] = {
         {"the moves counter", panelAt(s, s.lb_numOfTurns->convertToWorldSpaceAR({0, 0}))},
@@ -108,9 +183,24 @@ void expectBubbleClear(const TestStage& s, const TeachBase& overlay) {
     for (const auto& [name, panel] : panels) {
         ASSERT_TRUE(panel) << name;
         if (cutOut && overlaps(*cutOut, *panel)) continue;
-        EXPECT_FALSE(overlaps(bubbles[0], *panel)) << "the bubble covers " << name;
+        EXPECT_FALSE(overlaps(bubble, *panel)) << "the bubble covers " << name;
     }
-    if (cutOut) EXPECT_FALSE(overlaps(bubbles[0], *cutOut)) << "the bubble covers the step's cut-out";
+    if (cutOut) {
+        EXPECT_FALSE(overlaps(bubble, *cutOut)) << "the bubble covers the step's cut-out";
+    }
+    for (const engine::Rect& ring : rings) {
+        EXPECT_FALSE(overlaps(bubble, ring)) << "the bubble covers the focus ring at " << ring.getMidX() << "," << ring.getMidY();
+    }
+    if (!tellsOf) return;
+    int told = 0;
+    for (int cell = 1; cell <= CellArray::kCells; ++cell) {
+        if (!tellsOf(s, cell)) continue;
+        ++told;
+        const engine::Vec2 at = cellPoint(s, cell);
+        EXPECT_FALSE(overlaps(bubble, {{at.x - 20, at.y - 20}, {40, 40}}))  // the middle half of the cell
+            << "the bubble hides cell " << cell << " at " << at.x << "," << at.y;
+    }
+    EXPECT_GT(told, 0) << "the board holds what the text tells of";
 }
 
 class TutorialStage : public TutorialTest, public ::testing::WithParamInterface<Script> {};
@@ -125,7 +215,7 @@ TEST_P(TutorialStage, PlayedThroughByTouchesAndRecorded) {
     for (std::size_t i = 0; i < script.actions.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1);
         ASSERT_EQ(stepShown(script.stage), static_cast<int>(i) + 1);
-        expectBubbleClear(*s, *overlay(script.stage));
+        expectBubbleClear(*s, *overlay(script.stage), i == 0 ? script.firstStepTellsOf : nullptr);
         const Action& act = script.actions[i];
         switch (act.kind) {
             case Action::Swap:
