@@ -74,6 +74,15 @@ void Label::setHorizontalAlignment(TextHAlignment a) {
     dirty_ = true;
 }
 
+void Label::setOutline(int width, Color3B color) {
+    width = std::clamp(width, 0, 16);
+    if (width == outlineWidth_ && color == outlineColor_) return;
+    outlineWidth_ = width;
+    outlineColor_ = color;
+    dirty_ = true;
+    layoutText(false);
+}
+
 void Label::layoutText(bool render) {
     const int pt = std::max(1, static_cast<int>(std::lround(fontSize_)));
     std::vector<Line> lines;
@@ -110,7 +119,9 @@ void Label::layoutText(bool render) {
     finishLine();
     int width = 0;
     for (const Line& l : lines) width = std::max(width, l.width);
-    const int height = lineHeight * static_cast<int>(lines.size());
+    const int ring = outlineWidth_;
+    const int height = lineHeight * static_cast<int>(lines.size()) + 2 * ring;
+    width += 2 * ring;
     setContentSize({static_cast<float>(width), static_cast<float>(text_.empty() ? 0 : height)});
     if (!render) return;
 
@@ -121,20 +132,36 @@ void Label::layoutText(bool render) {
     if (!canvas) return;
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     const SDL_Color white{255, 255, 255, 255};
-    int y = 0;
+    const SDL_Color ringColor{outlineColor_.r, outlineColor_.g, outlineColor_.b, 255};
+    int y = ring;
     for (const Line& line : lines) {
-        int x = align_ == TextHAlignment::Left ? 0
-                : align_ == TextHAlignment::Right ? width - line.width
+        int x = align_ == TextHAlignment::Left ? ring
+                : align_ == TextHAlignment::Right ? width - ring - line.width
                                                   : (width - line.width) / 2;
         for (const Run& r : line.runs) {
             TTF_Font* f = ttf::open(*r.face, pt);
             if (!f || r.utf8.empty()) continue;
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), white)) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-                // Runs of every face share one baseline.
-                SDL_Rect at{x, y + ascent - TTF_FontAscent(f), s->w, s->h};
-                SDL_BlitSurface(s, nullptr, canvas, &at);
-                SDL_FreeSurface(s);
+            // Runs of every face share one baseline.
+            const int top = y + ascent - TTF_FontAscent(f);
+            SDL_Surface* fill = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), white);
+            SDL_Surface* outline = nullptr;
+            if (ring > 0 && fill) {
+                // The face is shared by every label: its outline is set only while this run draws.
+                TTF_SetFontOutline(f, ring);
+                outline = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), ringColor);
+                TTF_SetFontOutline(f, 0);
+            }
+            if (outline) {
+                SDL_SetSurfaceBlendMode(outline, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{x - ring, top - ring, outline->w, outline->h};
+                SDL_BlitSurface(outline, nullptr, canvas, &at);
+                SDL_FreeSurface(outline);
+            }
+            if (fill) {
+                SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{x, top, fill->w, fill->h};
+                SDL_BlitSurface(fill, nullptr, canvas, &at);
+                SDL_FreeSurface(fill);
             }
             x += r.width;
         }

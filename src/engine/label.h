@@ -28,6 +28,10 @@ public:
     // How lines of different widths line up (default centred).
     void setHorizontalAlignment(TextHAlignment a);
     TextHAlignment getHorizontalAlignment() const { return align_; }
+    // A ring of `width` pixels in `color` round the glyphs (0: none), so that
+    // text over a busy picture stays readable. The node colour tints it too.
+    void setOutline(int width, Color3B color);
+    int getOutlineWidth() const { return outlineWidth_; }
 
     void draw(Renderer& renderer, const AffineTransform& transform, float opacity) override;
 
@@ -41,6 +45,8 @@ private:
     std::string fontName_;
     float fontSize_ = 24;
     TextHAlignment align_ = TextHAlignment::Center;
+    int outlineWidth_ = 0;
+    Color3B outlineColor_ = Color3B::black();
     RefPtr<Texture> rendered_;
     bool dirty_ = true;
 };

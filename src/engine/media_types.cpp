@@ -90,7 +90,11 @@ bool setLabel(Node& n, const std::string& key, const json& v) {
     else if (key == "fontName") l.setFontName(text(v, "fontName"));
     else if (key == "fontSize") l.setFontSize(num(v, "fontSize"));
     else if (key == "align") l.setHorizontalAlignment(alignment(v));
-    else return false;
+    else if (key == "outline") {
+        if (!v.is_object() || !v.contains("width") || !v.contains("color"))
+            throw std::runtime_error("outline must be {\"width\": pixels, \"color\": [r, g, b]}");
+        l.setOutline(static_cast<int>(num(v["width"], "outline width")), color(v["color"], "outline color"));
+    } else return false;
     return true;
 }
 
