@@ -29,6 +29,7 @@
 #include "stage/TeachDataPlayer.h"
 #include "stage/TeachInfo.h"
 #include "stage/TestStage.h"
+#include "support/TestArtifacts.h"
 #include "testkit/GameWorld.h"
 #include "texts/Localizable.h"
 
@@ -104,12 +105,7 @@ protected:
         while (stages.getCurentStageId() < furthest) stages.setCurentStageId();
     }
     engine::RecordingAudio& audio() { return static_cast<engine::RecordingAudio&>(engine::audio()); }
-    std::string artifactPath(const std::string& name) const {
-        const char* dir = std::getenv("MEADRUN_TEST_ARTIFACTS");
-        std::filesystem::path base = dir ? dir : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(base);
-        return (base / name).string();
-    }
+    std::string artifactPath(const std::string& name) const { return testArtifactPath(name); }
 
     std::unique_ptr<engine::HeadlessApp> app;
     ItemsManager* items = nullptr;
