@@ -12,6 +12,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/errors.h"
+#include "engine/label.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
@@ -26,6 +27,7 @@
 #include "frame/Preload.h"
 #include "frame/SaveFolderLock.h"
 #include "frame/SaveStore.h"
+#include "frame/UI.h"
 #include "texts/Localizable.h"
 
 namespace {
@@ -42,6 +44,18 @@ std::unique_ptr<ItemsManager>& itemsManagerOfRun() {
 
 void GF_setStartUpSteps(StartUpSteps s) { steps() = std::move(s); }
 
+engine::RefPtr<engine::Sprite> GF_createSplash() {
+    engine::RefPtr<engine::Sprite> splash = engine::Sprite::create("gamestart.jpg");
+    splash->setAnchorPoint({0.5f, 0.5f});
+    // Under the title board, on the sky; the ring keeps it readable there.
+    auto tagline = engine::Label::create(UI::localizedText("LabelTagline"), "", 34);
+    tagline->setName("tagline");
+    tagline->setOutline(4, {42, 106, 20});
+    tagline->setPosition(320, 656);
+    splash->addChild(tagline.get());
+    return splash;
+}
+
 void GF_main() {
     // Before any store can report a purchase on a thread of its own.
     GF_markGameThread();
@@ -50,14 +64,15 @@ void GF_main() {
     engine::RefPtr<engine::Layer> root = engine::Layer::create();
     mainLayer = root.get();
 
-    engine::RefPtr<engine::Sprite> splash = engine::Sprite::create("gamestart.jpg");
+    // Chosen before the first frame: the splash already shows a text.
+    Localizable::select(engine::platform().deviceLanguage());
+    engine::RefPtr<engine::Sprite> splash = GF_createSplash();
     engine::Size win = director.getWinSize();
     // Shown once: its pixels go with it when the first screen change takes it.
     if (engine::Texture* picture = splash->getTexture())
         splash->addLifecycleListener([picture = engine::RefPtr<engine::Texture>(picture)](engine::NodeEvent e) {
             if (e == engine::NodeEvent::Exit) picture->releasePixels();
         });
-    splash->setAnchorPoint({0.5f, 0.5f});
     splash->setPosition(win.width / 2, win.height / 2);
     root->addChild(splash.get());
     scene->addChild(root.get());

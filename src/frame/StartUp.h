@@ -16,6 +16,9 @@ class FruitFactoryPlayer;
 class ParticleAnimationPlayer;
 class TopEffectPool;
 class Map;
+namespace engine {
+class Sprite;
+}
 
 struct StartUpSteps {
     // While the splash stands: decodes ahead the images the first screen draws.
@@ -40,6 +43,10 @@ void GF_setStartUpSteps(StartUpSteps steps);
 
 // The atlases, in the order they are loaded.
 inline constexpr const char* kStartUpAtlases[] = {"fruit", "effect", "ui", "other1"};
+
+// The splash picture "gamestart.jpg" with its tagline in the language in
+// force (a text of the table, so drawn over the picture), anchored at its centre.
+engine::RefPtr<engine::Sprite> GF_createSplash();
 
 // Builds the scene with `mainLayer` and the centred splash "gamestart.jpg",
 // runs it, schedules GF_startUpCallback 0.1 s later on the splash, and

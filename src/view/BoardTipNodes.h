@@ -39,7 +39,8 @@ public:
     FarmFontEffectTipsNode() : EffectNode("zi") {
         on("fonteffectCallback", [this] { removeLayer(); });
     }
-    void PlayFontEffectAnim(const std::string& animName) { play(animName); }
+    // Writes the praise of the timeline in the player's language, then plays it.
+    void PlayFontEffectAnim(const std::string& animName);
 };
 
 class RefreshChessBoxLayer : public EffectNode {

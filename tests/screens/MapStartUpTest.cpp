@@ -11,6 +11,7 @@
 #include "data/TaskDataPlayer.h"
 #include "engine/audio.h"
 #include "engine/headless_app.h"
+#include "engine/label.h"
 #include "frame/Common.h"
 #include "frame/GameInstance.h"
 #include "frame/ScreenProbe.h"
@@ -20,6 +21,8 @@
 #include "screens/MapScrollLayer.h"
 #include "stage/TestStage.h"
 #include "testkit/GameWorld.h"
+#include "testkit/NodeBox.h"
+#include "texts/LanguageType.h"
 #include "texts/Localizable.h"
 
 namespace {
@@ -54,6 +57,30 @@ protected:
     std::unique_ptr<engine::Audio> audio_;
     std::optional<GameWorld> world_;
 };
+
+// The splash's first frame already speaks the device's language.
+TEST_F(MapStartUpTest, TheSplashTaglineIsInTheDevicesLanguage) {
+    ASSERT_TRUE(Localizable::select(kLanguageEnglish));
+    const std::string english = Localizable::valueFor("LabelTagline");
+    for (int code : {kLanguageEnglish, kLanguageJapanese, kLanguageRussian, kLanguageChinese, kLanguageGerman,
+                     kLanguageThailand, kLanguageArabic}) {
+        SCOPED_TRACE(code);
+        TearDown();
+        SetUp();
+        app_->platform().language = code;
+        GF_main();
+        app_->step();
+        const engine::Node* splash = mainLayer->getChildren().front().get();
+        auto* tagline = dynamic_cast<const engine::Label*>(splash->getChildByName("tagline"));
+        ASSERT_TRUE(tagline);
+        EXPECT_EQ(tagline->getString(), Localizable::valueFor("LabelTagline"));
+        // Arabic has no table of its own and gets English.
+        if (code != kLanguageEnglish && code != kLanguageArabic) EXPECT_NE(tagline->getString(), english) << "left in English";
+        const engine::Rect box = worldBox(*tagline);
+        EXPECT_GE(box.getMinX(), 20);
+        EXPECT_LE(box.getMaxX(), 620);
+    }
+}
 
 TEST_F(MapStartUpTest, NoSaveFilesShowTheMapWithStageOneOpenAndItsLevelStart) {
     start();

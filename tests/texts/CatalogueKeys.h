@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The keys every text table holds, in the order the tables list them.
-inline constexpr std::array<std::string_view, 120> kCatalogueKeys = {
+inline constexpr std::array<std::string_view, 125> kCatalogueKeys = {
     "LabelContinueLoading", "LabelReceive", "LabelReceived", "LabelTask", "LabelDailyTask",
     "LabelWeekTask", "LabelLevel", "LabelStart", "LabelContinue", "LabelGoal", "LabelStep",
     "LabelPause", "LabelLeave", "LabelLeaveStage", "LabelOk", "LabelCancel", "LabelRetry",
@@ -32,6 +32,8 @@ inline constexpr std::array<std::string_view, 120> kCatalogueKeys = {
     "TeachStage_71_2", "TeachStage_71_3", "TeachStage_74_1", "TeachStage_138_1",
     "TeachStage_158_1",
     "LabelGameCannotStart", "LabelGameAlreadyRunning", "LabelUsePropHere",
+    "LabelPraiseGood", "LabelPraiseExcellent", "LabelPraisePerfect", "LabelPraiseAmazing",
+    "LabelTagline",
 };
 
 // Every table of the catalogue, selected or not.

@@ -1,10 +1,19 @@
-// A board in mid-effect draws its pieces, overlays and effect nodes.
+// A board in mid-effect draws its pieces, overlays and effect nodes; the
+// praise over it speaks the player's language.
 
 #include "ViewFixture.h"
 
+#include <map>
+#include <string_view>
+
+#include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/screenshot.h"
 #include "engine/sprite.h"
+#include "support/TestArtifacts.h"
+#include "testkit/NodeBox.h"
+#include "texts/LanguageType.h"
+#include "texts/Localizable.h"
 
 namespace {
 
@@ -47,6 +56,58 @@ TEST_F(ViewTest, MidEffectFrameDrawsPiecesOverlaysAndEffects) {
     EXPECT_TRUE(differs(*empty, *busy, focus, 40)) << "focus frame";
     EXPECT_TRUE(differs(*empty, *busy, burst, 40)) << "combo burst";
     EXPECT_FALSE(differs(*empty, *busy, centre(57), 20)) << "an untouched cell";
+}
+
+// Every tier of the praise is a text of the player's language, drawn over
+// the board and inside the screen; three scripts and the longest words are
+// kept as PNGs.
+TEST_F(ViewTest, PraiseIsWrittenInThePlayersLanguage) {
+    struct Tier {
+        const char* timeline;
+        const char* key;
+    };
+    constexpr Tier kTiers[] = {{"Good", "LabelPraiseGood"},
+                               {"Excellent", "LabelPraiseExcellent"},
+                               {"Prefect", "LabelPraisePerfect"},
+                               {"Amazing", "LabelPraiseAmazing"}};
+    struct Language {
+        int code;
+        const char* tag;
+        bool picture;
+    };
+    constexpr Language kLanguages[] = {{kLanguageEnglish, "en", true}, {kLanguageJapanese, "jp", true},
+                                       {kLanguageRussian, "ru", true}, {kLanguageChinese, "ch", false},
+                                       {kLanguageGerman, "ge", false}, {kLanguageThailand, "th", false},
+                                       {kLanguageIndia, "in", false},  {kLanguagePhilippines, "ph", true}};
+    ASSERT_TRUE(Localizable::select(kLanguageEnglish));
+    std::map<std::string_view, std::string> english;
+    for (const Tier& t : kTiers) english[t.timeline] = Localizable::valueFor(t.key);
+
+    frames(1);
+    const auto rest = engine::renderRunningScene();
+    ASSERT_TRUE(rest);
+    for (const Language& lang : kLanguages) {
+        ASSERT_TRUE(Localizable::select(lang.code));
+        for (const Tier& t : kTiers) {
+            SCOPED_TRACE(std::string(lang.tag) + " " + t.timeline);
+            view->SetFontEffect(t.timeline, 320, 320);
+            seconds(0.4);  // grown to its full size
+            auto* praise = dynamic_cast<engine::Label*>(view->fontEffect->outletNode("lb_praise"));
+            ASSERT_TRUE(praise);
+            EXPECT_EQ(praise->getString(), Localizable::valueFor(t.key));
+            if (lang.code != kLanguageEnglish) EXPECT_NE(praise->getString(), english[t.timeline]) << "left in English";
+            const engine::Rect box = worldBox(*praise);
+            EXPECT_GE(box.getMinX(), 0);
+            EXPECT_LE(box.getMaxX(), 640);
+            const auto shot = engine::renderRunningScene();
+            ASSERT_TRUE(shot);
+            EXPECT_TRUE(differs(*rest, *shot, {box.getMidX(), box.getMidY()}, 40)) << "drawn over the board";
+            if (lang.picture && std::string_view(t.timeline) == "Amazing")
+                EXPECT_TRUE(shot->savePng(testArtifactPath(std::string("praise_") + lang.tag + ".png")));
+            seconds(1.2);  // and gone again
+        }
+    }
+    Localizable::select(kLanguageEnglish);
 }
 
 // A dirty piece keeps its kind's colour at its rim: a dirty cat must not read

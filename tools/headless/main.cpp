@@ -18,7 +18,9 @@
 #include "engine/sprite.h"
 #include "frame/ErrorHandler.h"
 #include "frame/LayoutLoader.h"
+#include "frame/StartUp.h"
 #include "screens/GameStartUp.h"
+#include "texts/Localizable.h"
 #include "../harness_options.h"
 #include "../harness_save_folder.h"
 #include "../harness_script.h"
@@ -81,7 +83,7 @@ Options parse(int argc, char** argv) {
 // The splash on a root layer, as the game's entry shows it.
 void showSplash(engine::Scene& scene) {
     auto root = engine::Layer::create();
-    auto splash = engine::Sprite::create("gamestart.jpg");
+    auto splash = GF_createSplash();
     splash->setPosition(engine::kDesignWidth / 2, engine::kDesignHeight / 2);
     root->addChild(splash.get());
     scene.addChild(root.get());
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();
     if (!options.game) {
+        Localizable::select(options.language);
         showSplash(*app.scene());
         return runCommands(options.commands, app);
     }
