@@ -63,7 +63,8 @@ public:
     // Looks the file up through FileUtils as given, with ".json" added, and
     // under "layouts/" with and without ".json". Throws LayoutError naming
     // the file (and the node path) on any fault. A file is found and parsed
-    // once (engine/layout_files.h); later reads build from the kept document.
+    // once (engine/layout_files.h) and compiled once (engine/layout_plan.h);
+    // later reads build from the kept plan.
     LayoutDocument readFile(const std::string& name);
     // Drops every found file and kept document (benchmarks of the first read).
     static void forgetParsedFiles();
@@ -73,12 +74,6 @@ public:
     static void prepareFolder(const std::string& folder);
     // `documentName` names the text in errors.
     LayoutDocument readString(const std::string& text, const std::string& documentName);
-
-private:
-    struct Context;
-    RefPtr<Node> readDocument(const nlohmann::json& doc, const std::string& documentName, Context& ctx);
-    RefPtr<Node> readNode(const nlohmann::json& spec, const std::string& path, Context& ctx,
-                          LayoutAnimationManager& manager);
 };
 
 }  // namespace engine

@@ -100,10 +100,6 @@ const LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequence(int
     return nullptr;
 }
 
-LayoutAnimationManager::Sequence* LayoutAnimationManager::findSequenceForEdit(std::string_view name) {
-    return const_cast<Sequence*>(findSequence(name));
-}
-
 void LayoutAnimationManager::addSequence(Sequence s) {
     for (const auto& c : s.callbacks) {
         if (std::find(keyframeCallbackNames_.begin(), keyframeCallbackNames_.end(), c.text) ==
@@ -155,10 +151,9 @@ void LayoutAnimationManager::startSequence(const Sequence& seq) {
     stopAnimations();
     runningName_ = seq.name;
     for (const auto& track : seq.tracks) {
-        if (!track.node || track.keyframes.empty()) continue;
-        if (!track.plan) track.plan = TrackPlan::make(track);
+        if (!track.node || !track.plan || track.plan->keyframeCount() == 0) continue;
         track.plan->applyFirst(*track.node);
-        if (track.keyframes.size() > 1) {
+        if (track.plan->keyframeCount() > 1) {
             RefPtr<Action> a(new TrackAction(this, track.plan));
             running_.push_back(a);
             track.node->runAction(a);

@@ -50,12 +50,12 @@ public:
         int easing = 0;  // 0 linear, 1 instant, 2 in, 3 out, 4 in-out
         float rate = 2;
     };
+    // One node property's keyframes (position, scale, rotation, opacity,
+    // visible, color, spriteFrame...), made ready to run once for every
+    // node built from the same layout.
     struct Track {
         RefPtr<Node> node;
-        std::string property;  // position, scale, rotation, opacity, visible, color, spriteFrame...
-        std::vector<Keyframe> keyframes;  // by time
-        // Made from the keyframes when the track first runs.
-        mutable std::shared_ptr<const TrackPlan> plan;
+        std::shared_ptr<const TrackPlan> plan;
     };
     struct CallbackKey {
         float time = 0;
@@ -102,7 +102,7 @@ public:
     void addDocumentCallback(LayoutCallback c) { documentCallbacks_.push_back(std::move(c)); }
     void addDocumentOutlet(LayoutOutlet o) { documentOutlets_.push_back(std::move(o)); }
     void addSequence(Sequence s);
-    Sequence* findSequenceForEdit(std::string_view name);
+    Sequence& sequenceAt(std::size_t index) { return sequences_[index]; }
 
     // Used by the sequence runner.
     void sequenceReached(const std::string& text);

@@ -80,14 +80,13 @@ TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time) {
     return {k.size() - 1};
 }
 
-std::shared_ptr<const TrackPlan> TrackPlan::make(const LayoutAnimationManager::Track& track) {
+std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
+                                                 const std::vector<LayoutAnimationManager::Keyframe>& frames) {
     auto plan = std::make_shared<TrackPlan>();
-    const auto& frames = track.keyframes;
     plan->duration_ = frames.empty() ? 0 : frames.back().time;
     auto all = [&](auto&& test) {
         return std::all_of(frames.begin(), frames.end(), [&](const auto& f) { return test(f.value); });
     };
-    const std::string& p = track.property;
     auto number = [](const json& v) { return v.is_number(); };
     auto pair = [](const json& v) { return isNumbers(v, 2); };
     Kind kind = Kind::Json;

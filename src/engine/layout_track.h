@@ -15,10 +15,13 @@ namespace engine {
 
 class TrackPlan {
 public:
-    static std::shared_ptr<const TrackPlan> make(const LayoutAnimationManager::Track& track);
+    // `frames` by time, at least one.
+    static std::shared_ptr<const TrackPlan> make(const std::string& property,
+                                                 const std::vector<LayoutAnimationManager::Keyframe>& frames);
 
     // The time of the last keyframe.
     float duration() const { return duration_; }
+    std::size_t keyframeCount() const { return kind_ == Kind::Json ? json_.size() : keys_.size(); }
     // Applies the track's value at `time` seconds from its start.
     void applyAt(Node& node, float time) const;
     void applyFirst(Node& node) const { applyAt(node, -1); }

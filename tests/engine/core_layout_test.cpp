@@ -134,6 +134,49 @@ TEST_F(LayoutTest, KeptDocumentsBuildFreshTrees) {
     EXPECT_EQ(LayoutReader().readFile("Kept").root->getChildByName("leaf")->getPosition(), (Vec2{1, 2}));
 }
 
+// A file is compiled once: each read's sequences must drive that read's own
+// nodes, nested documents' included.
+TEST_F(LayoutTest, EachReadOfAKeptLayoutAnimatesItsOwnNodes) {
+    write("Pulse.json", R"({"sequences": [{"name": "pulse"}], "root": {"children": [
+        {"name": "dot", "keyframes": {"pulse": {"scale": [{"time": 0, "value": 1}, {"time": 1, "value": 3}]}}},
+        {"type": "Layout", "file": "Blink", "name": "inner"}]}})");
+    write("Blink.json", R"({"sequences": [{"name": "blink"}], "root": {"keyframes": {"blink": {
+        "opacity": [{"time": 0, "value": 0}, {"time": 1, "value": 200}]}}}})");
+    LayoutDocument a = LayoutReader().readFile("Pulse");
+    LayoutDocument b = LayoutReader().readFile("Pulse");
+    app.scene()->addChild(a.root);
+    app.scene()->addChild(b.root);
+    ASSERT_EQ(b.animationManagers.size(), 2u);
+    b.animationManagers[0].manager->runAnimationsForSequenceNamed("blink");
+    b.animationManagers[1].manager->runAnimationsForSequenceNamed("pulse");
+    app.step(0.5f);
+    EXPECT_FLOAT_EQ(b.root->getChildByName("dot")->getScaleX(), 2);
+    EXPECT_EQ(b.root->getChildByName("inner")->getOpacity(), 100);
+    EXPECT_FLOAT_EQ(a.root->getChildByName("dot")->getScaleX(), 1);
+    EXPECT_EQ(a.root->getChildByName("inner")->getOpacity(), 255);
+}
+
+// What a kept plan cannot settle ahead is settled at each read: a node type
+// registered since builds the next read, and a value its type refuses is
+// refused every time.
+TEST_F(LayoutTest, AKeptLayoutFollowsLaterTypesAndRefusesBadValuesEachTime) {
+    auto registerProbe = [](std::string made) {
+        LayoutReader::registerNodeType("Probe", [made](const nlohmann::json&) {
+            RefPtr<Node> n = Node::create();
+            n->setName(made);
+            return n;
+        });
+    };
+    write("Probe.json", R"({"root": {"children": [{"type": "Probe"}]}})");
+    registerProbe("first");
+    EXPECT_EQ(LayoutReader().readFile("Probe").root->getChildren().at(0)->getName(), "first");
+    registerProbe("second");
+    EXPECT_EQ(LayoutReader().readFile("Probe").root->getChildren().at(0)->getName(), "second");
+
+    write("BadFrame.json", R"({"root": {"type": "Sprite", "frame": 5}})");
+    for (int read = 0; read < 2; ++read) EXPECT_THROW(LayoutReader().readFile("BadFrame"), LayoutError) << read;
+}
+
 // A layout and its nested file are found and parsed once: later reads go
 // to neither the disk nor the parser, so a file changed or removed under
 // them is not seen. New search paths are looked through afresh.
