@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "frame/Console.h"
@@ -48,13 +49,37 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
     return false;
 }
 
-// Every kept record, as one unit; the console names what fails.
+// Whether `v` must be encoded on the game thread: it holds a handle to
+// something that is not data (only the game thread may let it go), or a
+// table that holds itself (its copy would never be freed; the encoder
+// refuses it anyway).
+bool mustEncodeHere(const Value& v, std::set<const Table*>& path) {
+    if (v.isObject()) return true;
+    if (!v.isTable()) return false;
+    if (!path.insert(v.tablePtr().get()).second) return true;
+    for (const auto& [key, item] : v.tableRef())
+        if (mustEncodeHere(item, path)) return true;
+    path.erase(v.tablePtr().get());
+    return false;
+}
+
+// Every kept record, as one unit; the console names what fails. With the
+// writer thread on, the thread encodes copies of the records as they are
+// now: a record's tables are the store's own, which the game goes on
+// changing.
 bool writeKept() {
     std::vector<HeldWrite> writes;
     writes.swap(held().writes);
     std::vector<RecordToSave> unit;
-    for (HeldWrite& w : writes) unit.push_back({pathFor(w.baseName), std::move(w.record)});
-    return GF_saveTablesAsOneUnit(unit);
+    bool here = !SaveWriter::inBackground();
+    for (HeldWrite& w : writes) {
+        std::set<const Table*> path;
+        here = here || mustEncodeHere(w.record, path);
+        unit.push_back({GF_resolveSavePath(pathFor(w.baseName)), std::move(w.record)});
+    }
+    if (here || unit.empty()) return GF_saveTablesAsOneUnit(unit);
+    for (RecordToSave& r : unit) r.record = clone(r.record);
+    return SaveWriter::write([unit = std::move(unit)](bool& complete) { return GF_encodeRecords(unit, complete); });
 }
 
 void keepAsideAndSay(const std::string& path, const std::string& what) {

@@ -70,8 +70,7 @@ std::optional<EncodedRecord> encodeRecord(const Value& record, std::string& why)
 namespace {
 
 // The file's bytes, or nothing (and the console line) when it must not be written.
-std::optional<FileBytes> fileBytesOf(const Value& record, std::string_view filePath) {
-    std::string path = GF_resolveSavePath(filePath);
+std::optional<FileBytes> fileBytesOf(const Value& record, std::string path) {
     std::string why;
     std::optional<EncodedRecord> encoded = encodeRecord(record, why);
     if (!encoded) {
@@ -84,19 +83,26 @@ std::optional<FileBytes> fileBytesOf(const Value& record, std::string_view fileP
 }  // namespace
 
 bool GF_saveTableToFile(const Value& record, std::string_view /*tableName*/, std::string_view filePath) {
-    std::optional<FileBytes> file = fileBytesOf(record, filePath);
+    std::optional<FileBytes> file = fileBytesOf(record, GF_resolveSavePath(filePath));
     return file && SaveWriter::write(std::move(file->path), std::move(file->bytes));
 }
 
-bool GF_saveTablesAsOneUnit(const std::vector<RecordToSave>& records) {
+std::vector<FileBytes> GF_encodeRecords(const std::vector<RecordToSave>& records, bool& allEncoded) {
     std::vector<FileBytes> unit;
-    bool allEncoded = true;
     for (const RecordToSave& r : records) {
         if (std::optional<FileBytes> file = fileBytesOf(r.record, r.filePath))
             unit.push_back(std::move(*file));
         else
             allEncoded = false;
     }
+    return unit;
+}
+
+bool GF_saveTablesAsOneUnit(const std::vector<RecordToSave>& records) {
+    std::vector<RecordToSave> resolved;
+    for (const RecordToSave& r : records) resolved.push_back({GF_resolveSavePath(r.filePath), r.record});
+    bool allEncoded = true;
+    std::vector<FileBytes> unit = GF_encodeRecords(resolved, allEncoded);
     return SaveWriter::write(std::move(unit)) && allEncoded;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/SaveJournal.h"
 #include "frame/Value.h"
 
 // The app's writable directory, ending with a separator. Start-up sets it.
@@ -37,6 +38,11 @@ struct RecordToSave {
     Value record;
 };
 bool GF_saveTablesAsOneUnit(const std::vector<RecordToSave>& records);
+// The files GF_saveTablesAsOneUnit writes for `records`, whose paths are
+// taken as they are (resolved already): those that can be written;
+// `allEncoded` false when one cannot (the console says so). It reads nothing
+// but the records, so it may run on the writer thread.
+std::vector<FileBytes> GF_encodeRecords(const std::vector<RecordToSave>& records, bool& allEncoded);
 
 // What reading the file back gives once `record` is saved with
 // GF_saveTableToFile: a copy, or nil when that save would be refused.

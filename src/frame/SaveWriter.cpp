@@ -29,6 +29,16 @@ void mergeInto(std::vector<FileBytes>& batch, std::vector<FileBytes> unit) {
     }
 }
 
+// A unit maker that throws made nothing.
+std::vector<FileBytes> made(const UnitMaker& make, bool& complete) {
+    try {
+        return make(complete);
+    } catch (...) {
+        complete = false;
+        return {};
+    }
+}
+
 class Writer {
 public:
     ~Writer() { stop(); }
@@ -59,7 +69,16 @@ public:
     void submit(std::vector<FileBytes> unit) {
         {
             std::lock_guard lock(mutex_);
-            mergeInto(next_, std::move(unit));
+            if (next_.empty() || next_.back().make) next_.emplace_back();
+            mergeInto(next_.back().files, std::move(unit));
+        }
+        wake_.notify_one();
+    }
+
+    void submit(UnitMaker make) {
+        {
+            std::lock_guard lock(mutex_);
+            next_.push_back({std::move(make), {}});
         }
         wake_.notify_one();
     }
@@ -85,11 +104,14 @@ private:
         for (;;) {
             wake_.wait(lock, [&] { return stopping_ || !next_.empty(); });
             if (next_.empty()) return;
-            std::vector<FileBytes> batch = std::exchange(next_, {});
+            std::vector<Queued> queued = std::exchange(next_, {});
             busy_ = true;
             lock.unlock();
             tell(Event::BatchStarted);
-            const bool ok = SaveJournal::writeUnit(batch);
+            bool complete = true;
+            std::vector<FileBytes> batch;
+            for (Queued& q : queued) mergeInto(batch, q.make ? made(q.make, complete) : std::move(q.files));
+            const bool ok = (batch.empty() || SaveJournal::writeUnit(batch)) && complete;
             tell(Event::BatchWritten);
             lock.lock();
             busy_ = false;
@@ -98,9 +120,15 @@ private:
         }
     }
 
+    // A unit as it came: its files, or what makes them.
+    struct Queued {
+        UnitMaker make;
+        std::vector<FileBytes> files;
+    };
+
     std::mutex mutex_;
     std::condition_variable wake_, drained_;
-    std::vector<FileBytes> next_;  // the batch that gathers while one is written
+    std::vector<Queued> next_;  // the batch that gathers while one is written
     bool busy_ = false, stopping_ = false, failed_ = false;
     std::thread thread_;
 };
@@ -128,6 +156,17 @@ bool write(std::vector<FileBytes> unit) {
 }
 
 bool write(const std::string& path, std::string bytes) { return write(std::vector<FileBytes>{{path, std::move(bytes)}}); }
+
+bool write(UnitMaker make) {
+    if (!inBackground()) {
+        bool complete = true;
+        std::vector<FileBytes> unit = made(make, complete);
+        return (unit.empty() || SaveJournal::writeUnit(unit)) && complete;
+    }
+    tell(Event::Queued);
+    writer().submit(std::move(make));
+    return true;
+}
 
 bool flush() { return writer().flush(); }
 

@@ -29,6 +29,14 @@ bool inBackground();
 bool write(std::vector<FileBytes> unit);
 bool write(const std::string& path, std::string bytes);
 
+// A unit whose files are made where it is written: at once here, or on the
+// writer thread in its place among the units queued, so that making the
+// bytes (encoding, enciphering) costs the game thread nothing. `make` sets
+// `complete` to false when a file could not be made; the others are written
+// and it counts as a failed write. It must touch nothing the game changes.
+using UnitMaker = std::function<std::vector<FileBytes>(bool& complete)>;
+bool write(UnitMaker make);
+
 // Waits until every write queued so far is on disk. False when one of them
 // failed since the last flush.
 bool flush();

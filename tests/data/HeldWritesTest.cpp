@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "data/DataFixture.h"
+#include "frame/SaveWriter.h"
 
 namespace {
 
@@ -128,6 +132,47 @@ TEST_F(HeldWritesTest, AReadWhileWritesAreHeldSeesTheNewestRecordTheDiskWillHave
         EXPECT_EQ(readSave("Store", "Store")["n"].intOr(0), c.onDiskAfter);
         EXPECT_EQ(SaveSlot::read("Store", "Store").record["n"].intOr(0), c.onDiskAfter);
     }
+}
+
+// With the writer thread on, the thread encodes the held records: each
+// must reach the disk as it stood when the turn ended, though the store's
+// tables change before the thread gets to it. A record holding a handle
+// or a table that holds itself is encoded (and refused) on the game thread
+// at once.
+TEST_F(HeldWritesTest, WithTheWriterThreadATurnsRecordsLandAsTheyStoodAtItsEnd) {
+    struct Background {
+        Background() { SaveWriter::setBackground(true); }
+        ~Background() { SaveWriter::setBackground(false); }
+    } background;
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    ASSERT_TRUE(SaveWriter::write([released](bool&) {
+        released.wait();  // holds the thread until the record has changed
+        return std::vector<FileBytes>{};
+    }));
+    const Value record = Value::table({{"n", 1}, {"inner", Value::table({{"m", 1}})}});
+    SaveSlot::holdWrites();
+    ASSERT_TRUE(SaveSlot::write("Store", "Store", record));
+    EXPECT_TRUE(SaveSlot::writeHeld()) << "only queued";
+    record.set("n", 2);
+    record["inner"].set("m", 2);
+    go.set_value();
+    ASSERT_TRUE(SaveWriter::flush());
+    EXPECT_EQ(readSave("Store", "Store")["n"].intOr(0), 1);
+    EXPECT_EQ(readSave("Store", "Store")["inner"]["m"].intOr(0), 1);
+
+    const Value holdsItself = Value::table({{"n", 3}});
+    holdsItself.set("self", holdsItself);
+    const Value unsaveable[] = {Value::table({{"sprite", ObjectRef{std::make_shared<int>(7), "Sprite"}}}), holdsItself};
+    for (const Value& bad : unsaveable) {
+        SaveSlot::holdWrites();
+        ASSERT_TRUE(SaveSlot::write("Store", "Store", bad));
+        EXPECT_FALSE(SaveSlot::writeHeld()) << "refused at once";
+        EXPECT_TRUE(consoleMentions(savePath("Store")));
+        EXPECT_TRUE(SaveWriter::flush());
+        EXPECT_EQ(readSave("Store", "Store")["n"].intOr(0), 1) << "the old file is kept";
+    }
+    holdsItself.set("self", Value());  // lets the table go
 }
 
 TEST_F(HeldWritesTest, AStoreOpenedInTheMiddleOfATurnHasTheTurnsChanges) {

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SaveFolderFixture.h"
@@ -75,6 +77,36 @@ TEST_F(SaveWriterTest, EndingTheThreadWritesWhatIsQueuedAndLaterWritesAreAtOnce)
     EXPECT_TRUE(SaveWriter::write(path("Now"), "now"));
     EXPECT_EQ(contents(path("Now")), "now");
     EXPECT_FALSE(SaveWriter::write(path("missing-folder/Now"), "now")) << "at once, a failure is returned";
+}
+
+// A unit made on the writer thread lands in its place among the queued
+// units; one made incomplete still writes what it made and fails the flush,
+// or the write itself when there is no thread.
+TEST_F(SaveWriterTest, AUnitMadeOnTheThreadKeepsItsPlaceAndReportsWhatItCouldNotMake) {
+    const std::thread::id game = std::this_thread::get_id();
+    std::thread::id madeOn = game;
+    ASSERT_TRUE(SaveWriter::write(path("A"), "first"));
+    ASSERT_TRUE(SaveWriter::write([&](bool&) {
+        madeOn = std::this_thread::get_id();
+        return std::vector<FileBytes>{{path("A"), "made"}, {path("B"), "made"}};
+    }));
+    ASSERT_TRUE(SaveWriter::write(path("B"), "last"));
+    EXPECT_TRUE(SaveWriter::flush());
+    EXPECT_NE(madeOn, game);
+    EXPECT_EQ(contents(path("A")), "made");
+    EXPECT_EQ(contents(path("B")), "last");
+
+    auto incomplete = [&](bool& complete) {
+        complete = false;
+        return std::vector<FileBytes>{{path("C"), "partial"}};
+    };
+    EXPECT_TRUE(SaveWriter::write(incomplete)) << "only queued";
+    EXPECT_FALSE(SaveWriter::flush());
+    EXPECT_EQ(contents(path("C")), "partial");
+    EXPECT_TRUE(SaveWriter::write([](bool&) -> std::vector<FileBytes> { throw std::runtime_error("no bytes"); }));
+    EXPECT_FALSE(SaveWriter::flush()) << "a maker that throws made nothing";
+    SaveWriter::setBackground(false);
+    EXPECT_FALSE(SaveWriter::write(incomplete));
 }
 
 // A record read back sees every write queued before it.
