@@ -11,6 +11,7 @@ struct ActionManager::Entry {
     RefPtr<Node> target;
     std::vector<RefPtr<Action>> actions;  // null = removed, dropped at compaction
     bool paused = false;
+    bool emptied = false;  // on the list of entries to compact
 };
 
 ActionManager::ActionManager() = default;
@@ -44,7 +45,7 @@ void ActionManager::removeAction(Action* action) {
         if (slot.get() == action) {
             RefPtr<Action> keep = std::move(slot);
             slot = nullptr;
-            emptied_ = true;
+            emptied(*e);
             keep->stop();
             break;
         }
@@ -59,7 +60,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (slot && slot->getTag() == tag) {
             RefPtr<Action> keep = std::move(slot);
             slot = nullptr;
-            emptied_ = true;
+            emptied(*e);
             keep->stop();
             break;
         }
@@ -77,7 +78,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (slot) stopped.push_back(std::move(slot));
         slot = nullptr;
     }
-    emptied_ = true;
+    emptied(*e);
     for (auto& a : stopped) a->stop();
     compact();
 }
@@ -133,7 +134,7 @@ void ActionManager::update(float dt) {
             if (e->actions[j] != a) continue;  // removed during its own step
             if (!ok || a->isDone()) {
                 e->actions[j] = nullptr;
-                emptied_ = true;
+                emptied(*e);
                 a->stop();
             }
             if (e->paused) break;  // the target left the scene
@@ -143,20 +144,30 @@ void ActionManager::update(float dt) {
     compact();
 }
 
+void ActionManager::emptied(Entry& e) {
+    if (e.emptied) return;
+    e.emptied = true;
+    emptied_.push_back(&e);
+}
+
 void ActionManager::compact() {
-    // Called after every update and removal: there is something to drop
-    // only when a slot was emptied since the last compaction.
-    if (updating_ || !emptied_) return;
-    emptied_ = false;
+    // Called after every update and removal: only the entries with an
+    // emptied slot have something to drop.
+    if (updating_ || emptied_.empty()) return;
     std::vector<RefPtr<Node>> released;
-    for (auto& e : entries_) {
+    std::vector<Entry*> entries;
+    entries.swap(emptied_);
+    for (Entry* e : entries) {
+        e->emptied = false;
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
         if (e->actions.empty()) {
             index_.erase(e->target.get());
             released.push_back(std::move(e->target));
         }
     }
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->target; });
+    entries.clear();
+    if (emptied_.empty()) emptied_.swap(entries);  // keeps the list's room
+    if (!released.empty()) std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->target; });
     // A target held only by its actions may be inside one of its own
     // member functions right now; let it go after the dispatch.
     for (auto& t : released) t->autorelease();

@@ -38,10 +38,13 @@ private:
     Entry* find(const Node* target) const;
     void compact();
 
+    // Notes that a slot of `e` was emptied, for the next compaction.
+    void emptied(Entry& e);
+
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> index_;
+    std::vector<Entry*> emptied_;  // entries with a slot emptied since the last compaction
     int updating_ = 0;
-    bool emptied_ = false;  // a slot was emptied since the last compaction
 };
 
 }  // namespace engine

@@ -81,8 +81,10 @@ void Scheduler::update(float dt) {
     now_ += static_cast<double>(dt > 0 ? dt : 0) * timeScale_;
     ++updating_;
     const std::uint64_t madeBefore = nextSeq_;
-    struct Due { double due; std::uint64_t seq; std::size_t index; };
-    std::vector<Due> due;
+    // An update from inside a call-back lists its own.
+    std::vector<Due> nested;
+    std::vector<Due>& due = updating_ == 1 ? due_ : nested;
+    due.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!e.removed && !e.paused && e.seq < madeBefore && e.due <= now_ + kDueSlack) {

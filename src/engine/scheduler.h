@@ -62,7 +62,15 @@ private:
     const Entry* find(int handle) const;
     void compact();
 
+    // An entry due in the update under way.
+    struct Due {
+        double due;
+        std::uint64_t seq;
+        std::size_t index;
+    };
+
     std::vector<Entry> entries_;
+    std::vector<Due> due_;  // kept between updates for its room
     double now_ = 0;
     float timeScale_ = 1;
     int nextId_ = 1;
