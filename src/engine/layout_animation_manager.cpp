@@ -51,29 +51,30 @@ private:
     std::shared_ptr<const TrackPlan> plan_;
 };
 
-// Fires the keyframe call-backs of a sequence at their times and reports its end.
+// Fires the keyframe call-backs of a sequence at their times and reports its
+// end. The sequence lives in its manager, which the runner holds.
 class SequenceRunner : public ManagedAction {
 public:
     SequenceRunner(LayoutAnimationManager* manager, const LayoutAnimationManager::Sequence& seq)
-        : ManagedAction(manager, seq.duration), name_(seq.name), callbacks_(seq.callbacks) {}
+        : ManagedAction(manager, seq.duration), seq_(seq) {}
     void startWithTarget(Node* t) override {
         ActionInterval::startWithTarget(t);
         next_ = 0;
     }
     void update(float t) override {
         float now = t * duration_;
-        while (target_ && next_ < callbacks_.size() && (t >= 1 || callbacks_[next_].time <= now + 1e-5f)) {
-            manager_->sequenceReached(callbacks_[next_++].text);
+        const auto& callbacks = seq_.callbacks;
+        while (target_ && next_ < callbacks.size() && (t >= 1 || callbacks[next_].time <= now + 1e-5f)) {
+            manager_->sequenceReached(callbacks[next_++].text);
         }
         if (target_ && t >= 1 && !ended_) {
             ended_ = true;
-            manager_->sequenceEnded(name_, this);
+            manager_->sequenceEnded(seq_.name, this);
         }
     }
 
 private:
-    std::string name_;
-    std::vector<LayoutAnimationManager::CallbackKey> callbacks_;
+    const LayoutAnimationManager::Sequence& seq_;
     std::size_t next_ = 0;
     bool ended_ = false;
 };

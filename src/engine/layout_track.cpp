@@ -169,7 +169,8 @@ void TrackPlan::applyJson(Node& node, float time) const {
     if (json_.empty()) return;
     const Moment m = momentAt(json_, time);
     const auto& a = json_[m.key].value;
-    if (!m.blend) {
+    // Booleans and names hold until the next keyframe, as interpolate gives them.
+    if (!m.blend || !(a.is_number() || a.is_array())) {
         applyAnimatedValue(node, property_, a, coreName_);
         return;
     }

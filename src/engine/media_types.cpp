@@ -255,7 +255,7 @@ void registerMediaNodeTypes() {
         "ParticleBatchNode", [](const json& spec) -> RefPtr<Node> { return ParticleBatchNode::create(fileOf(spec)); });
 
     LayoutReader::registerAnimatedProperty("spriteFrame", [](Node& n, const json& v) {
-        if (auto* s = dynamic_cast<Sprite*>(&n); s && v.is_string()) s->setSpriteFrame(v.get<std::string>());
+        if (auto* s = dynamic_cast<Sprite*>(&n); s && v.is_string()) s->setSpriteFrame(v.get_ref<const std::string&>());
     });
     LayoutReader::registerAnimatedProperty("percentage", [](Node& n, const json& v) {
         if (auto* p = dynamic_cast<ProgressTimer*>(&n); p && v.is_number()) p->setPercentage(v.get<float>());

@@ -38,13 +38,17 @@ RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     frame_ = frame;
+    frameLookedUpAt_ = 0;
     setContentSize(frame ? frame->getOriginalSize() : Size{});
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
-    SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+    const SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    const bool same = frame_ && frameLookedUpAt_ == cache.version() && frame_->getName() == frameName;
+    SpriteFrame* f = same ? frame_.get() : cache.getSpriteFrameByName(frameName);
     if (!f) return false;
     setSpriteFrame(f);
+    frameLookedUpAt_ = cache.version();
     return true;
 }
 

@@ -45,6 +45,9 @@ protected:
 
 private:
     RefPtr<SpriteFrame> frame_;
+    // The frame cache's version when frame_ was looked up by its name (0:
+    // not looked up): a keyframe track sets the same name every frame.
+    std::uint64_t frameLookedUpAt_ = 0;
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
 };

@@ -115,6 +115,7 @@ void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::stri
     if (!frame) return;
     frame->setName(name);
     frames_[name] = std::move(frame);
+    ++version_;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -126,6 +127,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    ++version_;
+}
 
 }  // namespace engine

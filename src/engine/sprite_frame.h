@@ -1,6 +1,7 @@
 #pragma once
 // Named parts of atlas images, and the cache that atlases fill.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ public:
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
     std::size_t size() const { return frames_.size(); }
     void removeSpriteFrames();
+    // Goes up with every frame added or removed: a frame looked up by name
+    // is still what that name gives while it stays the same.
+    std::uint64_t version() const { return version_; }
     // Decodes every atlas image and makes it ready in every renderer, so no
     // frame of play does it at first use.
     void prepareTextures();
@@ -65,6 +69,7 @@ public:
 private:
     void forEachTexture(const std::function<void(Texture&)>& fn) const;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -49,6 +49,17 @@ TEST(MediaFrameCache, LookupLaterAtlasWinsAndMissingFrame) {
     EXPECT_FALSE(sprite->setSpriteFrame("nope.png"));
     EXPECT_TRUE(sprite->setSpriteFrame("blue.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+
+    // The same name set again, as a keyframe track does each frame, gives
+    // what the cache holds under it now.
+    EXPECT_TRUE(sprite->setSpriteFrame("red.png"));
+    EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("red.png"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("test_atlas.json"));
+    EXPECT_TRUE(sprite->setSpriteFrame("red.png"));
+    EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("red.png"));
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+    cache.removeSpriteFrames();
+    EXPECT_FALSE(sprite->setSpriteFrame("red.png"));
 }
 
 // Every broken or missing asset names its file in the log and leaves a
