@@ -1,5 +1,5 @@
-// Each state of a flower, drawn on a real stage: a player tells them apart
-// at piece size.
+// Each state of a flower and a basket, drawn on a real stage: a player tells
+// them apart at piece size.
 // Every state is kept as a PNG of the run.
 
 #include "StageFixture.h"
@@ -77,6 +77,7 @@ private:
 
 const Kind petalPink = [](engine::Color4B c) { return c.r > 190 && c.r - c.g > 70 && c.b > 100 && c.b < 235; };
 const Kind pipHeart = [](engine::Color4B c) { return c.r > 230 && c.g > 180 && c.b < 140; };
+const Kind water = [](engine::Color4B c) { return c.b > 150 && c.b - c.r > 45 && c.b > c.g; };
 
 // The top right corner, where a piece's count badge sits.
 constexpr Box kWhole{0, 0, 80, 80}, kBadge{32, 0, 80, 32};
@@ -113,4 +114,38 @@ TEST_F(StageTest, AFlowerOpensAStepPerHitAndItsPipsCountThem) {
         EXPECT_EQ(flower.patches(*after, kBadge, pipHeart), step) << "one pip per step, apart";
         before = std::move(after);
     }
+}
+
+// A basket fills a third and two thirds as it is hit, in the basket itself
+// and not just in its badge, and stands empty again once it spilled.
+TEST_F(StageTest, ABasketShowsHowFullItIs) {
+    auto s = openAndSettle(58);
+    int cell = 0;
+    for (int i = 1; i <= 64 && !cell; ++i)
+        if (s->fruitChessBox->cb_cgArray[i].item.cg_value == Constants::GOODSTYPE_PAIL) cell = i;
+    ASSERT_NE(cell, 0) << "stage 58 has baskets";
+    const PiecePicture basket(*s, cell);
+    auto fill = [&](const engine::Renderer& r) { return basket.count(r, kWhole, water, &kBadge); };
+    auto hit = [&] {
+        s->boardFlow->UpdatePailStatus({{cell, FlowerHit{cell, 1}}});
+        s->boardFlow->FlowerOrPailAnimation();
+        app->advance(1.5f);
+        return engine::renderRunningScene();
+    };
+
+    Shot empty = engine::renderRunningScene();
+    Shot third = hit();
+    Shot twoThirds = hit();
+    ASSERT_TRUE(empty && third && twoThirds);
+    EXPECT_TRUE(empty->savePng(artifactPath("basket_empty.png")));
+    EXPECT_TRUE(third->savePng(artifactPath("basket_fill_1.png")));
+    EXPECT_TRUE(twoThirds->savePng(artifactPath("basket_fill_2.png")));
+    EXPECT_LT(fill(*empty), 20);
+    EXPECT_GT(fill(*third), 200);
+    EXPECT_GT(fill(*twoThirds), fill(*third) * 3 / 2);
+
+    Shot spilled = hit();
+    ASSERT_TRUE(spilled);
+    EXPECT_TRUE(spilled->savePng(artifactPath("basket_spilled.png")));
+    EXPECT_LT(fill(*spilled), 20);
 }
