@@ -56,6 +56,7 @@ public:
     int jetsInFlight() override { return jetsInFlight_; }
     void subBossBloodAnim() override {}
     void PigFleeAnimInChess() override;
+    void PigStunEnds() override {}
     void SetFontEffect(const std::string&, double, double) override {}
     void NineBoom(int, double, double) override {}
     void HeroFly(double, double, int, double, std::function<void()> onArrive) override { later(0.5, std::move(onArrive)); }

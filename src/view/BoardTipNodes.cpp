@@ -65,7 +65,8 @@ PropStrikeNode::PropStrikeNode(std::string layout, const char* strike, const cha
     on(finish, [this] { removeLayer(); });
 }
 
-PigNode::PigNode(std::function<void()> onFled) : EffectNode("pig"), onFled_(std::move(onFled)) {
+PigNode::PigNode(std::string layout, std::function<void()> onFled)
+    : EffectNode(std::move(layout)), onFled_(std::move(onFled)) {
     on("pigeatcallback", [] {});
     on("pigfleecallback", [this] { pigfleecallback(); });
 }
@@ -78,6 +79,33 @@ void PigNode::pigfleecallback() {
 
 void PigNode::timelineMissing(const std::string& name) {
     if (name == "pigrun") pigfleecallback();
+}
+
+ThiefNode::ThiefNode(std::function<void()> onFled) : PigNode("thief", std::move(onFled)) {
+    onSequenceEnd([this](const std::string& name) {
+        if (stunned_ && (name == "pigyun" || name == "pigdaze")) play("pigdaze");
+    });
+}
+
+void ThiefNode::steal() {
+    stunned_ = false;
+    play("pigeat");
+}
+
+void ThiefNode::stun() {
+    stunned_ = true;
+    play("pigyun");
+}
+
+void ThiefNode::wake() {
+    if (!stunned_) return;
+    stunned_ = false;
+    play("pigwake");
+}
+
+void ThiefNode::run() {
+    stunned_ = false;
+    play("pigrun");
 }
 
 void PropStrikeNode::strikeNow() {

@@ -78,15 +78,31 @@ public:
         : PropStrikeNode("magic", "MagicLauncherCallback", "MagicFinishCallback", std::move(MagicFruitCallback)) {}
 };
 
+// A bonus-game mole, and the base of the board's thief.
 class PigNode : public EffectNode {
 public:
-    explicit PigNode(std::function<void()> onFled);
+    explicit PigNode(std::function<void()> onFled) : PigNode("pig", std::move(onFled)) {}
     void PlayPigAnim(const std::string& animName) { play(animName); }
 
 protected:
+    PigNode(std::string layout, std::function<void()> onFled);
     void timelineMissing(const std::string& name) override;
 
 private:
     void pigfleecallback();
     std::function<void()> onFled_;
+};
+
+// The board's thief: a look of its own, and a stun that holds (its stars
+// circling) until the board ends it, however long the player takes.
+class ThiefNode : public PigNode {
+public:
+    explicit ThiefNode(std::function<void()> onFled);
+    void steal();
+    void stun();
+    void wake();
+    void run();
+
+private:
+    bool stunned_ = false;
 };

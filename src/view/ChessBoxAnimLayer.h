@@ -93,6 +93,7 @@ public:
     void PailAnimation() override;
     void subBossBloodAnim() override;
     void PigFleeAnimInChess() override;
+    void PigStunEnds() override;
     void SetFontEffect(const std::string& type, double x, double y) override;
     void NineBoom(int cell, double x, double y) override;
     void HeroFly(double sx, double sy, int cell, double heading, std::function<void()> onArrive) override;
@@ -164,7 +165,7 @@ public:
     };
     std::map<int, OverlayRecord> tabFlowerList, tabPailList, tabIceLanderList;
 
-    engine::RefPtr<PigNode> pigObj;
+    engine::RefPtr<ThiefNode> pigObj;
     int pigIndex = 0;
     engine::RefPtr<FruitFocusTips> focusTip;
     engine::RefPtr<FarmFontEffectTipsNode> fontEffect;
@@ -197,6 +198,7 @@ private:
     void later(double seconds, std::function<void()> fn);
     void addOnce(engine::Node* parent, engine::Node* child, int z, int tag = -1);
     engine::RefPtr<EffectNode> replaceStrikeNode(int tag);
+    bool thiefOnBoard() const;
     // Takes a mole off the board and lets it go.
     void endMole(int id);
     void dropMoles();

@@ -11,7 +11,7 @@ using namespace chessbox_anim;
 void ChessBoxAnimLayer::AddPigAnimInChess(double x, double y) {
     if (!layer) return;
     if (!pigObj) {
-        pigObj = engine::makeRef<PigNode>([this] {
+        pigObj = engine::makeRef<ThiefNode>([this] {
             if (flow) flow->thiefRunEnd(pigIndex);
         });
         pigObj->createLayer();
@@ -31,13 +31,19 @@ void ChessBoxAnimLayer::AddPigAnimInChess(double x, double y) {
             it = cb_fruitObj.begin();
         }
     }
-    pigObj->PlayPigAnim("pigeat");
+    pigObj->steal();
 }
 
+bool ChessBoxAnimLayer::thiefOnBoard() const { return layer && layer->getChildByTag(kPigTag) && pigObj; }
+
 void ChessBoxAnimLayer::PigHitedStun() {
-    if (layer && layer->getChildByTag(kPigTag) && pigObj) pigObj->PlayPigAnim("pigyun");
+    if (thiefOnBoard()) pigObj->stun();
+}
+
+void ChessBoxAnimLayer::PigStunEnds() {
+    if (thiefOnBoard()) pigObj->wake();
 }
 
 void ChessBoxAnimLayer::PigFleeAnimInChess() {
-    if (layer && layer->getChildByTag(kPigTag) && pigObj) pigObj->PlayPigAnim("pigrun");
+    if (thiefOnBoard()) pigObj->run();
 }

@@ -65,6 +65,7 @@ public:
         calls.push_back("PigFleeAnimInChess");
         if (onThiefRunEnd) later(1.0, [this] { onThiefRunEnd(thiefAt.first, thiefAt.second); });
     }
+    void PigStunEnds() override { calls.push_back("PigStunEnds"); }
     // The thief node's end of its run (set by the rig): refill its cell.
     std::function<void(double, double)> onThiefRunEnd;
     std::pair<double, double> thiefAt;

@@ -193,6 +193,36 @@ TEST(Turn, StunnedThiefStaysForTheNextTurn) {
     EXPECT_FALSE(rig.board.getLockScreen());
 }
 
+// The stun shows until it ends: through the idle time after the move that
+// stunned, and through a prop's clears, up to the next move's first clear.
+TEST(Turn, StunnedThiefComesToAtTheNextMovesFirstClear) {
+    FlowRig rig(gridWith({{37, "1"}, {29, "1"}, {45, "1"}}));
+    rig.board.rabbitStealStart(38);
+    rig.board.lockScreen(true);
+    rig.board.cb_turnOnceRound = false;
+    rig.flow->DropCallbackFunction(false);
+    rig.clock.settle();
+    ASSERT_FALSE(rig.board.cb_isCanFleeStunPig);
+    EXPECT_EQ(rig.view.count("PigStunEnds"), 0) << "stunned for the rest of the move and the wait after it";
+
+    auto clearFarFromTheThief = [&](EliminationResult::Origin origin) {
+        EliminationResult far;
+        far.origin = origin;
+        far.removeListIndex = {60, 59, 58};
+        rig.board.flagFirstClear = true;
+        rig.board.cb_turnOnceRound = false;
+        rig.board.lockScreen(true);
+        rig.flow->DropCallbackFunctionByEliminate(true, far);
+        rig.clock.settle();
+    };
+    clearFarFromTheThief(EliminationResult::Origin::Prop);
+    EXPECT_EQ(rig.view.count("PigStunEnds"), 0) << "a prop is no move";
+    EXPECT_FALSE(rig.board.rabbitIsFlee);
+
+    clearFarFromTheThief(EliminationResult::Origin::Check);
+    EXPECT_EQ(rig.view.count("PigStunEnds"), 1) << "once, at the move's first clear, not at its later passes";
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,5 @@
-// Each state of a flower and a basket, drawn on a real stage: a player tells
-// them apart at piece size.
+// Each state of a flower, a basket and the thief, drawn on a real stage: a
+// player tells them apart at piece size, and none vanishes before it ends.
 // Every state is kept as a PNG of the run.
 
 #include "StageFixture.h"
@@ -43,6 +43,13 @@ public:
             }
         return n;
     }
+    // Pixels of a kind that were not of it in `before`.
+    int countNew(const engine::Renderer& r, const engine::Renderer& before, Box b, const Kind& kind) const {
+        int n = 0;
+        for (int fy = b.top; fy < b.bottom; ++fy)
+            for (int fx = b.left; fx < b.right; ++fx) n += kind(at(r, fx, fy)) && !kind(at(before, fx, fy));
+        return n;
+    }
     // Separate patches of a kind (4-connected), ignoring specks.
     int patches(const engine::Renderer& r, Box b, const Kind& kind) const {
         const int w = b.right - b.left, h = b.bottom - b.top;
@@ -78,6 +85,8 @@ private:
 const Kind petalPink = [](engine::Color4B c) { return c.r > 190 && c.r - c.g > 70 && c.b > 100 && c.b < 235; };
 const Kind pipHeart = [](engine::Color4B c) { return c.r > 230 && c.g > 180 && c.b < 140; };
 const Kind water = [](engine::Color4B c) { return c.b > 150 && c.b - c.r > 45 && c.b > c.g; };
+const Kind demonPurple = [](engine::Color4B c) { return c.b > c.g + 60 && c.r > c.g + 40; };
+const Kind starGold = [](engine::Color4B c) { return c.r > 220 && c.g > 160 && c.b < 110; };
 
 // The top right corner, where a piece's count badge sits.
 constexpr Box kWhole{0, 0, 80, 80}, kBadge{32, 0, 80, 32};
@@ -148,4 +157,42 @@ TEST_F(StageTest, ABasketShowsHowFullItIs) {
     ASSERT_TRUE(spilled);
     EXPECT_TRUE(spilled->savePng(artifactPath("basket_spilled.png")));
     EXPECT_LT(fill(*spilled), 20);
+}
+
+// The thief is the little demon, no bonus rabbit; stunned, its stars stay up
+// as long as the stun lasts, and go once it comes to.
+TEST_F(StageTest, AStunnedThiefShowsItsStarsUntilItComesTo) {
+    auto s = openAndSettle(138);
+    auto& board = *s->fruitChessBox;
+    const int cell = 38;
+    board.rabbitStealStart(cell);
+    app->advance(1.5f);
+    const PiecePicture thief(*s, cell);
+    constexpr Box kAbove{4, -24, 76, 36};  // where its stars circle, round its head
+    // Gold that was not there while it stood free (the cell above may hold a yellow piece).
+    Shot free = engine::renderRunningScene();
+    ASSERT_TRUE(free);
+    EXPECT_TRUE(free->savePng(artifactPath("thief_free.png")));
+    auto newGold = [&](const engine::Renderer& r) { return thief.countNew(r, *free, kAbove, starGold); };
+    EXPECT_GT(thief.count(*free, {24, 24, 56, 60}, demonPurple), 400) << "purple, not the rabbit's white and grey";
+
+    board.cb_removelistIndex = {cell - 1};
+    board.hitStunPig();
+    ASSERT_FALSE(board.cb_isCanFleeStunPig);
+    for (float waited : {0.5f, 1.5f, 4.0f}) {
+        app->advance(waited);
+        Shot stunned = engine::renderRunningScene();
+        ASSERT_TRUE(stunned);
+        if (waited == 4.0f) {
+            EXPECT_TRUE(stunned->savePng(artifactPath("thief_stunned.png")));
+        }
+        EXPECT_GT(newGold(*stunned), 150) << "stars still up after " << waited << " s more";
+    }
+
+    s->chessBoxAnimObj->flowView().PigStunEnds();
+    app->advance(0.6f);
+    Shot woke = engine::renderRunningScene();
+    ASSERT_TRUE(woke);
+    EXPECT_TRUE(woke->savePng(artifactPath("thief_woke.png")));
+    EXPECT_LT(newGold(*woke), 20);
 }

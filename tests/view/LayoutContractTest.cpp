@@ -70,6 +70,9 @@ TEST(LayoutContract, TimelinesExistAndFireTheirCallBacks) {
     contracts.push_back({maker<PigNode>(nullptr), "pigeat", {"pigeatcallback"}});
     contracts.push_back({maker<PigNode>(nullptr), "pigyun", {}});
     contracts.push_back({maker<PigNode>(nullptr), "pigrun", {"pigfleecallback"}, 10, "pigfleecallback"});
+    contracts.push_back({maker<ThiefNode>(nullptr), "pigeat", {"pigeatcallback"}});
+    for (const char* t : {"pigyun", "pigdaze", "pigwake"}) contracts.push_back({maker<ThiefNode>(nullptr), t, {}});
+    contracts.push_back({maker<ThiefNode>(nullptr), "pigrun", {"pigfleecallback"}, 10, "pigfleecallback"});
     for (const char* t : {"Good", "Excellent", "Prefect", "Amazing"})
         contracts.push_back({maker<FarmFontEffectTipsNode>(), t, {"fonteffectCallback"}});
     for (const char* t : {"focusTipsAnim", "focusTipsAnim_chanzi", "focusTipsAnim_tuolaji", "focusTipsAnim_mobang"})
