@@ -14,6 +14,7 @@
 #include "data/ItemsManager.h"
 #include "data/PlayerData.h"
 #include "data/StageDataPlayer.h"
+#include "engine/director.h"
 #include "engine/errors.h"
 #include "engine/log.h"
 #include "frame/ErrorHandler.h"
@@ -23,6 +24,7 @@
 #include "testkit/GamePlayerInputs.h"
 #include "testkit/GameRun.h"
 #include "testkit/GameWorld.h"
+#include "testkit/TextsLeftInEnglish.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MEADRUN_LEAK_CHECK 1
@@ -38,7 +40,8 @@
 namespace {
 
 std::string runName(const RandomPlayOptions& o) {
-    return "seed " + std::to_string(o.seed) + ", " + (o.richSaves ? "rich" : "fresh") + " saves";
+    return "seed " + std::to_string(o.seed) + ", " + (o.richSaves ? "rich" : "fresh") + " saves" +
+           (o.language ? ", language " + std::to_string(o.language) : "");
 }
 
 // Stops the process when one input has not returned in time: the game
@@ -131,6 +134,7 @@ void play(const RandomPlayOptions& o, RandomPlayReport& report, ConsoleTail& con
     HangWatch watch(o.hangSeconds, runName(o));
     ErrorCatch errors;
     engine::FakePlatform platform;
+    platform.language = o.language;
     // The game seeds its draws from the wall clock at start-up.
     platform.seconds += static_cast<std::int64_t>(o.seed % 1'000'000);
     GameRun game(o.seed, o.richSaves ? std::function<void()>([&] { writeRichSaves(o.seed); }) : nullptr, platform);
@@ -158,6 +162,11 @@ void play(const RandomPlayOptions& o, RandomPlayReport& report, ConsoleTail& con
         report.inputs = index;
         for (const auto& e : errors.take()) fail(e);
         if (const auto& stop = engine::pendingFatalStop()) fail("the game stopped: " + stop->message);
+        if (o.checkTexts) {
+            if (auto* director = engine::Director::peekInstance(); director && director->getRunningScene())
+                for (const auto& text : textsLeftInEnglish(director->getRunningScene()))
+                    fail("\"" + text + "\" stands in English on " + inputs.screenOnTop());
+        }
         const std::size_t state = inputs.stateSignature();
         unchanged = state == lastState ? unchanged + 1 : 0;
         lastState = state;
@@ -175,7 +184,10 @@ std::string RandomPlayReport::text() const {
     out << "random play, " << runName(options) << ": " << inputs << " of " << options.inputs << " inputs in "
         << static_cast<int>(seconds * 10) / 10.0 << " s\n";
     out << "  replay: randomplay --seed " << options.seed << " --inputs " << options.inputs
-        << (options.richSaves ? " --rich" : " --fresh") << "\n";
+        << (options.richSaves ? " --rich" : " --fresh");
+    if (options.language) out << " --language " << options.language;
+    if (options.checkTexts) out << " --texts";
+    out << "\n";
     out << "  screens reached (times, inputs on them):";
     for (const auto& [screen, n] : reached) {
         const auto on = inputsOn.find(screen);

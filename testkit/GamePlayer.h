@@ -30,6 +30,11 @@ struct RandomPlayOptions {
     // The game's console lines go to stderr as they come (else only the
     // last ones, with a failure).
     bool echoConsole = false;
+    // The device language the game starts in (a LanguageType code).
+    int language = 0;
+    // A text left in English on screen after an input fails the run
+    // (textsLeftInEnglish).
+    bool checkTexts = false;
 };
 
 struct RandomPlayReport {

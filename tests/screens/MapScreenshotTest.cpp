@@ -18,6 +18,7 @@
 #include "screens/FruitGameGotLayer.h"
 #include "screens/MissionStartLayer.h"
 #include "testkit/NodeBox.h"
+#include "testkit/TextsLeftInEnglish.h"
 
 namespace {
 int spread(engine::Color4B a, engine::Color4B b) {
@@ -148,6 +149,7 @@ TEST_F(MapTest, ScreenshotsOfTheTopBarInGermanFrenchRussianThaiAndJapanese) {
         auto map = openMap();
         app->advance(0.5f);
         EXPECT_EQ(figuresOverTheirIcons(*map), std::vector<std::string>{}) << file;
+        EXPECT_EQ(textsLeftInEnglish(map->layer), std::vector<std::string>{}) << file;
         EXPECT_TRUE(engine::saveScreenshot(artifactPath(file))) << file;
     }
     Localizable::select(0);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "testkit/GamePlayer.h"
+#include "texts/LanguageType.h"
 
 TEST(RandomPlay, FreshAndRichSavesReachEveryKindOfScreenWithoutAFault) {
     struct Run {
@@ -46,4 +47,31 @@ TEST(RandomPlay, ARunIsTheSameForItsSeed) {
     ASSERT_TRUE(first.ok()) << first.text();
     EXPECT_EQ(first.reached, again.reached) << first.text() << again.text();
     EXPECT_EQ(first.inputsOn, again.inputsOn);
+}
+
+// Random play in three scripts of their own and a long Latin language, every
+// text on screen checked after each input: none is left in English, neither
+// a table's English text nor a layout's stand-in word.
+TEST(RandomPlay, NoTextIsLeftInEnglishInJapaneseRussianChineseOrGerman) {
+    struct Run {
+        int language;
+        std::uint64_t seed;
+        bool rich;
+    };
+    std::map<std::string, int> reached;
+    for (const Run run : {Run{kLanguageJapanese, 31, false}, Run{kLanguageRussian, 32, true},
+                          Run{kLanguageChinese, 33, false}, Run{kLanguageGerman, 34, true}}) {
+        RandomPlayOptions options;
+        options.seed = run.seed;
+        options.richSaves = run.rich;
+        options.language = run.language;
+        options.checkTexts = true;
+        options.inputs = 700;
+        const RandomPlayReport report = playRandomly(options);
+        EXPECT_TRUE(report.ok()) << report.text();
+        for (const auto& [screen, n] : report.reached) reached[screen] += n;
+    }
+    for (const char* screen : {"Map", "MissionStartLayer", "TestStage", "PauseLayer", "FruitGameGotLayer",
+                               "FarmGameGiveUpLayer", "PurchasePropsItemLayer", "TaskDailyView", "TaskLoginView"})
+        EXPECT_GT(reached[screen], 0) << screen << " was never reached";
 }

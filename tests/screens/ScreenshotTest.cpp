@@ -1,7 +1,8 @@
 // The level start (classic and boss), the boss bonus, the level-completed
 // banner, the win screen and both offers in every language: each text must
-// stay on its panel and on the box or button it stands on; English, the
-// longest languages and three scripts of their own are kept as PNGs.
+// be the language's own and stay on its panel and on the box or button it
+// stands on; English, the longest languages and three scripts of their own
+// are kept as PNGs.
 
 #include "ScreensFixture.h"
 
@@ -21,6 +22,7 @@
 #include "screens/MissionStartLayer.h"
 #include "stage/FarmGameMessageLayer.h"
 #include "testkit/NodeBox.h"
+#include "testkit/TextsLeftInEnglish.h"
 #include "texts/LanguageType.h"
 
 namespace {
@@ -107,6 +109,7 @@ protected:
         app->stepFrames(2);
         EXPECT_EQ(labelsOffPanel(screen), std::vector<std::string>{}) << name;
         EXPECT_EQ(labelsOverTheirBox(screen), std::vector<std::string>{}) << name;
+        EXPECT_EQ(textsLeftInEnglish(screen), std::vector<std::string>{}) << name;
         if (!picture_) return;
         auto picture = engine::renderRunningScene();
         ASSERT_TRUE(picture);

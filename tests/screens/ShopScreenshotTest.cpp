@@ -1,6 +1,7 @@
 // The purchase pop-up, both shops, the gems message and both task screens
-// as drawn: every text stays inside its panel in every selectable language,
-// and pictures in a long language, a CJK one and Thai are kept for looking.
+// as drawn: every text is the language's own and stays inside its panel in
+// every selectable language, and pictures in a long language, a CJK one and
+// Thai are kept for looking.
 
 #include "ShopFixture.h"
 #include "engine/label.h"
@@ -15,6 +16,7 @@
 #include "screens/TaskDailyView.h"
 #include "screens/TaskLoginView.h"
 #include "testkit/NodeBox.h"
+#include "testkit/TextsLeftInEnglish.h"
 #include "texts/LanguageType.h"
 #include "texts/Localizable.h"
 
@@ -116,6 +118,8 @@ TEST_F(ShopLooks, TextsStayInsideTheirPanelsInEveryLanguage) {
             mainLayer->addChild(screen->createLayer().get(), 2);
             app->stepFrames(20);  // the message's pop-in
             expectTextsInsidePanel(screen->layer, s.name + " in " + Localizable::tableName());
+            EXPECT_EQ(textsLeftInEnglish(screen->layer), std::vector<std::string>{})
+                << s.name << " in " << Localizable::tableName();
             mainLayer->removeAllChildren(true);
             app->step();
         }
