@@ -146,4 +146,37 @@ std::vector<PixelRect> changedParts(std::span<const DrawRecord> shown, std::span
     return parts.take();
 }
 
+void dropHidden(std::vector<DrawRecord>& records) {
+    constexpr std::size_t kCovers = 4;
+    PixelRect covers[kCovers];
+    std::size_t count = 0;
+    auto inside = [](const PixelRect& r, const PixelRect& c) {
+        return r.x0 >= c.x0 && r.y0 >= c.y0 && r.x1 <= c.x1 && r.y1 <= c.y1;
+    };
+    std::vector<bool> hidden(records.size());
+    bool any = false;
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const DrawRecord& d = records[i];
+        if (!d.bounds.empty() &&
+            std::any_of(covers, covers + count, [&](const PixelRect& c) { return inside(d.bounds, c); })) {
+            hidden[i] = any = true;
+            continue;
+        }
+        if (d.cover.empty()) continue;
+        if (count < kCovers) {
+            covers[count++] = d.cover;
+            continue;
+        }
+        PixelRect* smallest = std::min_element(covers, covers + kCovers, [](const PixelRect& a, const PixelRect& b) {
+            return areaOf(a) < areaOf(b);
+        });
+        if (areaOf(*smallest) < areaOf(d.cover)) *smallest = d.cover;
+    }
+    if (!any) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!hidden[i]) records[kept++] = records[i];
+    records.resize(kept);
+}
+
 }  // namespace engine::detail

@@ -16,7 +16,13 @@ namespace engine::detail {
 struct DrawRecord {
     std::uint64_t hash = 0;
     PixelRect bounds;
+    PixelRect cover;  // pixels it paints opaque (empty: none known)
 };
+
+// Drops the draws that lie inside a later draw's cover: they are never seen,
+// so a change of theirs changes no pixel (the stars of a border under an
+// opaque result panel). Only the few largest covers are looked at.
+void dropHidden(std::vector<DrawRecord>& records);
 
 PixelRect unite(const PixelRect& a, const PixelRect& b);
 

@@ -100,10 +100,10 @@ struct Renderer::Impl {
         outerSignature = signature;
         signature = 0xCBF29CE484222325ull;
     }
-    void endDraw(const detail::PixelRect& bounds) {
+    void endDraw(const detail::PixelRect& bounds, const detail::PixelRect& cover = {}) {
         sign(clipPx.x0, clipPx.y0, clipPx.x1, clipPx.y1);
         const std::uint64_t hash = signature;
-        records.push_back({hash, detail::intersect(bounds, clipPx)});
+        records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx)});
         signature = outerSignature;
         sign(hash);
     }
@@ -224,6 +224,35 @@ struct Renderer::Impl {
         for (const detail::PixelRect& part : parts) detail::fillPixels(pixels, detail::intersect(clearArea, part), clearRgb);
     }
 
+    // Whether every texel of `src` in `image` (texture `id`) is opaque.
+    bool opaqueTexels(std::uint64_t id, const detail::PremultipliedImage& image, const Rect& src) {
+        const detail::PixelRect area = detail::texelBounds(src, image.width, image.height);
+        const RegionKey key{id, area.x0, area.y0, area.x1, area.y1};
+        auto it = opaqueParts.find(key);
+        if (it == opaqueParts.end()) it = opaqueParts.emplace(key, detail::opaqueArea(image, area)).first;
+        return it->second;
+    }
+
+    // The pixels an axis-aligned copy of opaque texels paints opaque (a
+    // pixel in from each edge), on our rasteriser and with the pixels at
+    // hand: nothing drawn before it inside them is seen.
+    detail::PixelRect opaqueCover(Texture& texture, const Rect& src, const AffineTransform& m, const Rect& dst,
+                                  Color4B color, BlendMode blend) {
+        if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0 ||
+            !texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
+            return {};
+        const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        // A small picture hides little; the look-up would cost each piece every frame.
+        constexpr float kSmallest = 64;
+        if (!(std::abs(out.x) < 1e7f && std::abs(out.y) < 1e7f && out.w < 1e7f && out.h < 1e7f) ||
+            out.w < kSmallest || out.h < kSmallest)
+            return {};
+        const detail::PremultipliedImage* image = texture.getPremultiplied();
+        if (!image || !opaqueTexels(texture.getId(), *image, src)) return {};
+        const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
+        return {x + 1, y + 1, x + static_cast<int>(out.w) - 1, y + static_cast<int>(out.h) - 1};
+    }
+
     // Whether a copy of `src` over `dst` hides everything the pending clear
     // would fill: opaque texels over the whole design screen, nothing clipped.
     bool hidesPendingClear(std::uint64_t id, const detail::PremultipliedImage& whole, const Rect& src,
@@ -234,11 +263,7 @@ struct Renderer::Impl {
         if (additive || color.a != 255 || src.size.width <= 0 || src.size.height <= 0 || !covers(dst) ||
             !covers(clipPx))
             return false;
-        const detail::PixelRect area = detail::texelBounds(src, whole.width, whole.height);
-        const RegionKey key{id, area.x0, area.y0, area.x1, area.y1};
-        auto it = opaqueParts.find(key);
-        if (it == opaqueParts.end()) it = opaqueParts.emplace(key, detail::opaqueArea(whole, area)).first;
-        return it->second;
+        return opaqueTexels(id, whole, src);
     }
 
     void flushSdl() {
@@ -422,7 +447,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         impl_->signRect(dst);
         impl_->signTransform(transform);
         impl_->signColor(color);
-        impl_->endDraw(Impl::quadBounds(m, dst));
+        impl_->endDraw(Impl::quadBounds(m, dst), impl_->opaqueCover(texture, src, m, dst, color, blend));
         return;
     }
     impl_->touched();
@@ -706,6 +731,14 @@ void Renderer::beginSignature() {
 }
 
 std::uint64_t Renderer::endSignature() {
+    Impl& d = *impl_;
+    // What is painted over whole is not part of the picture.
+    const std::size_t drawn = d.records.size();
+    detail::dropHidden(d.records);
+    if (d.records.size() != drawn) {
+        d.signature = 0xCBF29CE484222325ull;
+        for (const detail::DrawRecord& r : d.records) d.sign(r.hash);
+    }
     impl_->signing = false;
     impl_->recordsFresh = true;
     applyClip();

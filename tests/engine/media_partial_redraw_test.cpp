@@ -232,6 +232,46 @@ TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
     }
 }
 
+// What changes under an opaque picture drawn later (a result panel over
+// the board) is not seen: no part is redrawn for it. Anything the cover
+// does not hide whole still is, and the picture stays the same as drawn whole.
+TEST(PartialRedraw, ChangesUnderAnOpaquePictureRedrawOnlyWhatShows) {
+    struct Case {
+        const char* what;
+        std::function<void(Sprite& cover)> setUp;
+        std::function<void(PartialScene&, Sprite& cover)> change;
+        bool redrawn;
+    };
+    auto moveRed = [](PartialScene& s, Sprite&) { s.red->setPosition(s.red->getPosition() + Vec2{3, 2}); };
+    const Case cases[] = {
+        {"moved under it", [](Sprite&) {}, moveRed, false},
+        {"turned under it", [](Sprite&) {}, [](PartialScene& s, Sprite&) { s.blue->setRotation(50); }, false},
+        {"gone from under it", [](Sprite&) {}, [](PartialScene& s, Sprite&) { s.red->removeFromParent(); }, false},
+        {"under a see-through one", [](Sprite& c) { c.setOpacity(250); }, moveRed, true},
+        {"under a turned one", [](Sprite& c) { c.setRotation(1); }, moveRed, true},
+        {"sticking out", [](Sprite&) {}, [](PartialScene& s, Sprite&) { s.red->setPosition(30, 200); }, true},
+        {"the cover moved away", [](Sprite&) {}, [](PartialScene&, Sprite& c) { c.setPosition(500, 900); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartialScene s;
+        s.blue->setPosition(140, 250);
+        auto cover = Sprite::create("gamestart.jpg");  // opaque
+        cover->setScale(0.25f);
+        cover->setPosition(120, 220);
+        c.setUp(*cover);
+        s.app.scene()->addChild(cover.get(), 10);
+        s.drawKept(true);
+        s.drawKept();  // the decoded pixels tell the cover
+        c.change(s, *cover);
+        s.app.step();
+        const Rect area = s.drawKept();
+        if (c.redrawn) EXPECT_GT(share(area), 0.0);
+        else EXPECT_EQ(share(area), 0.0);
+        EXPECT_EQ(s.differingPixels(), 0);
+    }
+}
+
 TEST(PartialRedraw, AStillSceneRedrawsNothingAndAnUnknownTargetIsRedrawnWhole) {
     struct Case {
         const char* what;

@@ -538,7 +538,9 @@ TEST_F(ResultTest, TheWinScreenAtRestRedrawsOnlyWhatMovesOnIt) {
         window->clear({0, 0, 0, 255});
         app->director().drawScene(*window);
         window->present();
-        if (frame == 0) continue;  // the first picture is drawn whole
+        // The first picture is drawn whole; it decodes the pixels that tell
+        // the next one what the panel hides.
+        if (frame < 2) continue;
         double share = 0;
         for (const auto& part : window->pictureParts()) share += part.size.width * part.size.height / (320.0 * 568.0);
         most = std::max(most, share);
