@@ -57,16 +57,21 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     const bool wants = hung && m.badgeCount > 1;
     engine::Node* badge = m.sprite->getChildByTag(kCountBadgeTag);
     if (!wants) {
-        if (badge) m.sprite->removeChildByTag(kCountBadgeTag);
+        if (badge) {
+            m.spareBadge = badge;
+            m.sprite->removeChildByTag(kCountBadgeTag);
+        }
         if (!hung) m.badgeCount = 0;
         return;
     }
     if (badge) return;
-    if (auto node = makeCountBadge(m.badgeValue, m.badgeCount, kCountBadgeTag)) {
-        m.badgeMade = {m.badgeValue, m.badgeCount, badgePlace(m)};
-        node->setPosition(m.badgeMade.at);
-        m.sprite->addChild(node.get(), 5, kCountBadgeTag);
-    }
+    const Mirror::Made wanted{m.badgeValue, m.badgeCount, badgePlace(m)};
+    engine::RefPtr<engine::Node> node = std::exchange(m.spareBadge, nullptr);
+    if (!node || node->getParent() || m.badgeMade != wanted) node = makeCountBadge(wanted.value, wanted.count, kCountBadgeTag);
+    if (!node) return;
+    m.badgeMade = wanted;
+    node->setPosition(wanted.at);
+    m.sprite->addChild(node.get(), 5, kCountBadgeTag);
 }
 
 BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {

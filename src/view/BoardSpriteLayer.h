@@ -53,10 +53,14 @@ private:
         int badgeValue = 0;
         // What the badge node on the sprite was made for: a badge drawn
         // again the same keeps it.
-        struct {
+        struct Made {
             int value = 0, count = 0;
             engine::Vec2 at;
+            bool operator==(const Made&) const = default;
         } badgeMade;
+        // The last badge taken off, hung again when the same is wanted back
+        // (the board takes a piece's badge off and on as the piece moves).
+        engine::RefPtr<engine::Node> spareBadge;
         int moving = 0;
         unsigned pass = 0;      // the last sync that found its record on the layer
         unsigned revision = 0;  // the record's revision it was last brought in line with

@@ -4,7 +4,10 @@
 #include "ViewFixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/label_protocol.h"
 #include "engine/sprite_frame.h"
 
 namespace {
@@ -32,14 +35,36 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     EXPECT_FALSE(sprite->isVisible());
     piece.setCustomGoodsVisible(true);
 
-    // A badge hung by the board alone shows the piece's count; dropping it removes it.
+    // A badge hung by the board alone shows the piece's count; dropping it
+    // removes it. Hung again for the same count it is the same badge; for
+    // another count, a new one that shows it.
+    auto countShown = [&]() -> std::string {
+        engine::Node* badge = sprite->getChildByTag(kCountBadgeTag);
+        for (const auto& part : badge ? badge->getChildren() : std::vector<engine::RefPtr<engine::Node>>{})
+            if (auto* label = dynamic_cast<engine::LabelProtocol*>(part.get())) return label->getString();
+        return "";
+    };
     piece.cg_count = 3;
     piece.cg_Sprite->addChild(kCountBadgeTag);
     frames(1);
-    EXPECT_NE(sprite->getChildByTag(kCountBadgeTag), nullptr);
+    const engine::Node* first = sprite->getChildByTag(kCountBadgeTag);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(countShown(), "+2");
     piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
     frames(1);
     EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr);
+    piece.cg_Sprite->addChild(kCountBadgeTag);
+    frames(1);
+    EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), first);
+    EXPECT_EQ(countShown(), "+2");
+    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+    frames(1);
+    piece.cg_count = 5;
+    piece.cg_Sprite->addChild(kCountBadgeTag);
+    frames(1);
+    EXPECT_EQ(countShown(), "+4");
+    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+    frames(1);
     piece.cg_count = 1;
     piece.cg_Sprite->addChild(kCountBadgeTag);
     frames(1);
