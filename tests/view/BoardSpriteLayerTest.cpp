@@ -44,30 +44,29 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
             if (auto* label = dynamic_cast<engine::LabelProtocol*>(part.get())) return label->getString();
         return "";
     };
-    piece.cg_count = 3;
-    piece.cg_Sprite->addChild(kCountBadgeTag);
-    frames(1);
+    auto hang = [&](int count) {
+        piece.cg_count = count;
+        piece.cg_Sprite->addChild(kCountBadgeTag);
+        frames(1);
+    };
+    auto takeOff = [&] {
+        piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+        frames(1);
+    };
+    hang(3);
     const engine::Node* first = sprite->getChildByTag(kCountBadgeTag);
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(countShown(), "+2");
-    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
-    frames(1);
+    takeOff();
     EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr);
-    piece.cg_Sprite->addChild(kCountBadgeTag);
-    frames(1);
+    hang(3);
     EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), first);
     EXPECT_EQ(countShown(), "+2");
-    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
-    frames(1);
-    piece.cg_count = 5;
-    piece.cg_Sprite->addChild(kCountBadgeTag);
-    frames(1);
+    takeOff();
+    hang(5);
     EXPECT_EQ(countShown(), "+4");
-    piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
-    frames(1);
-    piece.cg_count = 1;
-    piece.cg_Sprite->addChild(kCountBadgeTag);
-    frames(1);
+    takeOff();
+    hang(1);
     EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), nullptr) << "count 1 wears no badge";
     piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
 }
