@@ -1,5 +1,6 @@
 #include "engine/ref.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -8,6 +9,12 @@ namespace {
 std::vector<Ref*>& pool() {
     static std::vector<Ref*> objects;
     return objects;
+}
+
+// The room of the last batch drained: a frame's pool is about the size of the last.
+std::vector<Ref*>& spareRoom() {
+    static std::vector<Ref*> room;
+    return room;
 }
 }  // namespace
 
@@ -27,9 +34,11 @@ namespace releasepool {
 void drain() {
     // Releasing may destroy objects whose destructors autorelease others.
     while (!pool().empty()) {
-        std::vector<Ref*> batch;
+        std::vector<Ref*> batch = std::exchange(spareRoom(), {});
         batch.swap(pool());
         for (Ref* r : batch) r->release();
+        batch.clear();
+        if (batch.capacity() > spareRoom().capacity()) spareRoom() = std::move(batch);
     }
 }
 
