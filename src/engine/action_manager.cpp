@@ -27,11 +27,24 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
     if (!action || !target) return;
     Entry* e = find(target);
     if (!e) {
-        entries_.push_back(std::make_unique<Entry>());
+        if (spareEntries_.empty()) {
+            entries_.push_back(std::make_unique<Entry>());
+        } else {
+            entries_.push_back(std::move(spareEntries_.back()));
+            spareEntries_.pop_back();
+        }
         e = entries_.back().get();
         e->target = target;
         e->paused = paused;
-        index_[target] = e;
+        if (spareIndex_.empty()) {
+            index_[target] = e;
+        } else {
+            auto slot = std::move(spareIndex_.back());
+            spareIndex_.pop_back();
+            slot.key() = target;
+            slot.mapped() = e;
+            index_.insert(std::move(slot));
+        }
     }
     e->actions.push_back(action);
     action->startWithTarget(target);
@@ -161,13 +174,26 @@ void ActionManager::compact() {
         e->emptied = false;
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
         if (e->actions.empty()) {
-            index_.erase(e->target.get());
+            auto slot = index_.extract(e->target.get());
+            if (spareIndex_.size() < kMostSpare) spareIndex_.push_back(std::move(slot));
             released.push_back(std::move(e->target));
         }
     }
     entries.clear();
     if (emptied_.empty()) emptied_.swap(entries);  // keeps the list's room
-    if (!released.empty()) std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->target; });
+    if (!released.empty()) {
+        // The entries let go keep their room for the next targets.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i]->target) {
+                if (kept != i) entries_[kept] = std::move(entries_[i]);
+                ++kept;
+            } else if (spareEntries_.size() < kMostSpare) {
+                spareEntries_.push_back(std::move(entries_[i]));
+            }
+        }
+        entries_.resize(kept);
+    }
     // A target held only by its actions may be inside one of its own
     // member functions right now; let it go after the dispatch.
     for (auto& t : released) t->autorelease();

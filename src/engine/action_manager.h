@@ -43,6 +43,11 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> index_;
+    // What targets that lost their last action leave, for the next ones:
+    // most targets (a piece's move, an effect) have actions for a moment.
+    static constexpr std::size_t kMostSpare = 256;
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
+    std::vector<std::unordered_map<const Node*, Entry*>::node_type> spareIndex_;
     std::vector<Entry*> emptied_;  // entries with a slot emptied since the last compaction
     int updating_ = 0;
 };

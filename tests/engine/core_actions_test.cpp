@@ -2,6 +2,7 @@
 // call-back tears down its own node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -161,6 +162,35 @@ TEST_F(ActionsTest, ActionsOfADetachedNodeWaitUntilItEnters) {
     app.scene()->addChild(loose);
     app.step(0.5f);
     EXPECT_NEAR(loose->getPositionX(), 10, 1e-3);
+}
+
+// Targets come and go by the hundred in a move (pieces, effects): what one
+// leaves behind when its last action ends must not reach the next one,
+// waiting or not.
+TEST_F(ActionsTest, ATargetThatLostItsActionsLeavesNothingToTheNext) {
+    auto loose = Node::create();  // not in the scene: its actions wait
+    loose->runAction(MoveTo::create(1, {10, 0}));
+    loose->stopAllActions();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<RefPtr<Node>> nodes;
+        for (int i = 0; i < 300; ++i) {
+            nodes.push_back(Node::create());
+            app.scene()->addChild(nodes.back());
+            nodes.back()->runAction(MoveTo::create(0.5f, {10, 0}));
+        }
+        app.step(0.25f);
+        EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(), [](auto& n) { return std::abs(n->getPositionX() - 5) < 1e-3f; }), 300);
+        app.step(0.3f);
+        EXPECT_EQ(app.director().getActionManager().getNumberOfRunningActions(), 0u);
+        for (auto& n : nodes) n->removeFromParent();
+    }
+    loose->runAction(MoveTo::create(1, {10, 0}));
+    app.step(0.5f);
+    EXPECT_EQ(loose->getPositionX(), 0) << "still waits for the scene";
+    app.scene()->addChild(loose);
+    app.step(0.5f);
+    EXPECT_NEAR(loose->getPositionX(), 5, 1e-3);
 }
 
 TEST_F(ActionsTest, StopByTagAndStopAll) {
