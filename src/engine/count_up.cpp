@@ -34,12 +34,12 @@ RefPtr<LabelCountTo> LabelCountTo::create(float duration, long long from, long l
 void LabelCountTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     anyShown_ = false;
-    if (!fromGiven_)
-        if (auto* label = dynamic_cast<LabelProtocol*>(target)) from_ = parseNumber(label->getString());
+    label_ = dynamic_cast<LabelProtocol*>(target);
+    if (!fromGiven_ && label_) from_ = parseNumber(label_->getString());
 }
 
 void LabelCountTo::update(float t) {
-    auto* label = dynamic_cast<LabelProtocol*>(target_);
+    LabelProtocol* label = target_ ? label_ : nullptr;
     if (!label) return;
     const long long value =
         t >= 1 ? to_ : from_ + static_cast<long long>(std::floor(static_cast<double>(to_ - from_) * t));

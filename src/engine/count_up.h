@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class LabelProtocol;
+
 class LabelCountTo : public ActionInterval {
 public:
     using Formatter = std::function<std::string(long long value)>;
@@ -26,6 +28,7 @@ protected:
     Formatter format_;
     long long shown_ = 0;
     bool anyShown_ = false;
+    LabelProtocol* label_ = nullptr;  // the target as a label, found at the start
 };
 
 }  // namespace engine

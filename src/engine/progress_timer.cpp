@@ -138,13 +138,12 @@ RefPtr<ProgressFromTo> ProgressFromTo::create(float duration, float fromPercent,
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    auto* timer = dynamic_cast<ProgressTimer*>(target);
-    if (!fromGiven_ && timer) from_ = timer->getPercentage();
+    timer_ = dynamic_cast<ProgressTimer*>(target);
+    if (!fromGiven_ && timer_) from_ = timer_->getPercentage();
 }
 
 void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target_))
-        timer->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
+    if (target_ && timer_) timer_->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
 }
 
 }  // namespace engine

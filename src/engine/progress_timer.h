@@ -62,6 +62,7 @@ protected:
     ProgressTo(float d, float to) : ActionInterval(d), to_(to) {}
     float from_ = 0, to_;
     bool fromGiven_ = false;
+    ProgressTimer* timer_ = nullptr;  // the target as a timer, found at the start
 };
 
 class ProgressFromTo : public ProgressTo {
