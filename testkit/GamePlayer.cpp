@@ -168,6 +168,10 @@ void play(const RandomPlayOptions& o, RandomPlayReport& report, ConsoleTail& con
                     fail("\"" + text + "\" stands in English on " + inputs.screenOnTop());
         }
         const std::size_t state = inputs.stateSignature();
+        report.trail = std::hash<std::string>{}(std::to_string(report.trail) + what + std::to_string(state));
+        if (o.traceInputs)
+            std::fprintf(stderr, "input %d on %s: %s; frame %lu, state %zx\n", index, screen.c_str(), what.c_str(),
+                         engine::Director::getInstance().getFrameCount(), state);
         unchanged = state == lastState ? unchanged + 1 : 0;
         lastState = state;
         if (unchanged >= o.stuckAfter)
@@ -193,7 +197,7 @@ std::string RandomPlayReport::text() const {
         const auto on = inputsOn.find(screen);
         out << "\n    " << screen << " " << n << ", " << (on == inputsOn.end() ? 0 : on->second);
     }
-    out << "\n";
+    out << "\n  trail of inputs and states: " << std::hex << trail << std::dec << "\n";
     for (const auto& f : failures) out << "  FAILED: " << f << "\n";
     if (!failures.empty() && !lastConsoleLines.empty()) {
         out << "  the last console lines:\n";

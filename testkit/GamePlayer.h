@@ -30,6 +30,9 @@ struct RandomPlayOptions {
     // The game's console lines go to stderr as they come (else only the
     // last ones, with a failure).
     bool echoConsole = false;
+    // Each input goes to stderr with the screen it was played on, the frame
+    // count and the state signature after it.
+    bool traceInputs = false;
     // The device language the game starts in (a LanguageType code).
     int language = 0;
     // A text left in English on screen after an input fails the run
@@ -44,6 +47,9 @@ struct RandomPlayReport {
     // kind), else the screen's.
     std::map<std::string, int> reached;
     std::map<std::string, int> inputsOn;  // inputs played on each
+    // A hash of every input drawn and the state after it, in order: two runs
+    // of a seed that part anywhere, even for a while, have different trails.
+    std::size_t trail = 0;
     std::vector<std::string> failures;
     std::vector<std::string> lastConsoleLines;  // the game's, when the run failed
     double seconds = 0;                         // real time

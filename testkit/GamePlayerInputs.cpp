@@ -1,7 +1,7 @@
 #include "testkit/GamePlayerInputs.h"
 
-#include <iterator>
-#include <map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "data/DataClock.h"
@@ -34,15 +34,25 @@ std::string keyOf(const LayoutLayer& screen) {
 
 bool onScreen(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= kWidth && p.y <= kHeight; }
 
+// Controls grouped by the layout they belong to, the groups in the order the
+// scene tree first meets them: an order by address would change with the
+// heap, and with it the button a seed taps.
+using ControlGroups = std::vector<std::pair<const void*, std::vector<Vec2>>>;
+
+std::vector<Vec2>& groupOf(ControlGroups& groups, const void* layout) {
+    const auto it = std::find_if(groups.begin(), groups.end(), [layout](const auto& g) { return g.first == layout; });
+    return it != groups.end() ? it->second : groups.emplace_back(layout, std::vector<Vec2>{}).second;
+}
+
 // The centres of the enabled controls under `node`, grouped by the layout
 // they belong to (the map's top bar apart from its stage buttons).
-void enabledControls(engine::Node* node, const void* layout, std::map<const void*, std::vector<Vec2>>& out) {
+void enabledControls(engine::Node* node, const void* layout, ControlGroups& out) {
     if (!node->isVisible()) return;
     if (auto owner = LayoutLayer::ownerOf(node)) layout = owner.get();
     if (auto* control = dynamic_cast<engine::Control*>(node); control && control->isEnabled()) {
         const auto size = node->getContentSize();
         const Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        if (onScreen(centre)) out[layout].push_back(centre);
+        if (onScreen(centre)) groupOf(out, layout).push_back(centre);
     }
     for (const auto& child : node->getChildren()) enabledControls(child.get(), layout, out);
 }
@@ -156,10 +166,10 @@ std::string RandomInputs::anyInput(const Screen& screen, int buttonsPerMille) {
 
 // Each layout of the screen has the same odds, then each of its buttons.
 std::string RandomInputs::tapButton(const Screen& screen) {
-    std::map<const void*, std::vector<Vec2>> buttons;
+    ControlGroups buttons;
     if (screen.owner && screen.owner->layer) enabledControls(screen.owner->layer, screen.owner.get(), buttons);
     if (buttons.empty()) return chance(0.5) ? waitShort() : tapAnywhere();
-    const auto& group = std::next(buttons.begin(), below(static_cast<int>(buttons.size())))->second;
+    const auto& group = buttons[static_cast<std::size_t>(below(static_cast<int>(buttons.size())))].second;
     const Vec2 p = group[static_cast<std::size_t>(below(static_cast<int>(group.size())))];
     drawn_ = [p](GameRun& game) { game.app().tap(p); };
     return "tap a button at " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));

@@ -190,11 +190,20 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
 
 engine::RefPtr<engine::Sprite> BoardSpriteLayer::spriteAt(engine::Point at) {
     sync();
-    for (auto& [record, m] : mirrors_) {
-        const auto p = m.sprite->getPosition();
-        if (m.sprite->isVisible() && std::abs(p.x - at.x) < 1 && std::abs(p.y - at.y) < 1) return m.sprite;
+    // Two pieces may stand on one spot for a moment: the one drawn on top
+    // (highest z, then the later on the board) is taken, never the first by
+    // address, which changes from run to run.
+    if (!board_) return nullptr;
+    engine::Sprite* found = nullptr;
+    for (const auto& rec : board_->cb_layer.children) {
+        const Mirror* m = rec ? mirrorFor(rec.get()) : nullptr;
+        if (!m || !m->sprite->isVisible()) continue;
+        const auto p = m->sprite->getPosition();
+        if (std::abs(p.x - at.x) < 1 && std::abs(p.y - at.y) < 1 &&
+            (!found || m->sprite->getLocalZOrder() >= found->getLocalZOrder()))
+            found = m->sprite.get();
     }
-    return nullptr;
+    return found;
 }
 
 void BoardSpriteLayer::squash(engine::Sprite* s) {

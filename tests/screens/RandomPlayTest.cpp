@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "testkit/GamePlayer.h"
 #include "texts/LanguageType.h"
@@ -36,17 +38,26 @@ TEST(RandomPlay, FreshAndRichSavesReachEveryKindOfScreenWithoutAFault) {
 }
 
 // A failure is only as good as its replay line: a run from the same seed
-// (rich saves, the widest play) goes through the same screens the same
-// number of times, whatever the background threads and the machine do.
+// (rich saves, the widest play) draws the same inputs and passes through the
+// same states, whatever the background threads and the machine do. The
+// second run starts on a heap laid out otherwise, as a loaded machine's
+// thread timing leaves it, so nothing may follow the order of addresses.
 TEST(RandomPlay, ARunIsTheSameForItsSeed) {
     RandomPlayOptions options;
     options.seed = 21;
     options.richSaves = true;
     options.inputs = 800;
-    const RandomPlayReport first = playRandomly(options), again = playRandomly(options);
+    const RandomPlayReport first = playRandomly(options);
+    // Blocks of every small size, every other one let go in order: the
+    // next blocks of a size are handed out from those holes, latest first.
+    std::vector<std::unique_ptr<char[]>> heldBack;
+    for (std::size_t i = 0; i < 20000; ++i) heldBack.push_back(std::make_unique<char[]>(8 + i % 64 * 16));
+    for (std::size_t i = 0; i < heldBack.size(); i += 2) heldBack[i].reset();
+    const RandomPlayReport again = playRandomly(options);
     ASSERT_TRUE(first.ok()) << first.text();
     EXPECT_EQ(first.reached, again.reached) << first.text() << again.text();
     EXPECT_EQ(first.inputsOn, again.inputsOn);
+    EXPECT_EQ(first.trail, again.trail) << "randomplay --trace shows where the two runs part";
 }
 
 // Random play in three scripts of their own and a long Latin language, every

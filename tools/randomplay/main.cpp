@@ -27,6 +27,8 @@ const char* kUsage = R"(usage: randomplay [options]
   --stuck N      inputs without a change that count as a stuck screen (default 400)
   --hang S       real seconds one input may take (default 60)
   --echo         print the game's console lines as they come
+  --trace        print each input with the screen, the frame count and a hash
+                 of the state after it (diff two runs to find where they part)
   --language N   device language code the game starts in (default 0, English)
   --texts        fail a run on a text left in English on screen after an input
 example: randomplay --seed 17 --inputs 3000 --rich
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
             if (!(base.hangSeconds > 0)) args.fail("--hang must be above 0");
         } else if (args.is("--echo")) {
             base.echoConsole = true;
+        } else if (args.is("--trace")) {
+            base.traceInputs = true;
         } else if (args.is("--language")) {
             base.language = static_cast<int>(args.whole(0, 1000));
         } else if (args.is("--texts")) {
