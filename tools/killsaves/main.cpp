@@ -27,6 +27,8 @@ Run it from a release build for the figures of the game as shipped.
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line out at once, into a file too: a long run shows where it is.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int kills = 500;
     unsigned long long seed = 22;
     std::vector<std::string> chosen;
