@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/audio.h"
@@ -13,6 +14,24 @@ namespace engine {
 namespace {
 
 int mixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
+
+// SDL_mixer sets up its decoders on the first file of each kind with no
+// lock of its own: two loads at once can find a decoder half set up and
+// refuse a good file ("Unrecognized audio format"). One load at a time.
+std::mutex& loading() {
+    static std::mutex m;
+    return m;
+}
+
+Mix_Chunk* loadWav(const std::string& path) {
+    std::lock_guard lock(loading());
+    return Mix_LoadWAV(path.c_str());
+}
+
+Mix_Music* loadMus(const std::string& path) {
+    std::lock_guard lock(loading());
+    return Mix_LoadMUS(path.c_str());
+}
 
 class MixerAudio : public Audio {
 public:
@@ -51,7 +70,7 @@ protected:
         Loading load{nullptr, std::make_shared<Mix_Chunk*>(nullptr), std::make_shared<std::string>(), path};
         load.job = runInBackground(
             [path, chunk = load.chunk, error = load.error] {
-                *chunk = Mix_LoadWAV(path.c_str());
+                *chunk = loadWav(path);
                 if (!*chunk) *error = Mix_GetError();
             },
             Urgency::Whenever);
@@ -83,7 +102,7 @@ private:
         if (auto it = music_.find(name); it != music_.end()) return it->second;
         const std::string path = resolve(name);
         if (path.empty()) return nullptr;
-        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        Mix_Music* m = loadMus(path);
         if (!m) {
             logf("music file cannot be decoded: %s (%s)", path.c_str(), Mix_GetError());
             return nullptr;
@@ -105,7 +124,7 @@ private:
         }
         const std::string path = resolve(name);
         if (path.empty()) return nullptr;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* c = loadWav(path);
         if (!c) {
             logf("sound file cannot be decoded: %s (%s)", path.c_str(), Mix_GetError());
             return nullptr;

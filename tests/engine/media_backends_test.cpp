@@ -78,4 +78,20 @@ TEST(MediaBackends, PreloadedEffectsPlayAtOnceAndMayGoUnplayed) {
     mixer->preloadEffect("ef_cart");
 }
 
+// Many preloads run at once on the background threads, each round on a
+// mixer made anew (SDL_mixer sets its decoders up again): every one loads.
+TEST(MediaBackends, EffectsPreloadedTogetherAllLoad) {
+    if (FileUtils::getInstance().fullPathForFilename("ef_button.mp3").empty())
+        GTEST_SKIP() << "the generated sounds are not built";
+    DummyDevices devices;
+    const char* effects[] = {"ef_button", "ef_cart",        "ef_cross",      "ef_magic_one",
+                             "ef_scroll", "ef_bomb_broken", "ef_ice_broken", "ef_achieve_star"};
+    for (int round = 0; round < 10; ++round) {
+        auto mixer = createMixerAudio();
+        ASSERT_TRUE(mixer);
+        for (const char* effect : effects) mixer->preloadEffect(effect);
+        for (const char* effect : effects) EXPECT_GT(mixer->playEffect(effect), 0) << effect << ", round " << round;
+    }
+}
+
 }  // namespace
