@@ -21,7 +21,7 @@ TEST(RandomPlay, FreshAndRichSavesReachEveryKindOfScreenWithoutAFault) {
         bool rich;
     };
     std::map<std::string, int> reached;
-    for (const Run run : {Run{11, false}, Run{12, true}, Run{13, false}, Run{14, true}}) {
+    for (const Run run : {Run{11, false}, Run{12, true}, Run{13, false}, Run{22, true}}) {
         RandomPlayOptions options;
         options.seed = run.seed;
         options.richSaves = run.rich;
