@@ -9,17 +9,19 @@ ready=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*"; cat "$out" 2>/dev/null; exit 1; }
 
 for sig in TERM INT HUP; do
   mkdir "$work/tmp"
+  # A file of its own each time: the job may open it after the wait below begins.
+  out="$work/out-$sig"
   # A job started with & ignores SIGINT unless told otherwise; a terminal's
   # Ctrl-C reaches a tool that does not.
-  TMPDIR="$work/tmp" ASAN_OPTIONS=detect_leaks=0 env --default-signal=INT,HUP,TERM "$@" >"$work/out" 2>&1 &
+  TMPDIR="$work/tmp" ASAN_OPTIONS=detect_leaks=0 env --default-signal=INT,HUP,TERM "$@" >"$out" 2>&1 &
   pid=$!
   # Polled for at most a minute: the wait ends on the line, not on a time.
   tries=0
-  until grep -qF "$ready" "$work/out"; do
+  until grep -qF "$ready" "$out" 2>/dev/null; do
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "SIG$sig: the run ended with status $? before printing \"$ready\""; }
     tries=$((tries + 1))
     [ "$tries" -le 600 ] || { kill -KILL "$pid"; fail "SIG$sig: no \"$ready\" after 60 s"; }
