@@ -4,6 +4,8 @@
 // holds its own.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +29,10 @@ public:
     SaveFolder() = default;
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
-    ~SaveFolder() { leftAtExit().clear(); }
+    ~SaveFolder() {
+        waitWhileStopping();
+        leftAtExit().clear();
+    }
 
     // Sets the folder up; false (and a line naming `tool`) when it cannot be
     // used. `dir` empty: a fresh temporary folder. The path ends in '/'.
@@ -67,6 +72,7 @@ private:
         // past main's destructors; the folder goes then all the same.
         leftAtExit() = temporary_->path();
         static const bool registered = std::atexit([] {
+            waitWhileStopping();
             std::error_code ignored;
             if (!leftAtExit().empty()) std::filesystem::remove_all(leftAtExit(), ignored);
         }) == 0;
@@ -113,6 +119,7 @@ private:
         std::thread([stops, folder = std::move(folder)] {
             int stop = 0;
             if (sigwait(&stops, &stop) != 0) return;
+            stopping() = true;
             // The game thread may still be writing a save into it: go again.
             std::error_code ignored;
             for (int tries = 0; tries < 10 && std::filesystem::exists(folder, ignored); ++tries)
@@ -124,6 +131,17 @@ private:
 #else
         (void)folder;
 #endif
+    }
+
+    // Set once a stop signal is taken. The run's own end must not win the
+    // race with it: a run whose folder went under it fails and would exit
+    // with its own status, not by the signal.
+    static std::atomic<bool>& stopping() {
+        static std::atomic<bool> flag{false};
+        return flag;
+    }
+    static void waitWhileStopping() {
+        while (stopping()) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
 
     static std::filesystem::path& leftAtExit() {
