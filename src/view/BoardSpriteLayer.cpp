@@ -57,21 +57,23 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     const bool wants = hung && m.badgeCount > 1;
     engine::Node* badge = m.sprite->getChildByTag(kCountBadgeTag);
     if (!wants) {
-        if (badge) {
-            m.spareBadge = badge;
-            m.sprite->removeChildByTag(kCountBadgeTag);
-        }
+        if (badge) m.sprite->removeChildByTag(kCountBadgeTag);
         if (!hung) m.badgeCount = 0;
         return;
     }
     if (badge) return;
     const Mirror::Made wanted{m.badgeValue, m.badgeCount, badgePlace(m)};
-    engine::RefPtr<engine::Node> node = std::exchange(m.spareBadge, nullptr);
-    if (!node || node->getParent() || m.badgeMade != wanted) node = makeCountBadge(wanted.value, wanted.count, kCountBadgeTag);
-    if (!node) return;
+    engine::Node* node = m.badge ? m.badge->getLayer() : nullptr;
+    if (node && !node->getParent()) {
+        if (m.badgeMade != wanted) m.badge->show(wanted.value, wanted.count);
+    } else {
+        m.badge = makeCountBadgeLayer(wanted.value, wanted.count, kCountBadgeTag);
+        if (!m.badge) return;
+        node = m.badge->getLayer();
+    }
     m.badgeMade = wanted;
     node->setPosition(wanted.at);
-    m.sprite->addChild(node.get(), 5, kCountBadgeTag);
+    m.sprite->addChild(node, 5, kCountBadgeTag);
 }
 
 BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {

@@ -14,6 +14,7 @@
 #include "board/GoodsSprite.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "view/ClearingEffects.h"
 
 class FruitChessBox;
 
@@ -58,9 +59,10 @@ private:
             engine::Vec2 at;
             bool operator==(const Made&) const = default;
         } badgeMade;
-        // The last badge taken off, hung again when the same is wanted back
-        // (the board takes a piece's badge off and on as the piece moves).
-        engine::RefPtr<engine::Node> spareBadge;
+        // The badge last made for it, hung or taken off: hung again when a
+        // badge is wanted back (the board takes a piece's badge off and on as
+        // the piece moves), shown anew when for another count.
+        engine::RefPtr<AddNumberLayer> badge;
         int moving = 0;
         unsigned pass = 0;      // the last sync that found its record on the layer
         unsigned revision = 0;  // the record's revision it was last brought in line with

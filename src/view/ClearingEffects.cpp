@@ -44,14 +44,25 @@ void AddNumberLayer::setCount(int n) {
     if (auto* l = labelOutlet(*this, "lb_count")) l->setString("+" + std::to_string(n - 1));
 }
 
-engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag) {
+void AddNumberLayer::show(int type, int count) {
+    fruitType = type;
+    createLayer()->setVisible(true);
+    afterLoad();
+    setCount(count);
+}
+
+engine::RefPtr<AddNumberLayer> makeCountBadgeLayer(int fruitType, int count, int tag) {
     if (count <= 1) return nullptr;
     auto badge = engine::makeRef<AddNumberLayer>(fruitType);
-    engine::RefPtr<engine::Node> node = badge->createLayer();
+    badge->createLayer()->setTag(tag);
     badge->setCount(count);
-    node->setTag(tag);
+    return badge;
+}
+
+engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag) {
     // The badge object has no call-backs to serve once its text is set.
-    return node;
+    auto badge = makeCountBadgeLayer(fruitType, count, tag);
+    return badge ? engine::RefPtr<engine::Node>(badge->getLayer()) : nullptr;
 }
 
 TestComboAnimation::TestComboAnimation(AnimationManager* m) : EffectNode("combo_animoation_2"), aManager(m) {

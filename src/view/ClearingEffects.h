@@ -26,6 +26,9 @@ public:
     int fruitType;
     // "+" and count - 1.
     void setCount(int count);
+    // The badge made already, shown for another kind and count as a fresh
+    // one would be.
+    void show(int fruitType, int count);
     static const char* iconFor(int kind);  // "qiu04.png"...; null outside 1..6
 
 protected:
@@ -33,8 +36,9 @@ protected:
 };
 
 // A ready badge node for a piece value and count, tagged `tag`; null when
-// count is 1 or less.
+// count is 1 or less. The second form keeps what can show it again.
 engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag);
+engine::RefPtr<AddNumberLayer> makeCountBadgeLayer(int fruitType, int count, int tag);
 // Where a badge sits on a piece or copy, from the piece's centre: low right,
 // close enough in that "+nn" stays inside the cell (the next piece would hide it).
 inline constexpr float kBadgeOffsetX = 0.14f, kBadgeOffsetY = -0.26f;  // times the cell size

@@ -36,8 +36,8 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     piece.setCustomGoodsVisible(true);
 
     // A badge hung by the board alone shows the piece's count; dropping it
-    // removes it. Hung again for the same count it is the same badge; for
-    // another count, a new one that shows it.
+    // removes it. Hung again it is the same badge, showing the count it is
+    // hung for.
     auto countShown = [&]() -> std::string {
         engine::Node* badge = sprite->getChildByTag(kCountBadgeTag);
         for (const auto& part : badge ? badge->getChildren() : std::vector<engine::RefPtr<engine::Node>>{})
@@ -64,6 +64,7 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     EXPECT_EQ(countShown(), "+2");
     takeOff();
     hang(5);
+    EXPECT_EQ(sprite->getChildByTag(kCountBadgeTag), first);
     EXPECT_EQ(countShown(), "+4");
     takeOff();
     hang(1);

@@ -97,23 +97,30 @@ TEST_F(ViewTest, CountBadgeShowsTheKindIconOnlyForCleanKinds) {
         const char* icon;  // null: the badge shows nothing
     };
     const Case cases[] = {{1, "qiu04.png"}, {2, "qiu01.png"}, {6, "qiu02.png"}, {12, nullptr}, {702, nullptr}};
+    // A badge shown again for each kind in turn shows what a fresh one does.
+    auto shownAgain = makeCountBadgeLayer(12, 5, kCountBadgeTag);
+    ASSERT_NE(shownAgain, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        auto badge = engine::makeRef<AddNumberLayer>(c.value);
-        engine::Node* node = badge->createLayer();
-        badge->setCount(3);
-        EXPECT_EQ(node->isVisible(), c.icon != nullptr);
-        auto* label = dynamic_cast<engine::LabelProtocol*>(badge->outletNode("lb_count"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), "+2");
-        if (c.icon) {
-            auto* icon = dynamic_cast<engine::Sprite*>(badge->outletNode("sp_qiu"));
-            ASSERT_NE(icon, nullptr);
-            ASSERT_NE(icon->getSpriteFrame(), nullptr);
-            EXPECT_EQ(icon->getSpriteFrame()->getName(), c.icon);
+        auto fresh = engine::makeRef<AddNumberLayer>(c.value);
+        fresh->createLayer();
+        fresh->setCount(3);
+        shownAgain->show(c.value, 3);
+        for (AddNumberLayer* badge : {fresh.get(), shownAgain.get()}) {
+            EXPECT_EQ(badge->getLayer()->isVisible(), c.icon != nullptr);
+            auto* label = dynamic_cast<engine::LabelProtocol*>(badge->outletNode("lb_count"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), "+2");
+            if (c.icon) {
+                auto* icon = dynamic_cast<engine::Sprite*>(badge->outletNode("sp_qiu"));
+                ASSERT_NE(icon, nullptr);
+                ASSERT_NE(icon->getSpriteFrame(), nullptr);
+                EXPECT_EQ(icon->getSpriteFrame()->getName(), c.icon);
+            }
         }
-        node->cleanup();
+        fresh->getLayer()->cleanup();
     }
+    shownAgain->getLayer()->cleanup();
     EXPECT_EQ(makeCountBadge(1, 1, kCountBadgeTag), nullptr);
 }
 
