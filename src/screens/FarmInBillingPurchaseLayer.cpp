@@ -72,10 +72,12 @@ void FarmInBillingPurchaseLayer::initUI() {
     UI::setLabelKey(lb_billingtitle.get(), coins ? "PurchaseInBillingGold" : "PurchaseInBillingDiamond");
     ScreenText::fit(lb_billingtitle.get(), 340, 96);
 
-    registTouch(Constants::DialogTouch.shield);
-    if (btn_close) raiseControl(btn_close.get(), Constants::DialogTouch.buttons);
+    // A shop opens over dialogs (a level start's prop pop-up gives way to
+    // it): on their touch level, their buttons would answer through it.
+    registTouch(Constants::PurchaseTouch.shield);
+    if (btn_close) raiseControl(btn_close.get(), Constants::PurchaseTouch.buttons);
     for (const auto& button : tabBtnBuyList)
-        if (button) raiseControl(button.get(), Constants::DialogTouch.buttons);
+        if (button) raiseControl(button.get(), Constants::PurchaseTouch.buttons);
 
     if (coins)
         UI::setLabelText(tLb_beans.get(), std::to_string(player().getBeans()));

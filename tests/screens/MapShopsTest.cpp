@@ -80,4 +80,37 @@ TEST_F(MapShops, ATaskClaimRewritesTheGemCounterAtOnce) {
     EXPECT_EQ(ScreenProbe::topDialog(), "");
 }
 
+// The gem shop that a level start's prop pop-up gives way to stands over
+// the level start: a tap on the shop reaches nothing beneath it, even where
+// the level start has a button, and the shop's own buttons answer.
+TEST_F(MapShops, TheGemShopOverALevelStartKeepsItsButtonsFromTaps) {
+    setGems(3);
+    reachStage(3);
+    auto map = openMap();
+    scrollTo(*map, 2);
+    app->tap(onScreen(*map, 2));
+    app->step();
+    auto levelStart = ScreenProbe::topDialogLayer();
+    ASSERT_EQ(ScreenProbe::topDialog(), "MissionStartLayer");
+    tapTop("tBtn_item1");
+    ASSERT_EQ(ScreenProbe::topDialog(), "PurchasePropsItemLayer");
+    tapTop("tBtn_buy");
+    ASSERT_EQ(ScreenProbe::topDialog(), "FarmInBillingPurchaseLayer");
+
+    std::vector<std::string> standing;
+    for (const auto& screen : ScreenProbe::layoutLayers()) standing.push_back(screen->className());
+    for (const char* beneath : {"tBtn_item1", "tBtn_item2", "_tBtn_play"}) {
+        const auto at = ScreenProbe::outletCentre(*levelStart, beneath);
+        ASSERT_TRUE(at) << beneath;
+        app->tap(*at);
+        app->step();
+        std::vector<std::string> now;
+        for (const auto& screen : ScreenProbe::layoutLayers()) now.push_back(screen->className());
+        EXPECT_EQ(now, standing) << "a tap on the shop over the level start's " << beneath;
+    }
+    EXPECT_EQ(PlayerData::getInstance().getGolds(), 3);
+    tapTop("btn_close");
+    EXPECT_EQ(ScreenProbe::topDialog(), "MissionStartLayer");
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(GemShop, APackBoughtWhileADialogStandsArrivesWithTheMessageAboveIt) {
     EXPECT_EQ(textOf(*shop, "tLb_diamons"), "5") << "the shop's own balance keeps its value";
     EXPECT_EQ(ScreenProbe::topDialog(), "FarmMessageTipsLayer");
 
-    // Under the message (-10) the shop's buttons (-11) still answer.
+    // Under the message (-10) the shop's buttons (-21) still answer.
     app->tap(packButton(1));
     EXPECT_EQ(ShareKitManger::getInstance().recordedCalls("payForProIdentifier").size(), 2u);
     app->step();
