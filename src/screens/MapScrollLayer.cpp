@@ -212,7 +212,9 @@ void MapScrollLayer::headMoveToNext() {
              if (alive.expired()) return;
              setStageBtnEnable(furthest);
              rePlayFlash();
-             starStageById(furthest);
+             // A stage tapped during the walk has opened its level start: a
+             // second one on top of it would hide it, buttons and all.
+             if (!levelStartStands()) starStageById(furthest);
              if (parObj) parObj->setNeedMoveHeadFlag(false);
          })}));
 }

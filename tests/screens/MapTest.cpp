@@ -351,6 +351,30 @@ TEST_F(MapTest, FirstWinOfTheFurthestStageWalksTheAvatarAndOpensTheNextLevelStar
     EXPECT_NEAR(map->scrollView->getContentOffset().y, 568 - button(*map, 13)->getPositionY(), 0.5f);
 }
 
+// A stage tapped while the avatar walks opens its level start; the walk's
+// end then opens no second one over it.
+TEST_F(MapTest, AStageTappedDuringTheWalkKeepsTheOnlyLevelStart) {
+    pastFirstStage();
+    reachStage(12);
+    auto map = openMap();
+    mainLayer->removeAllChildren(true);
+    app->step();
+    stageScreens().setNeedMoveHeadFlag(true);
+    StageDataPlayer::instance().clearOneStage(12, 2);
+    StageDataPlayer::instance().setCurentStageId();
+    ScreenLinks::showMap();
+    app->step();
+    app->tap(onScreen(*map, 12));
+    app->step();
+    ASSERT_EQ(openLevelStartStage(), 12);
+
+    app->advance(1.0f);
+    int levelStarts = 0;
+    for (const auto& screen : ScreenProbe::layoutLayers()) levelStarts += screen->className() == "MissionStartLayer";
+    EXPECT_EQ(levelStarts, 1);
+    EXPECT_EQ(openLevelStartStage(), 12);
+}
+
 // The side buttons slide out of a level start's way and back when it
 // closes. The walk after a first win opens the next level start: they stay
 // away all through it, rather than slide in and straight out again, however
