@@ -350,11 +350,6 @@ void narrow(double coef, double invCoef, double k, double lo, double hi, double&
 
 }  // namespace
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    const PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    return r.empty() ? PixelRect{} : r;
-}
-
 void setPlainPixelLoops(bool plain) { plainLoops = plain; }
 bool plainPixelLoops() { return plainLoops; }
 

@@ -18,7 +18,12 @@ struct PixelRect {
 };
 
 // The common part of two rectangles (all zero when they do not meet).
-PixelRect intersect(const PixelRect& a, const PixelRect& b);
+// Inline: a partial redraw asks it for every draw and part.
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const PixelRect r{a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1,
+                      a.y1 < b.y1 ? a.y1 : b.y1};
+    return r.empty() ? PixelRect{} : r;
+}
 
 // Pixels 0xAARRGGBB (the alpha byte of the target is never read).
 struct PixelTarget {
