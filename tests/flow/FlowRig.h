@@ -63,9 +63,16 @@ public:
     void subBossBloodAnim() override { calls.push_back("subBossBloodAnim"); }
     void PigFleeAnimInChess() override {
         calls.push_back("PigFleeAnimInChess");
+        thiefLooksStunned = false;
         if (onThiefRunEnd) later(1.0, [this] { onThiefRunEnd(thiefAt.first, thiefAt.second); });
     }
-    void PigStunEnds() override { calls.push_back("PigStunEnds"); }
+    void PigStunEnds() override {
+        calls.push_back("PigStunEnds");
+        thiefLooksStunned = false;
+    }
+    // What the thief node shows: its stars from a stun until it comes to,
+    // runs off or steals anew.
+    bool thiefLooksStunned = false;
     // The thief node's end of its run (set by the rig): refill its cell.
     std::function<void(double, double)> onThiefRunEnd;
     std::pair<double, double> thiefAt;
@@ -88,8 +95,11 @@ public:
                                const landerChange& change, bool, std::function<void()> onEnd) override;
     void GoodsSpriteTipsAnim(int, int, double, double, const std::string&, int) override {}
     void CleanPreTipsFruit(const std::vector<PreTipsEntry>&) override {}
-    void AddPigAnimInChess(double x, double y) override { thiefAt = {x, y}; }
-    void PigHitedStun() override {}
+    void AddPigAnimInChess(double x, double y) override {
+        thiefAt = {x, y};
+        thiefLooksStunned = false;
+    }
+    void PigHitedStun() override { thiefLooksStunned = true; }
     void refreshChessAnim(double, double) override { calls.push_back("refreshChessAnim"); }
     void AddIceLander(int, double, double, bool) override {}
     void AddPailSp(int cell, int prev, int curr, double, double) override;

@@ -194,33 +194,49 @@ TEST(Turn, StunnedThiefStaysForTheNextTurn) {
 }
 
 // The stun shows until it ends: through the idle time after the move that
-// stunned, and through a prop's clears, up to the next move's first clear.
+// stunned, and through a prop's clears, up to the next move's first clear;
+// a first clear beside the thief ends the stun and stuns it again, so it
+// still looks stunned for that move. At every rest the look is the stun.
 TEST(Turn, StunnedThiefComesToAtTheNextMovesFirstClear) {
-    FlowRig rig(gridWith({{37, "1"}, {29, "1"}, {45, "1"}}));
+    FlowRig rig(gridWith({{1, "e4"}, {2, "e5"}, {3, "e4"}, {4, "e5"}, {5, "e4"}, {6, "e5"}, {7, "e4"}, {8, "e5"},
+                          {37, "1"}, {29, "1"}, {45, "1"}}));
     rig.board.rabbitStealStart(38);
     rig.board.lockScreen(true);
     rig.board.cb_turnOnceRound = false;
     rig.flow->DropCallbackFunction(false);
     rig.clock.settle();
     ASSERT_FALSE(rig.board.cb_isCanFleeStunPig);
+    EXPECT_TRUE(rig.view.thiefLooksStunned);
     EXPECT_EQ(rig.view.count("PigStunEnds"), 0) << "stunned for the rest of the move and the wait after it";
 
-    auto clearFarFromTheThief = [&](EliminationResult::Origin origin) {
-        EliminationResult far;
-        far.origin = origin;
-        far.removeListIndex = {60, 59, 58};
+    struct Clear {
+        const char* what;
+        EliminationResult::Origin origin;
+        std::vector<int> cells;
+        bool stunned;  // after the move
+        int comesTo;   // PigStunEnds so far
+    };
+    const Clear clears[] = {
+        {"a prop's clear, far off: a prop is no move", EliminationResult::Origin::Prop, {60, 59, 58}, true, 0},
+        {"a move's first clear beside it", EliminationResult::Origin::Check, {37, 36, 35}, true, 1},
+        {"a move's first clear far off", EliminationResult::Origin::Check, {3, 2, 1}, false, 2},
+    };
+    for (const Clear& c : clears) {
+        SCOPED_TRACE(c.what);
+        EliminationResult record;
+        record.origin = c.origin;
+        record.removeListIndex = c.cells;
         rig.board.flagFirstClear = true;
         rig.board.cb_turnOnceRound = false;
         rig.board.lockScreen(true);
-        rig.flow->DropCallbackFunctionByEliminate(true, far);
+        rig.flow->DropCallbackFunctionByEliminate(true, record);
         rig.clock.settle();
-    };
-    clearFarFromTheThief(EliminationResult::Origin::Prop);
-    EXPECT_EQ(rig.view.count("PigStunEnds"), 0) << "a prop is no move";
-    EXPECT_FALSE(rig.board.rabbitIsFlee);
-
-    clearFarFromTheThief(EliminationResult::Origin::Check);
-    EXPECT_EQ(rig.view.count("PigStunEnds"), 1) << "once, at the move's first clear, not at its later passes";
+        EXPECT_EQ(rig.view.count("PigStunEnds"), c.comesTo) << "once per move, at its first clear, not at its later passes";
+        EXPECT_EQ(!rig.board.cb_isCanFleeStunPig, c.stunned);
+        EXPECT_EQ(rig.view.thiefLooksStunned, c.stunned) << "the look follows the stun";
+        EXPECT_EQ(rig.view.count("PigFleeAnimInChess"), c.stunned ? 0 : 1);
+    }
+    EXPECT_TRUE(rig.board.rabbitIsFlee) << "no longer stunned, it ran off at that move's end";
 }
 
 }  // namespace
