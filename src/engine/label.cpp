@@ -75,7 +75,7 @@ void Label::setHorizontalAlignment(TextHAlignment a) {
 }
 
 void Label::setOutline(int width, Color3B color) {
-    width = std::clamp(width, 0, 16);
+    width = std::clamp(width, 0, kMaxOutlineWidth);
     if (width == outlineWidth_ && color == outlineColor_) return;
     outlineWidth_ = width;
     outlineColor_ = color;

@@ -28,8 +28,10 @@ public:
     // How lines of different widths line up (default centred).
     void setHorizontalAlignment(TextHAlignment a);
     TextHAlignment getHorizontalAlignment() const { return align_; }
-    // A ring of `width` pixels in `color` round the glyphs (0: none), so that
-    // text over a busy picture stays readable. The node colour tints it too.
+    // A ring of `width` pixels in `color` round the glyphs (0: none, at most
+    // kMaxOutlineWidth), so that text over a busy picture stays readable. The
+    // node colour tints it too.
+    static constexpr int kMaxOutlineWidth = 16;
     void setOutline(int width, Color3B color);
     int getOutlineWidth() const { return outlineWidth_; }
 

@@ -93,7 +93,10 @@ bool setLabel(Node& n, const std::string& key, const json& v) {
     else if (key == "outline") {
         if (!v.is_object() || !v.contains("width") || !v.contains("color"))
             throw std::runtime_error("outline must be {\"width\": pixels, \"color\": [r, g, b]}");
-        l.setOutline(static_cast<int>(num(v["width"], "outline width")), color(v["color"], "outline color"));
+        const double width = num(v["width"], "outline width");
+        if (width < 0 || width > Label::kMaxOutlineWidth)
+            throw std::runtime_error("outline width must be 0 to " + std::to_string(Label::kMaxOutlineWidth) + " pixels");
+        l.setOutline(static_cast<int>(width), color(v["color"], "outline color"));
     } else return false;
     return true;
 }

@@ -33,7 +33,8 @@ TEST_F(LayoutTypesFixture, EveryMediaTypeReadsItsProperties) {
         {"type": "ControlButton", "title": "OK", "titles": {"disabled": "No"}, "background": "panel.png",
          "preferredSize": [150, 70], "touchPriority": -11, "enabled": false, "tag": 5},
         {"type": "ScrollView", "viewSize": [640, 500], "containerSize": [640, 3000], "tag": 6},
-        {"type": "Sprite", "frame": "no_such_frame.png", "tag": 7}
+        {"type": "Sprite", "frame": "no_such_frame.png", "tag": 7},
+        {"type": "Label", "text": "Hi", "fontSize": 30, "outline": {"width": 3, "color": [0, 0, 0]}, "tag": 8}
     ]}})");
     Node* root = doc.root.get();
     auto* sprite = dynamic_cast<Sprite*>(root->getChildByTag(1));
@@ -46,6 +47,10 @@ TEST_F(LayoutTypesFixture, EveryMediaTypeReadsItsProperties) {
     EXPECT_EQ(label->getString(), "Hi\nthere");
     EXPECT_EQ(label->getFontSize(), 30);
     EXPECT_GT(label->getContentSize().height, 2 * 30 * 0.9f);  // two lines
+
+    auto* ringed = dynamic_cast<Label*>(root->getChildByTag(8));
+    ASSERT_NE(ringed, nullptr);
+    EXPECT_EQ(ringed->getOutlineWidth(), 3);
 
     auto* panel = dynamic_cast<Scale9Sprite*>(root->getChildByTag(3));
     ASSERT_NE(panel, nullptr);
@@ -77,6 +82,10 @@ TEST_F(LayoutTypesFixture, EveryMediaTypeReadsItsProperties) {
 TEST_F(LayoutTypesFixture, WrongValuesNameTheNodeAndKey) {
     const char* broken[] = {
         R"({"root": {"type": "Label", "fontSize": "big"}})",
+        R"({"root": {"type": "Label", "outline": 3}})",
+        R"({"root": {"type": "Label", "outline": {"width": 3}}})",
+        R"({"root": {"type": "Label", "outline": {"width": 40, "color": [0, 0, 0]}}})",
+        R"({"root": {"type": "Label", "outline": {"width": -2, "color": [0, 0, 0]}}})",
         R"({"root": {"type": "ProgressTimer", "progressType": "spiral"}})",
         R"({"root": {"type": "ControlButton", "titles": {"pressed": "x"}}})",
         R"({"root": {"type": "ParticleSystem"}})",
