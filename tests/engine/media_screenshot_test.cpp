@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/bitmap_label.h"
 #include "engine/headless_app.h"
@@ -158,6 +160,66 @@ TEST_F(ScreenshotFixture, LabelsDrawEveryScriptAndLineBreaks) {
     app.scene()->addChild(two.get());
     two->setPosition(320, 568);
     EXPECT_EQ(litPixels(*renderRunningScene(), *two), 0);
+}
+
+// A ring round the glyphs: the label's box grows by it on every side, the
+// ring's colour surrounds a fill that keeps its own, all inside the box; and
+// the font the labels share is left without a ring for the next plain label.
+TEST_F(ScreenshotFixture, ALabelsRingSurroundsItsGlyphsInsideItsBox) {
+    struct Extent {
+        int left = 10000, right = -1, bottom = 10000, top = -1, pixels = 0;
+        void add(int x, int y) {
+            left = std::min(left, x), right = std::max(right, x);
+            bottom = std::min(bottom, y), top = std::max(top, y);
+            ++pixels;
+        }
+    };
+    auto isRing = [](Color4B c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+    auto isFill = [](Color4B c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto draw = [&](Label& label) {
+        label.setPosition(320, 568);
+        app.scene()->removeAllChildren();
+        app.scene()->addChild(&label);
+        return renderRunningScene();
+    };
+    auto plain = Label::create("Oh!", "", 40);
+    const Size plainSize = plain->getContentSize();
+    auto plainShot = draw(*plain);
+    const int plainLit = litPixels(*plainShot, *plain);
+
+    auto ringed = Label::create("Oh!", "", 40);
+    ringed->setOutline(4, {0, 0, 255});
+    EXPECT_FLOAT_EQ(ringed->getContentSize().width, plainSize.width + 8);
+    EXPECT_FLOAT_EQ(ringed->getContentSize().height, plainSize.height + 8);
+    auto shot = draw(*ringed);
+    const Rect box = ringed->getBoundingBox();
+    Extent ring, fill;
+    int outside = 0;
+    for (int y = static_cast<int>(box.getMinY()) - 12; y < static_cast<int>(box.getMaxY()) + 12; ++y)
+        for (int x = static_cast<int>(box.getMinX()) - 12; x < static_cast<int>(box.getMaxX()) + 12; ++x) {
+            const Color4B c = at(*shot, x, y);
+            if (!box.containsPoint({x + 0.5f, y + 0.5f})) {
+                outside += c.r > 40 || c.g > 40 || c.b > 40;
+                continue;
+            }
+            if (isRing(c)) ring.add(x, y);
+            if (isFill(c)) fill.add(x, y);
+        }
+    EXPECT_EQ(outside, 0) << "drawn outside the label's box";
+    ASSERT_GT(fill.pixels, 100);
+    ASSERT_GT(ring.pixels, 100);
+    const std::pair<int, const char*> reaches[] = {{fill.left - ring.left, "left"},
+                                                   {ring.right - fill.right, "right"},
+                                                   {fill.bottom - ring.bottom, "bottom"},
+                                                   {ring.top - fill.top, "top"}};
+    for (const auto& [past, side] : reaches) {
+        EXPECT_GE(past, 2) << "the ring reaches past the fill on the " << side;
+        EXPECT_LE(past, 6) << "by about its width on the " << side;
+    }
+
+    auto after = Label::create("Oh!", "", 40);
+    EXPECT_EQ(after->getContentSize(), plainSize);
+    EXPECT_EQ(litPixels(*draw(*after), *after), plainLit) << "a plain label after a ringed one draws as before";
 }
 
 // Glyph pictures wider than their advances, as outlined digits are: the
