@@ -3,8 +3,11 @@
 
 #include "ViewFixture.h"
 
+#include <fstream>
 #include <map>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/label.h"
 #include "engine/renderer.h"
@@ -12,6 +15,7 @@
 #include "engine/sprite.h"
 #include "support/TestArtifacts.h"
 #include "testkit/NodeBox.h"
+#include "testkit/TempFolder.h"
 #include "texts/LanguageType.h"
 #include "texts/Localizable.h"
 
@@ -59,8 +63,9 @@ TEST_F(ViewTest, MidEffectFrameDrawsPiecesOverlaysAndEffects) {
 }
 
 // Every tier of the praise is a text of the player's language, drawn over
-// the board and inside the screen; three scripts and the longest words are
-// kept as PNGs.
+// the board and inside it even at the top of its pop, in every language with
+// a table of its own; a word too long for the board shrinks to stay on it.
+// Three scripts and the longest words are kept as PNGs.
 TEST_F(ViewTest, PraiseIsWrittenInThePlayersLanguage) {
     struct Tier {
         const char* timeline;
@@ -70,15 +75,8 @@ TEST_F(ViewTest, PraiseIsWrittenInThePlayersLanguage) {
                                {"Excellent", "LabelPraiseExcellent"},
                                {"Prefect", "LabelPraisePerfect"},
                                {"Amazing", "LabelPraiseAmazing"}};
-    struct Language {
-        int code;
-        const char* tag;
-        bool picture;
-    };
-    constexpr Language kLanguages[] = {{kLanguageEnglish, "en", true}, {kLanguageJapanese, "jp", true},
-                                       {kLanguageRussian, "ru", true}, {kLanguageChinese, "ch", false},
-                                       {kLanguageGerman, "ge", false}, {kLanguageThailand, "th", false},
-                                       {kLanguageIndia, "in", false},  {kLanguagePhilippines, "ph", true}};
+    const std::map<int, const char*> kPictures = {
+        {kLanguageEnglish, "en"}, {kLanguageJapanese, "jp"}, {kLanguageRussian, "ru"}, {kLanguagePhilippines, "ph"}};
     ASSERT_TRUE(Localizable::select(kLanguageEnglish));
     std::map<std::string_view, std::string> english;
     for (const Tier& t : kTiers) english[t.timeline] = Localizable::valueFor(t.key);
@@ -86,27 +84,57 @@ TEST_F(ViewTest, PraiseIsWrittenInThePlayersLanguage) {
     frames(1);
     const auto rest = engine::renderRunningScene();
     ASSERT_TRUE(rest);
-    for (const Language& lang : kLanguages) {
-        ASSERT_TRUE(Localizable::select(lang.code));
-        for (const Tier& t : kTiers) {
-            SCOPED_TRACE(std::string(lang.tag) + " " + t.timeline);
-            view->SetFontEffect(t.timeline, 320, 320);
-            seconds(0.4);  // grown to its full size
-            auto* praise = dynamic_cast<engine::Label*>(view->fontEffect->outletNode("lb_praise"));
-            ASSERT_TRUE(praise);
-            EXPECT_EQ(praise->getString(), Localizable::valueFor(t.key));
-            if (lang.code != kLanguageEnglish) EXPECT_NE(praise->getString(), english[t.timeline]) << "left in English";
-            const engine::Rect box = worldBox(*praise);
-            EXPECT_GE(box.getMinX(), 0);
-            EXPECT_LE(box.getMaxX(), 640);
-            const auto shot = engine::renderRunningScene();
-            ASSERT_TRUE(shot);
+    auto praiseLabel = [&] { return dynamic_cast<engine::Label*>(view->fontEffect->outletNode("lb_praise")); };
+    // Shows a tier and checks it at the top of its pop and once grown; returns that picture.
+    auto showOnTheBoard = [&](const Tier& t) -> std::unique_ptr<engine::Renderer> {
+        view->SetFontEffect(t.timeline, 320, 320);
+        seconds(0.2);  // the pop at its largest
+        auto* praise = praiseLabel();
+        if (!praise) {
+            ADD_FAILURE() << "no praise label";
+            return nullptr;
+        }
+        const engine::Rect peak = worldBox(*praise);
+        EXPECT_GE(peak.getMinX(), 0) << "off the board's left at the top of its pop";
+        EXPECT_LE(peak.getMaxX(), 640) << "off the board's right at the top of its pop";
+        seconds(0.2);  // grown to its full size
+        const engine::Rect box = worldBox(*praise);
+        auto shot = engine::renderRunningScene();
+        if (shot) {
             EXPECT_TRUE(differs(*rest, *shot, {box.getMidX(), box.getMidY()}, 40)) << "drawn over the board";
-            if (lang.picture && std::string_view(t.timeline) == "Amazing")
-                EXPECT_TRUE(shot->savePng(testArtifactPath(std::string("praise_") + lang.tag + ".png")));
+        }
+        return shot;
+    };
+
+    for (int code = kLanguageEnglish; code <= kLanguageVietnam; ++code) {
+        if (languageChoiceFor(code).languageType != code) continue;  // English for want of a table
+        ASSERT_TRUE(Localizable::select(code));
+        for (const Tier& t : kTiers) {
+            SCOPED_TRACE(Localizable::tableName() + " " + t.timeline);
+            const auto shot = showOnTheBoard(t);
+            ASSERT_TRUE(shot);
+            EXPECT_EQ(praiseLabel()->getString(), Localizable::valueFor(t.key));
+            if (code != kLanguageEnglish) {
+                EXPECT_NE(praiseLabel()->getString(), english[t.timeline]) << "left in English";
+            }
+            const auto picture = kPictures.find(code);
+            if (picture != kPictures.end() && std::string_view(t.timeline) == "Amazing") {
+                EXPECT_TRUE(shot->savePng(testArtifactPath(std::string("praise_") + picture->second + ".png")));
+            }
             seconds(1.2);  // and gone again
         }
     }
+
+    SCOPED_TRACE("a word wider than the board");
+    const TempFolder texts("praise-texts");
+    nlohmann::json table;
+    std::ifstream(Localizable::defaultTextsDirectory() / "Localizable_en.json") >> table;
+    table["LabelPraiseAmazing"] = "Unbelievablyastonishingly wonderful!";
+    std::ofstream(texts.path() / "Localizable_en.json") << table.dump();
+    ASSERT_TRUE(Localizable::select(kLanguageEnglish, texts.path()));
+    ASSERT_TRUE(showOnTheBoard(kTiers[3]));
+    EXPECT_LT(praiseLabel()->getFontSize(), 40) << "shrunk to the board";
+    seconds(1.2);
     Localizable::select(kLanguageEnglish);
 }
 
