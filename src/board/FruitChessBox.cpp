@@ -22,8 +22,19 @@ void BoardLayer::addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int
     sprite->setLocalZOrder(z);
     sprite->setTag(tag);
     sprite->setOnLayer(true);
+    sprite->noteChangesOn(changed, children.size());
     children.push_back(sprite);
 }
+
+void BoardLayer::clear() {
+    // The records may outlive the layer (the presentation holds them).
+    for (const auto& child : children)
+        if (child) child->stopNotingChanges();
+    children.clear();
+    ++clears;
+}
+
+BoardLayer::~BoardLayer() { clear(); }
 
 FruitChessBox::~FruitChessBox() {
     stopAllTimers();

@@ -32,10 +32,21 @@
 
 // The board layer as data: its size and the piece sprites on it by tag.
 struct BoardLayer {
+    BoardLayer() = default;
+    BoardLayer(const BoardLayer&) = delete;
+    BoardLayer& operator=(const BoardLayer&) = delete;
+    ~BoardLayer();
+
     engine::Size contentSize;
     std::vector<std::shared_ptr<GoodsSprite>> children;
+    // The children changed since the presentation last took them.
+    ChangedRecords changed;
+    // Counts the clears, after which the presentation starts over.
+    unsigned clears = 0;
     GoodsSprite* getChildByTag(int tag) const;
     void addChild(const std::shared_ptr<GoodsSprite>& sprite, int z, int tag);
+    // Takes every child off; the size stays.
+    void clear();
 };
 
 struct BoardInitArgs {

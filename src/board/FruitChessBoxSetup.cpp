@@ -147,7 +147,7 @@ void FruitChessBox::initData(const BoardInitArgs& args) {
 
 void FruitChessBox::initUI(engine::Size /*screenSize*/, BoardViewPort* animObj, engine::Size cellSize) {
     chessBoxAnimObj = animObj;
-    cb_layer = BoardLayer{};
+    cb_layer.clear();
     cb_maxwidnum = Constants::MAXWIDNUM;
     cb_maxheinum = Constants::MAXHEINUM;
     cb_lock = true;

@@ -2,12 +2,12 @@
 // The on-screen state of one piece: a plain record the presentation mirrors
 // onto its engine sprite. Keeping it as data lets the board run and be tested
 // without a renderer; the presentation reads it (and the move actions the
-// board hands it) every frame. Every change counts in the record's revision
-// and in the changes of its thread, so the presentation re-reads only what
-// changed.
+// board hands it) every frame. Every change counts in the record's revision,
+// and a record on the board layer notes itself on the layer's list of changed
+// records, so the presentation re-reads only what changed.
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -15,8 +15,35 @@
 inline constexpr int kCountBadgeTag = 1243;     // the "+n" badge under a piece sprite
 inline constexpr int kSwapTemporaryTag = 131420;
 
+class GoodsSprite;
+
+// The records changed since the list was last taken, each once, in the order
+// of their first change. Taking the list is what the presentation does
+// instead of looking at every record.
+class ChangedRecords {
+public:
+    ChangedRecords() = default;
+    ChangedRecords(const ChangedRecords&) = delete;
+    ChangedRecords& operator=(const ChangedRecords&) = delete;
+    ~ChangedRecords();
+
+    bool empty() const { return list_.empty(); }
+    // Swaps the list into `into` (cleared first, its room kept for the next turn).
+    void takeInto(std::vector<GoodsSprite*>& into);
+
+private:
+    friend class GoodsSprite;
+    std::vector<GoodsSprite*> list_;
+};
+
 class GoodsSprite {
 public:
+    GoodsSprite() = default;
+    // A record notes itself on one list only, the layer that holds it.
+    GoodsSprite(const GoodsSprite&) = delete;
+    GoodsSprite& operator=(const GoodsSprite&) = delete;
+    ~GoodsSprite() { stopNotingChanges(); }
+
     int frame() const { return frame_; }  // shows "fruit_type_<frame>.png"
     void setFrame(int frame) { change(frame_, frame); }
     bool isVisible() const { return visible_; }
@@ -51,17 +78,31 @@ public:
 
     // Counts the changes to this record.
     unsigned revision() const { return revision_; }
-    // Counts the changes to every record made on the calling thread.
-    static std::uint64_t changesOnThisThread() { return threadChanges(); }
+
+    // From now on a change notes the record on `list` (once until it is
+    // taken); it counts as changed at once. The board layer does this for
+    // each of its children, with the child's index among them.
+    void noteChangesOn(ChangedRecords& list, std::size_t layerIndex) {
+        stopNotingChanges();
+        notes_ = &list;
+        layerIndex_ = layerIndex;
+        changed();
+    }
+    void stopNotingChanges() {
+        if (notes_ && listed_) std::erase(notes_->list_, this);
+        notes_ = nullptr;
+        listed_ = false;
+    }
+    std::size_t layerIndex() const { return layerIndex_; }
 
 private:
-    static std::uint64_t& threadChanges() {
-        thread_local std::uint64_t changes = 0;
-        return changes;
-    }
+    friend class ChangedRecords;
     void changed() {
         ++revision_;
-        ++threadChanges();
+        if (notes_ && !listed_) {
+            listed_ = true;
+            notes_->list_.push_back(this);
+        }
     }
     template <typename T>
     void change(T& field, const T& value) {
@@ -78,4 +119,17 @@ private:
     bool onLayer_ = false;
     std::vector<int> childTags_;
     unsigned revision_ = 0;
+    ChangedRecords* notes_ = nullptr;
+    std::size_t layerIndex_ = 0;
+    bool listed_ = false;
 };
+
+inline ChangedRecords::~ChangedRecords() {
+    for (GoodsSprite* record : list_) record->listed_ = false;
+}
+
+inline void ChangedRecords::takeInto(std::vector<GoodsSprite*>& into) {
+    into.clear();
+    into.swap(list_);
+    for (GoodsSprite* record : into) record->listed_ = false;
+}

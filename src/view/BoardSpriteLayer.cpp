@@ -1,5 +1,6 @@
 #include "view/BoardSpriteLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -125,11 +126,14 @@ void BoardSpriteLayer::sync() {
     if (!board_) return;
     // Runs many times a frame, most often over a board where nothing
     // changed: then only what was marked stale and the waiting badges are
-    // looked at; otherwise every piece whose record changed.
+    // looked at; otherwise also the pieces whose records changed.
     const auto& children = board_->cb_layer.children;
-    if (GoodsSprite::changesOnThisThread() != changesSeen_ || children.size() != childrenSeen_ ||
-        children.data() != childrenData_) {
+    if (children.size() != childrenSeen_ || board_->cb_layer.clears != clearsSeen_) {
         syncEveryPiece();
+        return;
+    }
+    if (!board_->cb_layer.changed.empty()) {
+        syncChangedPieces();
         return;
     }
     for (Mirror* m : std::exchange(stale_, {})) {
@@ -143,11 +147,38 @@ void BoardSpriteLayer::sync() {
     }
 }
 
+void BoardSpriteLayer::syncChangedPieces() {
+    const auto& children = board_->cb_layer.children;
+    board_->cb_layer.changed.takeInto(changed_);
+    due_.clear();
+    for (const GoodsSprite* rec : changed_) {
+        const std::size_t i = rec->layerIndex();
+        // A record leaving the layer takes its mirror along: that is the walk's job.
+        if (!rec->isOnLayer() || i >= children.size() || children[i].get() != rec) {
+            syncEveryPiece();
+            return;
+        }
+        due_.push_back(i);
+    }
+    for (const Mirror* m : stale_)
+        if (m->stale) due_.push_back(m->record->layerIndex());
+    for (const Mirror* m : awaiting_) due_.push_back(m->record->layerIndex());
+    stale_.clear();
+    // In the layer's order, as the walk over every piece brings them in line.
+    std::sort(due_.begin(), due_.end());
+    due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+    for (const std::size_t i : due_) {
+        const auto& rec = children[i];
+        Mirror& m = i < order_.size() && order_[i].first == rec.get() ? *order_[i].second : mirrorAt(i, rec);
+        if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
+    }
+}
+
 void BoardSpriteLayer::syncEveryPiece() {
     const auto& children = board_->cb_layer.children;
-    changesSeen_ = GoodsSprite::changesOnThisThread();
+    board_->cb_layer.changed.takeInto(changed_);
     childrenSeen_ = children.size();
-    childrenData_ = children.data();
+    clearsSeen_ = board_->cb_layer.clears;
     stale_.clear();
     ++pass_;
     std::size_t present = 0;

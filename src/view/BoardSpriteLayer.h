@@ -3,7 +3,6 @@
 // visibility, depth, position and count badge follow the records every
 // frame, except the position of a sprite while a move action runs on it.
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +26,7 @@ public:
 
     void setBoard(FruitChessBox* board) {
         board_ = board;
-        childrenData_ = nullptr;  // the next sync goes over every piece
+        childrenSeen_ = kNoneSeen;  // the next sync goes over every piece
     }
     engine::Node* layer() const { return layer_.get(); }
 
@@ -80,6 +79,8 @@ private:
     bool awaitsCount(const GoodsSprite& record, const Mirror& m) const;
     void noteAwaiting(const GoodsSprite& record, Mirror& m);
     void markStale(Mirror& m);
+    // Brings in line the pieces whose records changed, the stale and the awaiting.
+    void syncChangedPieces();
     void syncEveryPiece();
 
     FruitChessBox* board_ = nullptr;
@@ -88,13 +89,15 @@ private:
     // The record and mirror at each index of the board layer at the last sync.
     std::vector<std::pair<const GoodsSprite*, Mirror*>> order_;
     unsigned pass_ = 0;
-    // What the last pass over every piece saw: while no record changes,
-    // a sync brings in line only the mirrors marked stale and the badges
-    // waiting for their count.
-    std::uint64_t changesSeen_ = 0;
-    std::size_t childrenSeen_ = 0;
-    const std::shared_ptr<GoodsSprite>* childrenData_ = nullptr;
+    // The board layer's children at the last pass over every piece: while
+    // they stay, a sync looks only at the records on the layer's list of
+    // changes, the mirrors marked stale and the badges waiting for their count.
+    static constexpr std::size_t kNoneSeen = ~std::size_t{0};
+    std::size_t childrenSeen_ = kNoneSeen;
+    unsigned clearsSeen_ = 0;
     std::vector<Mirror*> stale_;
     std::vector<Mirror*> awaiting_;
+    std::vector<GoodsSprite*> changed_;  // the layer's list, taken
+    std::vector<std::size_t> due_;       // the layer indexes to bring in line
     int tick_ = -1;
 };

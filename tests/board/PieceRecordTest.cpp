@@ -106,3 +106,58 @@ TEST(CellRecord, SlotsAndIndexesOutsideTheBoard) {
     EXPECT_EQ(cells[3].item.cg_value, 2);
     EXPECT_EQ(copy[3].item.cg_Sprite, cells[3].item.cg_Sprite);
 }
+
+// The presentation looks only at the records on the layer's list of changes:
+// a change that does not get there never reaches the screen, and a record
+// that outlives the list or dies on it must not leave a dangling entry.
+TEST(PieceRecord, TheLayerListsEachChangedChildOnceUntilTaken) {
+    std::vector<GoodsSprite*> taken;
+    auto a = std::make_shared<GoodsSprite>();
+    auto b = std::make_shared<GoodsSprite>();
+    auto loose = std::make_shared<GoodsSprite>();
+    auto layer = std::make_unique<BoardLayer>();
+    layer->addChild(a, 0, 1);
+    layer->addChild(b, 0, 2);
+    EXPECT_EQ(b->layerIndex(), 1u);
+    layer->changed.takeInto(taken);
+    EXPECT_EQ(taken, (std::vector<GoodsSprite*>{a.get(), b.get()})) << "a new child counts as changed";
+
+    layer->changed.takeInto(taken);
+    EXPECT_TRUE(taken.empty());
+    b->setFrame(4);
+    a->setPosition({3, 4});
+    b->setVisible(false);
+    a->setPosition({3, 4});  // the same again is no change
+    loose->setFrame(9);      // not on this layer
+    layer->changed.takeInto(taken);
+    EXPECT_EQ(taken, (std::vector<GoodsSprite*>{b.get(), a.get()}));
+    b->addChild(kCountBadgeTag);
+    layer->changed.takeInto(taken);
+    EXPECT_EQ(taken, std::vector<GoodsSprite*>{b.get()}) << "taken, a record is listed again by its next change";
+
+    // A record dying on the list leaves it.
+    auto brief = std::make_shared<GoodsSprite>();
+    layer->addChild(brief, 0, 3);
+    layer->children.pop_back();
+    brief.reset();
+    a->setFrame(7);
+    layer->changed.takeInto(taken);
+    EXPECT_EQ(taken, std::vector<GoodsSprite*>{a.get()});
+
+    // A cleared or gone layer lets go of its records, which live on.
+    const unsigned clears = layer->clears;
+    a->setFrame(8);
+    layer->clear();
+    EXPECT_EQ(layer->clears, clears + 1);
+    EXPECT_TRUE(layer->children.empty());
+    layer->addChild(a, 0, 1);
+    layer->changed.takeInto(taken);
+    EXPECT_EQ(taken, std::vector<GoodsSprite*>{a.get()});
+    b->setFrame(5);  // no longer a child
+    EXPECT_TRUE(layer->changed.empty());
+    a->setFrame(6);
+    layer.reset();
+    a->setFrame(2);
+    a->setVisible(false);
+    EXPECT_EQ(a->frame(), 2);
+}
