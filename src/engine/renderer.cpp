@@ -13,6 +13,7 @@
 #include "engine/picture_damage.h"
 #include "engine/soft_raster.h"
 #include "engine/texture.h"
+#include "engine/under_picture.h"
 
 namespace engine {
 namespace {
@@ -94,6 +95,13 @@ struct Renderer::Impl {
     detail::PixelRect baseClipPx;             // the clip before a partial picture's parts
     SDL_Texture* retained = nullptr;
     bool retainedFailed = false;
+    // Memory targets: the picture of a frame's first draws while they stay
+    // the same, and the hashes of every draw of the latest signature pass.
+    detail::UnderPicture under;
+    std::vector<std::uint64_t> drawHashes;
+    std::size_t drawNumber = 0;  // draws so far in the picture being drawn
+    std::size_t skipDraws = 0;   // first draws the under picture stands for in it
+    std::size_t keepAt = 0;      // the draw before which the under picture is kept (0: none)
 
     // Each draw signs on its own; its hash then folds into the picture's.
     void beginDraw() {
@@ -104,6 +112,7 @@ struct Renderer::Impl {
         sign(clipPx.x0, clipPx.y0, clipPx.x1, clipPx.y1);
         const std::uint64_t hash = signature;
         records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx)});
+        drawHashes.push_back(hash);
         signature = outerSignature;
         sign(hash);
     }
@@ -163,6 +172,19 @@ struct Renderer::Impl {
     // Drawing outside a picture leaves the target unknown.
     void touched() {
         if (!inPicture) shownKnown = false;
+    }
+    // Counts a draw of a picture; true when the under picture copied into
+    // the parts already holds what it draws.
+    bool drawnUnder() {
+        if (!inPicture) return false;
+        if (keepAt && drawNumber == keepAt) keepUnder();
+        return ++drawNumber <= skipDraws;
+    }
+    void keepUnder() {
+        flushSdl();
+        fillPendingClear();
+        under.keep(pixels, keepAt);
+        keepAt = 0;
     }
     void dropRetained() {
         if (retained) SDL_DestroyTexture(retained);
@@ -354,6 +376,7 @@ std::unique_ptr<Renderer> Renderer::wrap(SDL_Renderer* native, int widthPx, int 
 
 void Renderer::setOutputSize(int widthPx, int heightPx) {
     if (impl_->width != widthPx || impl_->height != heightPx) impl_->dropRetained();
+    impl_->under.drop();
     impl_->width = widthPx;
     impl_->height = heightPx;
     letterbox_ = computeLetterbox(static_cast<float>(widthPx), static_cast<float>(heightPx));
@@ -384,6 +407,11 @@ void Renderer::clear(Color4B color) {
         return;
     }
     impl_->touched();
+    if (impl_->drawnUnder()) {
+        impl_->clips.clear();
+        applyClip();
+        return;
+    }
     const Rect vp = letterbox_.viewport();
     const detail::PixelRect whole{0, 0, impl_->width, impl_->height};
     const detail::PixelRect area = impl_->partial ? detail::intersect(whole, impl_->damage) : whole;
@@ -451,6 +479,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         return;
     }
     impl_->touched();
+    if (impl_->drawnUnder()) return;
     // Off the target or clipped away, it changes no pixel: its image need
     // not be decoded (a picture just beyond the screen is not).
     if (impl_->culled(Impl::quadBounds(m, dst))) return;
@@ -554,6 +583,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
         return;
     }
     impl_->touched();
+    if (impl_->drawnUnder()) return;
     const detail::PixelRect bounds = Impl::quadBounds(m, local);
     if (impl_->partial && impl_->culled(bounds)) return;
     ++draws_;
@@ -599,6 +629,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         return;
     }
     impl_->touched();
+    if (impl_->drawnUnder()) return;
     const detail::PixelRect reach = impl_->partial ? bounds() : detail::PixelRect{};
     if (impl_->partial && impl_->culled(reach)) return;
     SDL_Texture* t = nullptr;
@@ -677,6 +708,7 @@ Rect Renderer::beginPicture(bool whole) {
     Impl& d = *impl_;
     const bool kept = d.target || d.makeRetained();
     if (!d.target && kept) SDL_SetRenderTarget(d.renderer, d.retained);
+    d.drawNumber = d.skipDraws = d.keepAt = 0;
     d.partial = !whole && kept && d.shownKnown && d.recordsFresh;
     const detail::PixelRect screen{0, 0, d.width, d.height};
     d.damage = screen;
@@ -696,10 +728,22 @@ Rect Renderer::beginPicture(bool whole) {
     for (const detail::PixelRect& p : d.parts)
         d.partRects.emplace_back(static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1 - p.x0),
                                  static_cast<float>(p.y1 - p.y0));
+    const Rect changed(static_cast<float>(d.damage.x0), static_cast<float>(d.damage.y0),
+                       static_cast<float>(d.damage.x1 - d.damage.x0), static_cast<float>(d.damage.y1 - d.damage.y0));
+    if (d.target && d.recordsFresh) d.keepAt = d.under.worthKeeping();
+    if (d.keepAt && d.partial) {
+        // Keeping the under picture takes its draws over the whole target,
+        // once; what changed is still only the parts.
+        d.partial = false;
+        d.damage = screen;
+        d.parts.assign(1, screen);
+    } else if (d.partial && d.target && (d.skipDraws = d.under.heldDraws()) > 0) {
+        d.flushSdl();
+        for (const detail::PixelRect& p : d.parts) d.under.copyInto(d.pixels, p);
+    }
     d.inPicture = true;
     applyClip();
-    return Rect(static_cast<float>(d.damage.x0), static_cast<float>(d.damage.y0),
-                static_cast<float>(d.damage.x1 - d.damage.x0), static_cast<float>(d.damage.y1 - d.damage.y0));
+    return changed;
 }
 
 const std::vector<Rect>& Renderer::pictureParts() const { return impl_->partRects; }
@@ -710,6 +754,7 @@ void Renderer::present() {
     if (d.inPicture) {
         d.inPicture = false;
         d.partial = false;
+        d.keepAt = d.skipDraws = 0;
         d.shownKnown = d.recordsFresh && (d.target || d.retained);
         if (d.shownKnown) d.shownRecords.swap(d.records);
         d.recordsFresh = false;
@@ -727,11 +772,13 @@ void Renderer::beginSignature() {
     impl_->signing = true;
     impl_->signature = 0xCBF29CE484222325ull;
     impl_->records.clear();
+    impl_->drawHashes.clear();
     impl_->recordsFresh = false;
 }
 
 std::uint64_t Renderer::endSignature() {
     Impl& d = *impl_;
+    if (d.target) d.under.noteSignature(d.drawHashes);
     // What is painted over whole is not part of the picture.
     const std::size_t drawn = d.records.size();
     detail::dropHidden(d.records);

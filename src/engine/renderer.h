@@ -71,10 +71,11 @@ public:
     // pass of the same scene, and unless `whole`, only the part where it
     // differs from the picture last drawn this way is drawn (draws elsewhere
     // are skipped): the target, or for a window a kept copy of its picture,
-    // still holds the rest. Returns the bounds of the parts drawn, in target
-    // pixels (top-left origin); pictureParts() then lists them.
+    // still holds the rest. Returns the bounds of the parts that change, in
+    // target pixels (top-left origin); pictureParts() then lists them (it may
+    // draw more, the same pixels again, never less).
     Rect beginPicture(bool whole);
-    // The parts the picture begun last redraws, none overlapping another.
+    // The parts where the picture begun last may differ, none overlapping another.
     const std::vector<Rect>& pictureParts() const;
 
     // A frame's picture as one number: between begin and end, draw calls

@@ -272,6 +272,39 @@ TEST(PartialRedraw, ChangesUnderAnOpaquePictureRedrawOnlyWhatShows) {
     }
 }
 
+// Draws that come back the same frame after frame under a moving part (the
+// board under the sparkles of a border) are kept as a picture once and
+// copied under the part instead of being drawn again; a change among them
+// lets that picture go. Every frame equals the picture drawn whole.
+TEST(PartialRedraw, SteadyDrawsUnderAMovingPartAreCopiedNotDrawnAgain) {
+    PartialScene s;
+    auto sparkle = Sprite::createWithSpriteFrameName("red.png");
+    sparkle->setPosition(300, 600);  // over the backdrop only
+    s.app.scene()->addChild(sparkle.get(), 10);
+    s.drawKept();
+    auto drawsOfAFrame = [&](int frame) {
+        sparkle->setPosition(300 + static_cast<float>(frame % 7), 600);
+        s.app.step();
+        const std::uint64_t before = s.kept->getDrawCount();
+        s.drawKept();
+        return s.kept->getDrawCount() - before;
+    };
+    EXPECT_EQ(drawsOfAFrame(1), 2u) << "the backdrop and the sparkle";
+    for (int frame = 2; frame < 40; ++frame) drawsOfAFrame(frame);
+    EXPECT_EQ(drawsOfAFrame(40), 1u) << "the backdrop is copied";
+    EXPECT_EQ(s.differingPixels(), 0);
+
+    s.backdrop->setPosition(321, 568);  // under the sparkle, changed: drawn again
+    s.app.step();
+    s.drawKept();
+    EXPECT_EQ(s.differingPixels(), 0);
+    EXPECT_EQ(drawsOfAFrame(41), 2u);
+    EXPECT_EQ(s.differingPixels(), 0);
+    for (int frame = 42; frame < 80; ++frame) drawsOfAFrame(frame);
+    EXPECT_EQ(drawsOfAFrame(80), 1u) << "kept anew";
+    EXPECT_EQ(s.differingPixels(), 0);
+}
+
 TEST(PartialRedraw, AStillSceneRedrawsNothingAndAnUnknownTargetIsRedrawnWhole) {
     struct Case {
         const char* what;
