@@ -133,6 +133,12 @@ void Label::layoutText(bool render) {
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     const SDL_Color white{255, 255, 255, 255};
     const SDL_Color ringColor{outlineColor_.r, outlineColor_.g, outlineColor_.b, 255};
+    struct Placed {
+        TTF_Font* font;
+        const std::string* utf8;
+        int x, top;
+    };
+    std::vector<Placed> placed;
     int y = ring;
     for (const Line& line : lines) {
         int x = align_ == TextHAlignment::Left ? ring
@@ -140,33 +146,31 @@ void Label::layoutText(bool render) {
                                                   : (width - line.width) / 2;
         for (const Run& r : line.runs) {
             TTF_Font* f = ttf::open(*r.face, pt);
-            if (!f || r.utf8.empty()) continue;
             // Runs of every face share one baseline.
-            const int top = y + ascent - TTF_FontAscent(f);
-            SDL_Surface* fill = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), white);
-            SDL_Surface* outline = nullptr;
-            if (ring > 0 && fill) {
-                // The face is shared by every label: its outline is set only while this run draws.
-                TTF_SetFontOutline(f, ring);
-                outline = TTF_RenderUTF8_Blended(f, r.utf8.c_str(), ringColor);
-                TTF_SetFontOutline(f, 0);
-            }
-            if (outline) {
-                SDL_SetSurfaceBlendMode(outline, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x - ring, top - ring, outline->w, outline->h};
-                SDL_BlitSurface(outline, nullptr, canvas, &at);
-                SDL_FreeSurface(outline);
-            }
-            if (fill) {
-                SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x, top, fill->w, fill->h};
-                SDL_BlitSurface(fill, nullptr, canvas, &at);
-                SDL_FreeSurface(fill);
-            }
+            if (f && !r.utf8.empty()) placed.push_back({f, &r.utf8, x, y + ascent - TTF_FontAscent(f)});
             x += r.width;
         }
         y += lineHeight;
     }
+    auto blit = [canvas](SDL_Surface* s, int x, int top) {
+        if (!s) return;
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{x, top, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, canvas, &at);
+        SDL_FreeSurface(s);
+    };
+    // Every ring goes down before any glyph: a ring reaches past its own
+    // glyphs and would cover those of the run or line beside it.
+    if (ring > 0) {
+        for (const Placed& p : placed) {
+            // The face is shared by every label: its outline is set only while this run draws.
+            TTF_SetFontOutline(p.font, ring);
+            SDL_Surface* outline = TTF_RenderUTF8_Blended(p.font, p.utf8->c_str(), ringColor);
+            TTF_SetFontOutline(p.font, 0);
+            blit(outline, p.x - ring, p.top - ring);
+        }
+    }
+    for (const Placed& p : placed) blit(TTF_RenderUTF8_Blended(p.font, p.utf8->c_str(), white), p.x, p.top);
     rendered_ = Texture::createFromSurface(canvas, "label \"" + text_.substr(0, 32) + "\"");
 }
 

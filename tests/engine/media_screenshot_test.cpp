@@ -222,6 +222,33 @@ TEST_F(ScreenshotFixture, ALabelsRingSurroundsItsGlyphsInsideItsBox) {
     EXPECT_EQ(litPixels(*draw(*after), *after), plainLit) << "a plain label after a ringed one draws as before";
 }
 
+// Runs of different faces lie side by side ("ดี!" is a Thai run and a Latin
+// one): the ring of one never paints over the glyphs of the other.
+TEST_F(ScreenshotFixture, ARingNeverCoversTheGlyphsOfTheRunBeside) {
+    auto fillPixels = [&](const std::string& text) {
+        auto label = Label::create(text, "", 40);
+        label->setOutline(10, {0, 0, 255});
+        label->setPosition(320, 568);
+        app.scene()->removeAllChildren();
+        app.scene()->addChild(label.get());
+        const auto shot = renderRunningScene();
+        const Rect box = label->getBoundingBox();
+        int n = 0;
+        for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y)
+            for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+                const Color4B c = at(*shot, x, y);
+                n += c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        return n;
+    };
+    for (const auto& [left, right] : {std::pair{"ดี", "!"}, {"है", "!"}, {"요", "!"}, {"12", "关"}}) {
+        SCOPED_TRACE(std::string(left) + right);
+        const int apart = fillPixels(left) + fillPixels(right);
+        const int together = fillPixels(std::string(left) + right);
+        EXPECT_GE(together, apart * 99 / 100) << "drawn apart: " << apart;
+    }
+}
+
 // Glyph pictures wider than their advances, as outlined digits are: the
 // drawn box holds every pixel drawn, which reach past the content size.
 TEST_F(ScreenshotFixture, ABitmapLabelDrawsInsideItsDrawnBoxPastItsAdvances) {
