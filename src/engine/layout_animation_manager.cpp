@@ -24,17 +24,24 @@ KeyframeCallbackName splitKeyframeCallback(std::string_view text) {
 
 namespace {
 
-// An action of a running sequence: tells its manager when it stops.
+// An action of a running sequence: tells its manager when it stops. It
+// holds the manager only while it runs, as the manager keeps it for the
+// sequence's next run.
 class ManagedAction : public ActionInterval {
 public:
-    ManagedAction(LayoutAnimationManager* manager, float duration) : ActionInterval(duration), manager_(manager) {}
+    ManagedAction(LayoutAnimationManager* manager, float duration) : ActionInterval(duration), owner_(manager) {}
+    void startWithTarget(Node* t) override {
+        manager_ = owner_;
+        ActionInterval::startWithTarget(t);
+    }
     void stop() override {
-        RefPtr<LayoutAnimationManager> keep = manager_;
+        RefPtr<LayoutAnimationManager> keep = std::move(manager_);
         ActionInterval::stop();
-        keep->actionStopped(this);
+        if (keep) keep->actionStopped(this);
     }
 
 protected:
+    LayoutAnimationManager* owner_;
     RefPtr<LayoutAnimationManager> manager_;
 };
 
@@ -58,8 +65,9 @@ public:
     SequenceRunner(LayoutAnimationManager* manager, const LayoutAnimationManager::Sequence& seq)
         : ManagedAction(manager, seq.duration), seq_(seq) {}
     void startWithTarget(Node* t) override {
-        ActionInterval::startWithTarget(t);
+        ManagedAction::startWithTarget(t);
         next_ = 0;
+        ended_ = false;
     }
     void update(float t) override {
         float now = t * duration_;
@@ -147,21 +155,37 @@ void LayoutAnimationManager::stopAnimations() {
     runningName_.clear();
 }
 
+// An action of an earlier run is run again once nothing else holds it: one
+// still held may be inside its own step (a call-back that restarts the
+// sequence), and a fresh one takes its place.
+RefPtr<Action>& LayoutAnimationManager::reusable(const Sequence& seq, std::size_t slot) {
+    const auto index = static_cast<std::size_t>(&seq - sequences_.data());
+    if (kept_.size() < sequences_.size()) kept_.resize(sequences_.size());
+    auto& actions = kept_[index];
+    if (actions.size() <= slot) actions.resize(seq.tracks.size() + 1);
+    RefPtr<Action>& a = actions[slot];
+    if (a && (a->getTarget() || a->getReferenceCount() > 1)) a = nullptr;
+    return a;
+}
+
 void LayoutAnimationManager::startSequence(const Sequence& seq) {
     RefPtr<LayoutAnimationManager> keep(this);
     stopAnimations();
     runningName_ = seq.name;
-    for (const auto& track : seq.tracks) {
+    for (std::size_t i = 0; i < seq.tracks.size(); ++i) {
+        const auto& track = seq.tracks[i];
         if (!track.node || !track.plan || track.plan->keyframeCount() == 0) continue;
         track.plan->applyFirst(*track.node);
         if (track.plan->keyframeCount() > 1) {
-            RefPtr<Action> a(new TrackAction(this, track.plan));
+            RefPtr<Action>& a = reusable(seq, i);
+            if (!a) a = new TrackAction(this, track.plan);
             running_.push_back(a);
             track.node->runAction(a);
         }
     }
     if (root_) {
-        RefPtr<Action> runner(new SequenceRunner(this, seq));
+        RefPtr<Action>& runner = reusable(seq, seq.tracks.size());
+        if (!runner) runner = new SequenceRunner(this, seq);
         running_.push_back(runner);
         runner_ = runner.get();
         root_->runAction(runner);

@@ -117,6 +117,9 @@ public:
 
 private:
     void startSequence(const Sequence& seq);
+    // The kept action of a sequence's track (or, past the tracks, its
+    // runner) when it can run again; else its slot, emptied.
+    RefPtr<Action>& reusable(const Sequence& seq, std::size_t slot);
 
     std::string controllerName_;
     std::vector<LayoutCallback> documentCallbacks_;
@@ -130,6 +133,9 @@ private:
     std::string runningName_;
     std::vector<RefPtr<Action>> running_;
     Action* runner_ = nullptr;  // the running sequence's call-back runner
+    // Per sequence, the actions of its last run, for the next: an effect
+    // plays its few sequences over and over.
+    std::vector<std::vector<RefPtr<Action>>> kept_;
 };
 
 }  // namespace engine

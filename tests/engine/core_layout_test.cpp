@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/control.h"
@@ -459,6 +460,40 @@ TEST_F(RunFixture, EndCallbackMayStartTheNextSequence) {
     EXPECT_EQ(rounds, 3);
     EXPECT_EQ(std::count(fired.begin(), fired.end(), "end chuxian"), 3);
     EXPECT_EQ(top->getRunningSequenceName(), "");
+}
+
+// A sequence run again, after its end or from one of its own keyframes, runs
+// whole from its start: no call-back of the run it replaced, and every one
+// of its own, the end included.
+TEST_F(RunFixture, ASequenceRunAgainRunsWholeFromItsStart) {
+    load();
+    app.scene()->addChild(doc.root);
+    const std::vector<std::string> oneRun = {"2:onQuarter", "1:onHalf", "2:onDone", "end chuxian"};
+    auto withoutFrames = [&] {
+        std::vector<std::string> texts;
+        for (const auto& f : fired) texts.push_back(f.substr(0, f.find('@')));
+        fired.clear();
+        return texts;
+    };
+    for (int run = 0; run < 2; ++run) {
+        top->runAnimationsForSequenceNamed("chuxian");
+        app.advance(1.5f, 0.25f);
+        EXPECT_EQ(withoutFrames(), oneRun) << "run " << run;
+    }
+
+    bool restarted = false;
+    top->setKeyframeCallback("1:onHalf", [&] {
+        fired.push_back("1:onHalf@" + std::to_string(app.director().getFrameCount()));
+        if (!std::exchange(restarted, true)) top->runAnimationsForSequenceNamed("chuxian");
+    });
+    const auto start = app.director().getFrameCount();
+    auto at = [&](const char* text, int frame) { return std::string(text) + "@" + std::to_string(start + frame); };
+    top->runAnimationsForSequenceNamed("chuxian");
+    app.advance(2.5f, 0.25f);
+    EXPECT_EQ(fired, (std::vector<std::string>{at("2:onQuarter", 1), at("1:onHalf", 2), at("2:onQuarter", 3),
+                                               at("1:onHalf", 4), at("2:onDone", 6), "end chuxian"}));
+    EXPECT_EQ(top->getRunningSequenceName(), "");
+    EXPECT_EQ(title->getOpacity(), 200);
 }
 
 }  // namespace
