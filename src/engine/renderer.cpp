@@ -109,7 +109,7 @@ struct Renderer::Impl {
         signature = 0xCBF29CE484222325ull;
     }
     void endDraw(const detail::PixelRect& bounds, const detail::PixelRect& cover = {}) {
-        sign(clipPx.x0, clipPx.y0, clipPx.x1, clipPx.y1);
+        sign(clipPx);
         const std::uint64_t hash = signature;
         records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx)});
         drawHashes.push_back(hash);
@@ -206,18 +206,34 @@ struct Renderer::Impl {
         return true;
     }
 
-    // FNV-1a over the bytes of each value.
+    // The bytes of each value, folded in eight at a time: every draw of
+    // every frame is signed, so this runs even on a still screen.
     template <typename... T>
     void sign(const T&... values) {
-        auto fold = [this](const void* data, std::size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i) signature = (signature ^ bytes[i]) * 0x100000001B3ull;
-        };
-        (fold(&values, sizeof(values)), ...);
+        (signBytes(&values, sizeof(values)), ...);
     }
-    void signRect(const Rect& r) { sign(r.origin.x, r.origin.y, r.size.width, r.size.height); }
-    void signTransform(const AffineTransform& m) { sign(m.a, m.b, m.c, m.d, m.tx, m.ty); }
-    void signColor(Color4B c) { sign(c.r, c.g, c.b, c.a); }
+    void signBytes(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (; size >= 8; bytes += 8, size -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes, 8);
+            mix(word);
+        }
+        if (size == 0) return;
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, size);
+        mix(word ^ (static_cast<std::uint64_t>(size) << 59));  // a short tail differs from zeros
+    }
+    void mix(std::uint64_t word) {
+        signature = (signature ^ word) * 0x9E3779B97F4A7C15ull;
+        signature ^= signature >> 29;
+    }
+    // Their fields whole: none has padding between them.
+    static_assert(sizeof(Rect) == 4 * sizeof(float) && sizeof(AffineTransform) == 6 * sizeof(float) &&
+                  sizeof(Color4B) == 4 && sizeof(detail::PixelRect) == 4 * sizeof(int));
+    void signRect(const Rect& r) { sign(r); }
+    void signTransform(const AffineTransform& m) { sign(m); }
+    void signColor(Color4B c) { sign(c); }
 
     // The frame `src` of `whole` as its own image; `src` moves into it.
     const detail::PremultipliedImage& region(std::uint64_t id, const detail::PremultipliedImage& whole, Rect& src) {
