@@ -20,10 +20,6 @@ std::vector<Ref*>& spareRoom() {
 
 Ref::~Ref() = default;
 
-void Ref::release() {
-    if (--refCount_ == 0) delete this;
-}
-
 void Ref::autorelease() {
     retain();
     pool().push_back(this);

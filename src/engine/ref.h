@@ -17,7 +17,10 @@ public:
     virtual ~Ref();
 
     void retain() { ++refCount_; }
-    void release();
+    // Inline: every RefPtr copy and drop comes here, many times a frame.
+    void release() {
+        if (--refCount_ == 0) delete this;
+    }
     // Keeps the object alive until the release pool is next drained.
     void autorelease();
     int getReferenceCount() const { return refCount_; }
