@@ -167,7 +167,7 @@ void ActionManager::compact() {
     // Called after every update and removal: only the entries with an
     // emptied slot have something to drop.
     if (updating_ || emptied_.empty()) return;
-    std::vector<RefPtr<Node>> released;
+    std::vector<RefPtr<Node>> released = std::move(releasedRoom_);
     std::vector<Entry*> entries;
     entries.swap(emptied_);
     for (Entry* e : entries) {
@@ -197,6 +197,8 @@ void ActionManager::compact() {
     // A target held only by its actions may be inside one of its own
     // member functions right now; let it go after the dispatch.
     for (auto& t : released) t->autorelease();
+    released.clear();
+    if (released.capacity() > releasedRoom_.capacity()) releasedRoom_ = std::move(released);
 }
 
 }  // namespace engine

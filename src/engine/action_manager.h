@@ -49,6 +49,7 @@ private:
     std::vector<std::unique_ptr<Entry>> spareEntries_;
     std::vector<std::unordered_map<const Node*, Entry*>::node_type> spareIndex_;
     std::vector<Entry*> emptied_;  // entries with a slot emptied since the last compaction
+    std::vector<RefPtr<Node>> releasedRoom_;  // the room of a compaction's list of targets let go
     int updating_ = 0;
 };
 

@@ -151,6 +151,8 @@ void LayoutAnimationManager::stopAnimations() {
     for (auto& a : running) {
         if (Node* t = a->getTarget()) t->stopAction(a.get());
     }
+    running.clear();
+    if (running_.empty()) running_.swap(running);  // keeps the list's room for the next run
     runner_ = nullptr;
     runningName_.clear();
 }
