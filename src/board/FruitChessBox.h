@@ -285,6 +285,13 @@ public:
     double refreshChessBoxExchangeFruitFinishAnim(int index);
     void ResetChessModeStatus();
     bool isShuffleMovable(const CellArray& cells, int index) const;
+    // Whether the swap of these two cells would act: set off the bomb or
+    // line pieces up.
+    bool swapWouldAct(int a, int b) const;
+    // A tutorial swap step whose swap no longer acts (a cascade since the
+    // board was laid out moved its pieces) could never be done, and the
+    // tutorial lets no other touch through: it goes past that step.
+    void passTutorialSwapThatCannotAct();
 
     // ---- Lifecycle ----
     // The board layer got a notification other than entering: cancels every

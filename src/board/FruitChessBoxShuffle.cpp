@@ -29,6 +29,7 @@ void FruitChessBox::CheckChessStatus() {
         return;
     }
     cb_deadCheckPending = false;
+    passTutorialSwapThatCannotAct();
     const CellArray copy = cb_cgArray;
     if (!CheckIsDied(copy)) RefreshChessBox();
 }
@@ -40,6 +41,24 @@ bool FruitChessBox::CheckIsDied(const CellArray& cells) {
     cb_isChessboxDied = result.found;
     cb_PreTipsList = std::move(result.groups);
     return cb_isChessboxDied;
+}
+
+bool FruitChessBox::swapWouldAct(int a, int b) const {
+    const ChessCell &first = cb_cgArray[a], &second = cb_cgArray[b];
+    if (!canSwap(first) || !canSwap(second)) return false;
+    if (first.item.cg_value == Constants::colorfulFruit || second.item.cg_value == Constants::colorfulFruit) return true;
+    CellArray copy = cb_cgArray;
+    std::swap(copy[a].item, copy[b].item);
+    for (int index : {a, b}) copy[index].item.cg_value = codeAfterSwapOnto(copy[index], copy[index].item.cg_value);
+    return FriuteEliminate(&copy).check().found;
+}
+
+void FruitChessBox::passTutorialSwapThatCannotAct() {
+    BoardTeachStep* teach = callbackListener ? callbackListener->getNewPlayerByStageId(stageId) : nullptr;
+    if (!teach || !teach->isMove()) return;
+    const auto cells = teach->getSDIndex();
+    if (!cells || !CellArray::isCell(cells->first) || !CellArray::isCell(cells->second)) return;
+    if (!swapWouldAct(cells->first, cells->second)) teach->addCurTeachStep();
 }
 
 bool FruitChessBox::isShuffleMovable(const CellArray& cells, int index) const {
@@ -303,4 +322,6 @@ void FruitChessBox::ResetChessModeStatus() {
     refreshMaxTime = 0;
     cb_chessboxStatus = std::string(Constants::ChessNormalMode);
     lockScreen(false);
+    // The shuffle guarantees some move, not the tutorial's.
+    passTutorialSwapThatCannotAct();
 }

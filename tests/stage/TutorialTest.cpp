@@ -97,6 +97,33 @@ protected:
         G_testStage.reset();
         app->stepFrames(2);
     }
+    // Does what a step asks, by touches.
+    void perform(TestStage& s, const Action& act) {
+        switch (act.kind) {
+            case Action::Swap:
+                drag(*app, cellPoint(s, act.a), cellPoint(s, act.b));
+                settle(*app, s);
+                break;
+            case Action::Tap:
+                app->tap(cellPoint(s, act.a));
+                app->step();
+                EXPECT_EQ(s.CurrentFocusIndex, act.a) << "the tap re-aims the prop";
+                break;
+            case Action::Slot:
+                app->tap(slotPoint(act.a));
+                app->advance(0.7f);
+                ASSERT_NE(confirmation(s), nullptr);
+                break;
+            case Action::Ok:
+                app->tap(kOk);
+                EXPECT_TRUE(settle(*app, s));
+                break;
+            case Action::Any:
+                app->tap({320, 1000});
+                app->step();
+                break;
+        }
+    }
 };
 
 bool shown(const engine::Node* node) {
@@ -216,31 +243,7 @@ TEST_P(TutorialStage, PlayedThroughByTouchesAndRecorded) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1);
         ASSERT_EQ(stepShown(script.stage), static_cast<int>(i) + 1);
         expectBubbleClear(*s, *overlay(script.stage), i == 0 ? script.firstStepTellsOf : nullptr);
-        const Action& act = script.actions[i];
-        switch (act.kind) {
-            case Action::Swap:
-                drag(*app, cellPoint(*s, act.a), cellPoint(*s, act.b));
-                settle(*app, *s);
-                break;
-            case Action::Tap:
-                app->tap(cellPoint(*s, act.a));
-                app->step();
-                EXPECT_EQ(s->CurrentFocusIndex, act.a) << "the tap re-aims the prop";
-                break;
-            case Action::Slot:
-                app->tap(slotPoint(act.a));
-                app->advance(0.7f);
-                ASSERT_NE(confirmation(*s), nullptr);
-                break;
-            case Action::Ok:
-                app->tap(kOk);
-                EXPECT_TRUE(settle(*app, *s));
-                break;
-            case Action::Any:
-                app->tap({320, 1000});
-                app->step();
-                break;
-        }
+        perform(*s, script.actions[i]);
     }
     EXPECT_FALSE(overlay(script.stage)) << "the overlay is gone";
     EXPECT_TRUE(TeachDataPlayer::instance().isFinished(script.stage));
@@ -258,6 +261,49 @@ TEST_P(TutorialStage, PlayedThroughByTouchesAndRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialStage, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return "stage" + std::to_string(info.param.stage); });
+
+// A cascade may move the pieces of a later swap step: the refill can line
+// up five, whose clear takes every piece of its kind, in either field. The
+// step's swap then matches nothing and goes back, and the overlay lets no
+// other touch through; the tutorial goes past such a step instead of
+// holding the stage for good. One piece turned before the play stands in
+// for that cascade.
+namespace {
+
+struct SpoiledSwapStep {
+    int stage;
+    std::vector<Action> before;  // the steps up to the swap step, the last one
+    int cell, kind;              // after this turn, the step's swap matches nothing
+};
+
+void PrintTo(const SpoiledSwapStep& c, std::ostream* os) { *os << "stage " << c.stage; }
+
+const SpoiledSwapStep kSpoiledSwapSteps[] = {
+    {1, {swapOf(52, 51)}, 39, 5},               // the four of 46 and 47 loses a piece
+    {3, {slotOf(1), tapOf(11), ok}, 37, 1},     // 37 and 45 hold one kind: no cross
+};
+
+class TutorialSwapSpoiled : public TutorialTest, public ::testing::WithParamInterface<SpoiledSwapStep> {};
+
+}  // namespace
+
+TEST_P(TutorialSwapSpoiled, StepIsPassedAndTheStagePlaysOn) {
+    const SpoiledSwapStep& c = GetParam();
+    auto s = openAndSettle(c.stage);
+    ASSERT_EQ(stepShown(c.stage), 1);
+    s->fruitChessBox->cb_cgArray[c.cell].item.setValue(c.kind);
+    for (const Action& act : c.before) perform(*s, act);
+    EXPECT_TRUE(settle(*app, *s));
+    EXPECT_FALSE(overlay(c.stage)) << "the overlay is gone";
+    EXPECT_TRUE(TeachDataPlayer::instance().isFinished(c.stage));
+    const auto children = s->layer->getChildrenCount();
+    app->tap({602, 1080});  // the pause button, outside every cut-out
+    app->step();
+    EXPECT_GT(s->layer->getChildrenCount(), children) << "the pause screen opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLaterSwapStep, TutorialSwapSpoiled, ::testing::ValuesIn(kSpoiledSwapSteps),
                          [](const auto& info) { return "stage" + std::to_string(info.param.stage); });
 
 TEST_F(TutorialTest, TouchesOutsideTheCutOutReachNothing) {
