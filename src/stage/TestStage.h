@@ -240,6 +240,7 @@ private:
     void spendUnlessTutorial(int prop, const PropParams& params);
     void handOver(const EliminationResult& record);
     int strikeIndex_ = -1;  // the shovel's cell, fixed when it was confirmed
+    int aimBeforeConfirmation_ = -1;  // a cell the armed prop was aimed at while the bar was leaving
 
     std::weak_ptr<TeachBase> teach_;  // the tutorial overlay this screen was given
 

@@ -172,4 +172,3 @@ void TestStage::WildBoarSubBloodAnim(int total) {
 
 void TestStage::updateNumOfTurns(int n) { UI::setLabelText(lb_numOfTurns.get(), std::to_string(n)); }
 
-void TestStage::updateCurrFocusIndex(int index) { CurrentFocusIndex = index; }

@@ -2,6 +2,7 @@
 // effect handed to the board's own removal, refill and turn flow.
 
 #include <algorithm>
+#include <utility>
 
 #include "data/ShareKitManger.h"
 #include "frame/CommonUtils.h"
@@ -57,6 +58,19 @@ std::optional<TestStage::PropTarget> TestStage::RandomStagePropsIndexXY() {
     return PropTarget{fruitChessBox->getXYWithIndex(index), index};
 }
 
+void TestStage::updateCurrFocusIndex(int index) {
+    const bool confirming = ly_backgroundbottom && ly_backgroundbottom->getChildByTag(kConfirmTag);
+    if (usePropType && !confirming && CellArray::isCell(index)) {
+        // The dialog will not see the cell of a normal focus any more: its frame goes now.
+        if (CellArray::isCell(CurrentFocusIndex) && CurrentFocusIndex != index) {
+            auto& piece = fruitChessBox->cb_cgArray[CurrentFocusIndex].item;
+            piece.setValue(piece.cg_value);
+        }
+        aimBeforeConfirmation_ = index;
+    }
+    CurrentFocusIndex = index;
+}
+
 void TestStage::ConfirmMessageLayer() {
     if (!usePropType || !ly_backgroundbottom || ly_backgroundbottom->getChildByTag(kConfirmTag)) return;
     const int prop = *usePropType;
@@ -81,7 +95,13 @@ void TestStage::ConfirmMessageLayer() {
             piece.setValue(piece.cg_value);  // drops the selection frame of a normal focus
         }
         CurrentFocusIndex = -1;
-        if (auto target = RandomStagePropsIndexXY()) {
+        // A tap that aimed the prop before this dialog opened counts, as the
+        // tutorial's tap step does: no draw moves it elsewhere.
+        const int aimed = std::exchange(aimBeforeConfirmation_, -1);
+        std::optional<PropTarget> target;
+        if (CellArray::isCell(aimed)) target = PropTarget{fruitChessBox->getXYWithIndex(aimed), aimed};
+        else target = RandomStagePropsIndexXY();
+        if (target) {
             chessBoxAnimObj->boardView().SetFruitFocusTipsAnim(target->xy.x, target->xy.y, focus);
             CurrentFocusIndex = target->index;
         }

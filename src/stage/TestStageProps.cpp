@@ -171,6 +171,7 @@ void TestStage::onClickSlot(int slot) {
         tcount = held.count;
         tleavetime = static_cast<double>(held.secondsLeft);
         usePropType = prop;
+        aimBeforeConfirmation_ = -1;
         if (mAnimationManager) mAnimationManager->runAnimationsForSequenceNamed("goumai_zou");
         return;
     }

@@ -306,6 +306,26 @@ TEST_P(TutorialSwapSpoiled, StepIsPassedAndTheStagePlaysOn) {
 INSTANTIATE_TEST_SUITE_P(EveryLaterSwapStep, TutorialSwapSpoiled, ::testing::ValuesIn(kSpoiledSwapSteps),
                          [](const auto& info) { return "stage" + std::to_string(info.param.stage); });
 
+// The tap step's cell, tapped while the props bar is still leaving, is the
+// cart's aim: the confirmation draws no other target, so the cart clears
+// the row the tutorial tells of and its last swap still makes the cross.
+TEST_F(TutorialTest, TapStepDoneBeforeTheConfirmationOpensKeepsItsAim) {
+    auto s = openAndSettle(3);
+    app->tap(slotPoint(1));
+    app->step();
+    ASSERT_EQ(confirmation(*s), nullptr) << "the bar is still leaving";
+    app->tap(cellPoint(*s, 11));
+    app->step();
+    ASSERT_EQ(stepShown(3), 3);
+    app->advance(0.7f);
+    ASSERT_NE(confirmation(*s), nullptr);
+    EXPECT_EQ(s->CurrentFocusIndex, 11);
+    perform(*s, ok);
+    ASSERT_EQ(stepShown(3), 4);
+    perform(*s, swapOf(45, 37));
+    EXPECT_FALSE(overlay(3)) << "the cross ended the tutorial";
+}
+
 TEST_F(TutorialTest, TouchesOutsideTheCutOutReachNothing) {
     auto s = openAndSettle(1);
     ASSERT_EQ(stepShown(1), 1);
