@@ -140,6 +140,14 @@ struct Renderer::Impl {
     // A draw outside the clip (in a partial redraw, outside the part being
     // redrawn) changes no pixel and is not made at all.
     bool culled(const detail::PixelRect& bounds) const { return detail::intersect(bounds, clipPx).empty(); }
+    // Inside the bounds of a partial picture's parts, a draw may still meet
+    // none of them (a piece between the sparkles of a border): it is not
+    // made either, before any of its set-up.
+    bool missesEveryPart(const detail::PixelRect& bounds) const {
+        if (!partial || parts.size() <= 1) return false;
+        return std::none_of(parts.begin(), parts.end(),
+                            [&](const detail::PixelRect& p) { return !detail::intersect(p, bounds).empty(); });
+    }
     // Makes a draw within each part of a partial picture that it touches,
     // clipped to that part (once, clipped to clipPx, otherwise). Each pixel
     // is drawn at most once: the parts do not overlap.
@@ -498,7 +506,8 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     if (impl_->drawnUnder()) return;
     // Off the target or clipped away, it changes no pixel: its image need
     // not be decoded (a picture just beyond the screen is not).
-    if (impl_->culled(Impl::quadBounds(m, dst))) return;
+    const detail::PixelRect reach = Impl::quadBounds(m, dst);
+    if (impl_->culled(reach) || impl_->missesEveryPart(reach)) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
         const detail::PremultipliedImage* image = texture.getPremultiplied();
@@ -523,7 +532,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
             impl_->fillPendingClear();
             Rect inRegion = src;
             const detail::PremultipliedImage& part = impl_->region(texture.getId(), *image, inRegion);
-            impl_->inEachPart(Impl::quadBounds(m, dst), [&](const detail::PixelRect& clip) {
+            impl_->inEachPart(reach, [&](const detail::PixelRect& clip) {
                 detail::blitAffine(impl_->pixels, clip, part, inRegion, dst, m, color, additive);
             });
         }
@@ -542,7 +551,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
                     static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
         const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
-        impl_->inEachPartOfSdl(Impl::quadBounds(m, dst), [&] {
+        impl_->inEachPartOfSdl(reach, [&] {
             if (flip)
                 SDL_RenderCopyExF(impl_->renderer, t, &in, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             else
@@ -563,7 +572,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         SDL_FRect out{c.x - w / 2, c.y - h / 2, w, h};
         SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
                     static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
-        impl_->inEachPartOfSdl(Impl::quadBounds(m, dst), [&] {
+        impl_->inEachPartOfSdl(reach, [&] {
             SDL_RenderCopyExF(impl_->renderer, t, &in, &out, degrees, nullptr,
                               mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         });
@@ -583,7 +592,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         v[i] = {{p.x, p.y}, toSdl(color), uv[i]};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    impl_->inEachPartOfSdl(Impl::quadBounds(m, dst), [&] { SDL_RenderGeometry(impl_->renderer, t, v, 4, indices, 6); });
+    impl_->inEachPartOfSdl(reach, [&] { SDL_RenderGeometry(impl_->renderer, t, v, 4, indices, 6); });
 }
 
 void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Color4B color) {
@@ -601,7 +610,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
     impl_->touched();
     if (impl_->drawnUnder()) return;
     const detail::PixelRect bounds = Impl::quadBounds(m, local);
-    if (impl_->partial && impl_->culled(bounds)) return;
+    if (impl_->partial && (impl_->culled(bounds) || impl_->missesEveryPart(bounds))) return;
     ++draws_;
     impl_->fillPendingClear();
     impl_->sdlQueued = true;
@@ -647,7 +656,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
     impl_->touched();
     if (impl_->drawnUnder()) return;
     const detail::PixelRect reach = impl_->partial ? bounds() : detail::PixelRect{};
-    if (impl_->partial && impl_->culled(reach)) return;
+    if (impl_->partial && (impl_->culled(reach) || impl_->missesEveryPart(reach))) return;
     SDL_Texture* t = nullptr;
     if (texture) {
         t = impl_->deviceTexture(*texture);
