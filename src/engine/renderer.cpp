@@ -140,11 +140,13 @@ struct Renderer::Impl {
     // A draw outside the clip (in a partial redraw, outside the part being
     // redrawn) changes no pixel and is not made at all.
     bool culled(const detail::PixelRect& bounds) const { return detail::intersect(bounds, clipPx).empty(); }
+    // A partial picture of more than one part: draws are clipped to each.
+    bool inSeveralParts() const { return partial && parts.size() > 1; }
     // Inside the bounds of a partial picture's parts, a draw may still meet
     // none of them (a piece between the sparkles of a border): it is not
     // made either, before any of its set-up.
     bool missesEveryPart(const detail::PixelRect& bounds) const {
-        if (!partial || parts.size() <= 1) return false;
+        if (!inSeveralParts()) return false;
         return std::none_of(parts.begin(), parts.end(),
                             [&](const detail::PixelRect& p) { return !detail::intersect(p, bounds).empty(); });
     }
@@ -153,7 +155,7 @@ struct Renderer::Impl {
     // is drawn at most once: the parts do not overlap.
     template <typename Draw>
     void inEachPart(const detail::PixelRect& bounds, Draw&& draw) {
-        if (!partial || parts.size() <= 1) {
+        if (!inSeveralParts()) {
             draw(clipPx);
             return;
         }
@@ -165,7 +167,7 @@ struct Renderer::Impl {
     // The same for what SDL draws: its clip follows each part, then comes back.
     template <typename Draw>
     void inEachPartOfSdl(const detail::PixelRect& bounds, Draw&& draw) {
-        if (!partial || parts.size() <= 1) {
+        if (!inSeveralParts()) {
             draw();
             return;
         }
@@ -263,11 +265,15 @@ struct Renderer::Impl {
     void fillPendingClear() {
         if (!clearPending) return;
         clearPending = false;
-        if (!partial || parts.size() <= 1) {
-            detail::fillPixels(pixels, clearArea, clearRgb);
+        fillInParts(clearArea, clearRgb);
+    }
+    // Fills `area` of a memory target, only within the parts of a partial picture.
+    void fillInParts(const detail::PixelRect& area, std::uint32_t rgb) {
+        if (!inSeveralParts()) {
+            detail::fillPixels(pixels, area, rgb);
             return;
         }
-        for (const detail::PixelRect& part : parts) detail::fillPixels(pixels, detail::intersect(clearArea, part), clearRgb);
+        for (const detail::PixelRect& part : parts) detail::fillPixels(pixels, detail::intersect(area, part), rgb);
     }
 
     // Whether every texel of `src` in `image` (texture `id`) is opaque.
@@ -450,12 +456,8 @@ void Renderer::clear(Color4B color) {
         const detail::PixelRect screen{static_cast<int>(vp.origin.x), static_cast<int>(vp.origin.y),
                                        static_cast<int>(vp.origin.x) + std::max(1, static_cast<int>(vp.size.width)),
                                        static_cast<int>(vp.origin.y) + std::max(1, static_cast<int>(vp.size.height))};
-        if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height) {
-            if (!impl_->partial) detail::fillPixels(impl_->pixels, area, 0);
-            else
-                for (const detail::PixelRect& part : impl_->parts)
-                    detail::fillPixels(impl_->pixels, detail::intersect(area, part), 0);
-        }
+        if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height)
+            impl_->fillInParts(area, 0);
         impl_->clearArea = detail::intersect(screen, area);
         impl_->clearRgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
         impl_->clearPending = true;
