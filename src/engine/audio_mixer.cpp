@@ -23,9 +23,17 @@ std::mutex& loading() {
     return m;
 }
 
-Mix_Chunk* loadWav(const std::string& path) {
+// A sound effect's file as loaded, or why it was not (SDL's errors are the thread's own).
+struct LoadedChunk {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+};
+
+LoadedChunk loadWav(const std::string& path) {
     std::lock_guard lock(loading());
-    return Mix_LoadWAV(path.c_str());
+    LoadedChunk out{Mix_LoadWAV(path.c_str()), {}};
+    if (!out.chunk) out.error = Mix_GetError();
+    return out;
 }
 
 Mix_Music* loadMus(const std::string& path) {
@@ -36,9 +44,10 @@ Mix_Music* loadMus(const std::string& path) {
 class MixerAudio : public Audio {
 public:
     ~MixerAudio() override {
-        for (auto& [name, load] : loading_) load.job->finish();
-        for (auto& [name, load] : loading_)
-            if (*load.chunk) Mix_FreeChunk(*load.chunk);
+        for (auto& [name, load] : loading_) {
+            load.job->finish();
+            if (load.result->chunk) Mix_FreeChunk(load.result->chunk);
+        }
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [name, m] : music_) Mix_FreeMusic(m);
@@ -67,13 +76,8 @@ protected:
         if (chunks_.count(name) || loading_.count(name)) return;
         const std::string path = resolve(name);
         if (path.empty()) return;
-        Loading load{nullptr, std::make_shared<Mix_Chunk*>(nullptr), std::make_shared<std::string>(), path};
-        load.job = runInBackground(
-            [path, chunk = load.chunk, error = load.error] {
-                *chunk = loadWav(path);
-                if (!*chunk) *error = Mix_GetError();
-            },
-            Urgency::Whenever);
+        Loading load{nullptr, std::make_shared<LoadedChunk>(), path};
+        load.job = runInBackground([path, result = load.result] { *result = loadWav(path); }, Urgency::Whenever);
         loading_.emplace(name, std::move(load));
     }
 
@@ -112,31 +116,29 @@ private:
     }
     Mix_Chunk* loadChunk(const std::string& name) {
         if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+        std::string path;
+        LoadedChunk loaded;
         if (auto it = loading_.find(name); it != loading_.end()) {
             Loading load = std::move(it->second);
             loading_.erase(it);
             load.job->finish();
-            if (!*load.chunk) {
-                logf("sound file cannot be decoded: %s (%s)", load.path.c_str(), load.error->c_str());
-                return nullptr;
-            }
-            return chunks_.emplace(name, *load.chunk).first->second;
+            path = std::move(load.path);
+            loaded = std::move(*load.result);
+        } else {
+            path = resolve(name);
+            if (path.empty()) return nullptr;
+            loaded = loadWav(path);
         }
-        const std::string path = resolve(name);
-        if (path.empty()) return nullptr;
-        Mix_Chunk* c = loadWav(path);
-        if (!c) {
-            logf("sound file cannot be decoded: %s (%s)", path.c_str(), Mix_GetError());
+        if (!loaded.chunk) {
+            logf("sound file cannot be decoded: %s (%s)", path.c_str(), loaded.error.c_str());
             return nullptr;
         }
-        chunks_.emplace(name, c);
-        return c;
+        return chunks_.emplace(name, loaded.chunk).first->second;
     }
 
     struct Loading {
         std::shared_ptr<BackgroundJob> job;
-        std::shared_ptr<Mix_Chunk*> chunk;
-        std::shared_ptr<std::string> error;
+        std::shared_ptr<LoadedChunk> result;
         std::string path;
     };
 
