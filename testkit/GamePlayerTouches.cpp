@@ -4,6 +4,7 @@
 #include "stage/TeachBase.h"
 #include "stage/TeachDataPlayer.h"
 #include "stage/TestStage.h"
+#include "testkit/HeadlessFlow.h"
 
 engine::Vec2 cellOnScreen(const TestStage& stage, int cell) {
     const engine::Point p = stage.fruitChessBox->getXYWithIndex(cell);
@@ -37,9 +38,22 @@ std::optional<ScreenTouch> tutorialStepTouch(const TestStage& stage) {
 bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage) {
     const auto touch = tutorialStepTouch(stage);
     if (!touch) return false;
-    if (touch->drag) dragOnScreen(app, touch->from, touch->to);
-    else app.tap(touch->from);
+    touchOnScreen(app, *touch);
     return true;
+}
+
+std::optional<ScreenTouch> touchTowardTheWin(const TestStage& stage) {
+    if (auto step = tutorialStepTouch(stage)) return step;
+    FruitChessBox& board = *stage.fruitChessBox;
+    if (board.getLockScreen() || !ScreenProbe::topDialog().empty()) return std::nullopt;
+    const auto swap = goalSwap(board, openGoals(stage), false);
+    if (!swap) return std::nullopt;
+    return ScreenTouch{cellOnScreen(stage, swap->first), cellOnScreen(stage, swap->second), true};
+}
+
+void touchOnScreen(engine::HeadlessApp& app, const ScreenTouch& touch) {
+    if (touch.drag) dragOnScreen(app, touch.from, touch.to);
+    else app.tap(touch.from);
 }
 
 std::set<int> openGoals(const TestStage& stage) {

@@ -24,6 +24,12 @@ struct ScreenTouch {
 std::optional<ScreenTouch> tutorialStepTouch(const TestStage& stage);
 // Does that step; false when no tutorial stands.
 bool followTutorialStep(engine::HeadlessApp& app, const TestStage& stage);
+// A player's next touch toward the win: the tutorial's step while it stands,
+// else the swap for the goals still open once the board takes input and no
+// dialog stands; none meanwhile.
+std::optional<ScreenTouch> touchTowardTheWin(const TestStage& stage);
+// Makes the touch: a tap, or a drag as dragOnScreen makes it.
+void touchOnScreen(engine::HeadlessApp& app, const ScreenTouch& touch);
 // The goal kinds the stage still needs.
 std::set<int> openGoals(const TestStage& stage);
 // A won stage's end without its play: every goal gathered, `movesLeft`

@@ -1,14 +1,13 @@
 #include "testkit/WinPlayer.h"
 
 #include <memory>
+#include <optional>
 
-#include "board/FruitChessBox.h"
 #include "engine/director.h"
 #include "frame/ScreenProbe.h"
 #include "screens/FruitGameGotLayer.h"
 #include "stage/TestStage.h"
 #include "testkit/GamePlayerTouches.h"
-#include "testkit/HeadlessFlow.h"
 
 namespace {
 
@@ -31,13 +30,7 @@ bool WinPlayer::beforeFrame() {
     }
     if (winScreenStands()) return true;
     if (!G_testStage || director.getTotalTime() < nextInputAt_) return false;
-    const TestStage& stage = *G_testStage;
-    FruitChessBox& board = *stage.fruitChessBox;
-    std::optional<ScreenTouch> touch = tutorialStepTouch(stage);
-    if (!touch && !board.getLockScreen() && ScreenProbe::topDialog().empty()) {
-        if (const auto swap = goalSwap(board, openGoals(stage), false))
-            touch = ScreenTouch{cellOnScreen(stage, swap->first), cellOnScreen(stage, swap->second), true};
-    }
+    const std::optional<ScreenTouch> touch = touchTowardTheWin(*G_testStage);
     if (!touch) return false;
     if (touch->drag) {
         queueDrag(touch->from, touch->to);

@@ -43,14 +43,11 @@ std::shared_ptr<TestStage> enterStageOne(GameRun& run) {
     return onScreen<TestStage>();
 }
 
-// Plays the stage on screen to its win screen, as the game-loop test does.
+// Plays the stage on screen to its win screen, as a player would.
 std::shared_ptr<FruitGameGotLayer> winTheStage(GameRun& run, TestStage& stage) {
     for (int i = 0; i < 600; ++i) {
         if (auto win = onScreen<FruitGameGotLayer>()) return win;
-        const bool tutorial = followTutorialStep(run.app(), stage);
-        if (!tutorial && !stage.fruitChessBox->getLockScreen() && ScreenProbe::topDialog().empty())
-            if (auto move = goalSwap(*stage.fruitChessBox, openGoals(stage), false))
-                dragOnScreen(run.app(), cellOnScreen(stage, move->first), cellOnScreen(stage, move->second));
+        if (const auto touch = touchTowardTheWin(stage)) touchOnScreen(run.app(), *touch);
         run.app().advance(0.5f);
     }
     return nullptr;

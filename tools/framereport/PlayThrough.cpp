@@ -18,7 +18,6 @@
 #include "screens/MissionStartLayer.h"
 #include "stage/TestStage.h"
 #include "testkit/GamePlayerTouches.h"
-#include "testkit/HeadlessFlow.h"
 
 namespace framereport {
 namespace {
@@ -50,17 +49,6 @@ std::shared_ptr<T> onScreen() {
 std::shared_ptr<MissionStartLayer> levelStartOf(int stageId) {
     auto d = onScreen<MissionStartLayer>();
     return d && d->stageId == stageId ? d : nullptr;
-}
-
-// The tutorial's step while it stands, else the swap that clears most of
-// the goals still open, once the board takes input and no dialog stands.
-std::optional<ScreenTouch> nextTouch(TestStage& stage) {
-    if (auto step = tutorialStepTouch(stage)) return step;
-    FruitChessBox& board = *stage.fruitChessBox;
-    if (board.getLockScreen() || !ScreenProbe::topDialog().empty()) return std::nullopt;
-    const auto swap = goalSwap(board, openGoals(stage), false);
-    if (!swap) return std::nullopt;
-    return ScreenTouch{cellOnScreen(stage, swap->first), cellOnScreen(stage, swap->second), true};
 }
 
 engine::Vec2 outletPoint(const std::shared_ptr<LayoutLayer>& owner, std::string_view field) {
@@ -126,7 +114,7 @@ PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched, Script 
 
 void PlayThrough::stageToItsWin() {
     phase("stage before the first move");
-    waitFor([] { return G_testStage && nextTouch(*G_testStage).has_value(); }, 20, "input on the board");
+    waitFor([] { return G_testStage && touchTowardTheWin(*G_testStage).has_value(); }, 20, "input on the board");
 
     phase("moves to the win");
     playStage();
@@ -175,7 +163,7 @@ void PlayThrough::playStage() {
             return false;
         }
         if (gameTime() < waitUntil_) return false;
-        if (auto touch = nextTouch(*G_testStage)) {
+        if (auto touch = touchTowardTheWin(*G_testStage)) {
             if (touch->drag) queueDrag(touch->from, touch->to);
             else queueTap(touch->from);
             waitUntil_ = gameTime() + kPlayerPause;
