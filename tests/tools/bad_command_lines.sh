@@ -3,9 +3,9 @@
 # they start anything: a number that is not whole where a seed, a stage or
 # a count is asked for (read as a float it ran another seed or stage), one
 # out of range, a missing value, an unknown option or name.
-# Usage: bad_command_lines.sh HEADLESS PLAYSTAGE RANDOMPLAY KILLSAVES LEVELBOT
+# Usage: bad_command_lines.sh HEADLESS PLAYSTAGE RANDOMPLAY KILLSAVES LEVELBOT FRAMEREPORT
 set -u
-headless="$1" playstage="$2" randomplay="$3" killsaves="$4" levelbot="$5"
+headless="$1" playstage="$2" randomplay="$3" killsaves="$4" levelbot="$5" framereport="$6"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 failed=0
@@ -35,5 +35,8 @@ refused "--kills takes a whole number" "$killsaves" --kills many
 refused "no such stages: 0-3" "$levelbot" --stages 0-3
 refused "--threads takes a whole number from 1" "$levelbot" --threads 0
 refused "unknown option --bogus" "$levelbot" --bogus
+refused "--seed takes a whole number" "$framereport" --seed 1.5
+refused "bad number for --over" "$framereport" --over soon
+refused "unknown option --bogus" "$framereport" --bogus
 [ "$failed" -eq 0 ] && echo "ok"
 exit "$failed"

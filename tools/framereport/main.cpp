@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 #include "frame/SaveWriter.h"
 #include "frame/StartUp.h"
 #include "screens/GameStartUp.h"
+#include "../harness_options.h"
 #include "../harness_save_folder.h"
 
 namespace {
@@ -165,23 +167,22 @@ int main(int argc, char** argv) {
     bool window = false, stageAlone = false;
     HeadlessOptions headless;
     double over = -1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--window") {
+    harness::Arguments args(argc, argv, "framereport", kUsage);
+    while (args.next()) {
+        if (args.is("--window")) {
             window = true;
-        } else if (arg == "--stage-alone") {
+        } else if (args.is("--stage-alone")) {
             stageAlone = true;
-        } else if (arg == "--seed" && i + 1 < argc) {
-            headless.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (arg == "--hashes" && i + 1 < argc) {
-            headless.hashFile = argv[++i];
-        } else if (arg == "--flat-out") {
+        } else if (args.is("--seed")) {
+            headless.seed = static_cast<std::uint64_t>(args.whole(0, std::numeric_limits<long long>::max()));
+        } else if (args.is("--hashes")) {
+            headless.hashFile = args.value();
+        } else if (args.is("--flat-out")) {
             headless.paced = false;
-        } else if (arg == "--over" && i + 1 < argc) {
-            over = std::atof(argv[++i]);
+        } else if (args.is("--over")) {
+            over = args.number();
         } else {
-            std::fputs(kUsage, arg == "--help" ? stdout : stderr);
-            return arg == "--help" ? 0 : 2;
+            args.fail("unknown option " + args.option());
         }
     }
     harness::SaveFolder saves;
