@@ -132,10 +132,6 @@ void BM_FirstScrollOntoEveryTile(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScrollOntoEveryTile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-}  // namespace
-
-namespace {
-
 // One image file to what our rasteriser draws from, on the calling thread:
 // what a decode ahead costs its worker.
 void BM_DecodeImageFile(benchmark::State& state, const char* name) {

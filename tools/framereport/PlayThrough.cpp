@@ -254,13 +254,3 @@ void PlayThrough::afterFrame(double wallMs, double threadMs) {
 }
 
 }  // namespace framereport
-
-namespace framereport {
-
-double PlayThrough::worstAfterStartUp() const {
-    double worst = 0;
-    for (std::size_t i = 1; i < phases_.size(); ++i) worst = std::max(worst, phases_[i].worstThreadMs);
-    return worst;
-}
-
-}  // namespace framereport

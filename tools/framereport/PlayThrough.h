@@ -40,8 +40,6 @@ public:
     // After each frame, with its wall time and the game thread's processor
     // time spent since the previous call.
     void afterFrame(double wallMs, double threadMs);
-    // The longest frame of the whole run after start-up, game thread time.
-    double worstAfterStartUp() const;
 
     const std::vector<PhaseFrames>& phases() const { return phases_; }
     // Milliseconds from the launch to the end of the first frame that drew

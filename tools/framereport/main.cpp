@@ -74,8 +74,6 @@ private:
     std::string folder_;
 };
 
-// Each frame as a window without a GPU makes it: a step, the picture's
-// signature, and a redraw of the part that changed when it did.
 // How the run starts and ends: the whole game, or stage 1 alone.
 struct Game {
     std::function<void()> start, end;
@@ -87,6 +85,8 @@ struct HeadlessOptions {
     bool paced = true;
 };
 
+// Each frame as a window without a GPU makes it: a step, the picture's
+// signature, and a redraw of the part that changed when it did.
 int runHeadless(framereport::PlayThrough& play, const Game& game, const std::string& folder,
                 const HeadlessOptions& o) {
     const std::string& hashFile = o.hashFile;
