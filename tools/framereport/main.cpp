@@ -90,17 +90,18 @@ struct HeadlessOptions {
 int runHeadless(framereport::PlayThrough& play, const Game& game, const std::string& folder,
                 const HeadlessOptions& o) {
     const std::string& hashFile = o.hashFile;
+    // Before the game starts, which a failure here would leave running.
+    std::FILE* hashes = hashFile.empty() ? nullptr : std::fopen(hashFile.c_str(), "w");
+    if (!hashFile.empty() && !hashes) {
+        std::fprintf(stderr, "framereport: cannot write %s\n", hashFile.c_str());
+        return 1;
+    }
     engine::HeadlessApp app(o.seed);
     app.platform().directory = folder;
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     engine::registerMediaNodeTypes();
     auto renderer = engine::Renderer::createSoftware(640, 1136);
     game.start();
-    std::FILE* hashes = hashFile.empty() ? nullptr : std::fopen(hashFile.c_str(), "w");
-    if (!hashFile.empty() && !hashes) {
-        std::fprintf(stderr, "framereport: cannot write %s\n", hashFile.c_str());
-        return 1;
-    }
     std::uint64_t shown = 0;
     bool whole = true;
     while (play.beforeFrame()) {
