@@ -69,10 +69,7 @@ PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched, Script 
             "the map");
 
     phase("map with the level start");
-    waitFor([] { return levelStartOf(1) != nullptr; }, 10, "the level start of stage 1");
-    waitSeconds(1.5);
-    tapAt([] { return outletPoint(levelStartOf(1), "tBtn_close"); });
-    waitSeconds(1.5);
+    closeLevelStartWhenItStands(1);
 
     phase("first scroll over every tile");
     scrollMap();
@@ -98,10 +95,7 @@ PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched, Script 
     waitFor([] { return ScreenProbe::screens() == std::vector<std::string>{"Map"}; }, 2, "the map");
 
     phase("map: walk to stage 2, its level start");
-    waitFor([] { return levelStartOf(2) != nullptr; }, 10, "the level start of stage 2");
-    waitSeconds(1.5);
-    tapAt([] { return outletPoint(levelStartOf(2), "tBtn_close"); });
-    waitSeconds(1.5);
+    closeLevelStartWhenItStands(2);
 
     phase("scroll over every tile again");
     scrollMap();
@@ -109,6 +103,14 @@ PlayThrough::PlayThrough(std::chrono::steady_clock::time_point launched, Script 
 
     phase("shop dialog opening");
     tapAt([] { return outletPoint(Map::existing(), "lb_beans"); });
+    waitSeconds(1.5);
+}
+
+void PlayThrough::closeLevelStartWhenItStands(int stageId) {
+    waitFor([stageId] { return levelStartOf(stageId) != nullptr; }, 10,
+            "the level start of stage " + std::to_string(stageId));
+    waitSeconds(1.5);
+    tapAt([stageId] { return outletPoint(levelStartOf(stageId), "tBtn_close"); });
     waitSeconds(1.5);
 }
 

@@ -56,6 +56,8 @@ private:
     void waitFor(std::function<bool()> condition, double timeoutSeconds, std::string what);
     void waitSeconds(double seconds);
     void tapAt(std::function<engine::Vec2()> point);
+    // The level start the map opens by itself: a look at it, then its close.
+    void closeLevelStartWhenItStands(int stageId);
     void playStage();
     // From the play screen's first input to its win screen.
     void stageToItsWin();
