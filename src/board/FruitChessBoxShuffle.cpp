@@ -46,7 +46,9 @@ bool FruitChessBox::CheckIsDied(const CellArray& cells) {
 bool FruitChessBox::swapWouldAct(int a, int b) const {
     const ChessCell &first = cb_cgArray[a], &second = cb_cgArray[b];
     if (!canSwap(first) || !canSwap(second)) return false;
-    if (first.item.cg_value == Constants::colorfulFruit || second.item.cg_value == Constants::colorfulFruit) return true;
+    // A swap with the bomb lines nothing up; it acts if the bomb has something to blast.
+    if (first.item.cg_value == Constants::colorfulFruit || second.item.cg_value == Constants::colorfulFruit)
+        return swapBlastsBomb(cb_cgArray, a, b) || swapBlastsBomb(cb_cgArray, b, a);
     CellArray copy = cb_cgArray;
     std::swap(copy[a].item, copy[b].item);
     for (int index : {a, b}) copy[index].item.cg_value = codeAfterSwapOnto(copy[index], copy[index].item.cg_value);

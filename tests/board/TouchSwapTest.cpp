@@ -283,6 +283,31 @@ TEST(TouchInput, SwapWithTheBombBlastsIt) {
     EXPECT_EQ(rig.board->cb_cgArray[29].item.cg_Sprite->frame(), rig.value(29));
 }
 
+// Whether a swap would act, as the tutorial asks before holding a swap step:
+// the same answer the swap itself gives.
+TEST(TouchInput, SwapWouldActAsTheSwapDoes) {
+    const struct {
+        const char* what;
+        std::string pieces, ground;
+        int a, b;
+        bool acts;
+    } cases[] = {
+        {"lines up three", with(pattern(), {{2, '1'}}), "", 3, 11, true},
+        {"matches nothing", pattern(), "", 1, 2, false},
+        {"a frozen piece does not move", with(pattern(), {{2, '1'}}),
+         with(std::string(64, '.'), {{11, 'i'}}), 3, 11, false},
+        {"the bomb with pieces around", with(pattern(), {{29, 'X'}}), "", 28, 29, true},
+        {"the bomb with nothing to blast", with(pattern(), {{1, 'X'}, {2, 'a'}, {3, 'b'}, {9, 'c'}, {10, 'd'}, {11, 'a'}}),
+         "", 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TouchRig rig(c.pieces, c.ground);
+        EXPECT_EQ(rig.board->swapWouldAct(c.a, c.b), c.acts);
+        EXPECT_EQ(rig.board->swapWouldAct(c.b, c.a), c.acts);
+    }
+}
+
 TEST(TouchInput, SecondFingerAndBonusTaps) {
     TouchRig rig;
     FruitChessBox& b = *rig.board;
