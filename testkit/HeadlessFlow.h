@@ -56,7 +56,6 @@ public:
     int jetsInFlight() override { return jetsInFlight_; }
     void subBossBloodAnim() override {}
     void PigFleeAnimInChess() override;
-    void PigStunEnds() override {}
     void SetFontEffect(const std::string&, double, double) override {}
     void NineBoom(int, double, double) override {}
     void HeroFly(double, double, int, double, std::function<void()> onArrive) override { later(0.5, std::move(onArrive)); }
@@ -80,6 +79,7 @@ public:
     void CleanPreTipsFruit(const std::vector<PreTipsEntry>&) override {}
     void AddPigAnimInChess(double x, double y) override { thiefAt_ = {x, y}; }
     void PigHitedStun() override {}
+    void PigStunEnds() override {}
     void refreshChessAnim(double, double) override {}
     void AddIceLander(int, double, double, bool) override {}
     void AddPailSp(int cell, int prevStatus, int currStatus, double, double) override;

@@ -76,6 +76,8 @@ public:
     virtual void CleanPreTipsFruit(const std::vector<PreTipsEntry>& entries) = 0;
     virtual void AddPigAnimInChess(double x, double y) = 0;
     virtual void PigHitedStun() = 0;
+    // The stunned thief comes to: the next move has begun to clear.
+    virtual void PigStunEnds() = 0;
     virtual void PigFleeAnimInChess() = 0;
     virtual void refreshChessAnim(double x, double y) = 0;
     virtual void AddIceLander(int cell, double x, double y, bool update) = 0;

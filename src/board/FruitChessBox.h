@@ -267,6 +267,8 @@ public:
     void CleanPreTipsFruit();
     void rabbitStealStart(std::optional<int> cell = std::nullopt);
     void hitStunPig();
+    // A move has begun to clear: a stunned thief comes to.
+    void endPigStun();
     void onHintTick();
     void onStealTick();
     // The hint name of a code ("apple", "orangezang", ...), empty when none.

@@ -124,3 +124,8 @@ void FruitChessBox::hitStunPig() {
     cb_isCanFleeStunPig = false;
     if (chessBoxAnimObj) chessBoxAnimObj->PigHitedStun();
 }
+
+void FruitChessBox::endPigStun() {
+    if (!rabbitIsFlee && !cb_isCanFleeStunPig && chessBoxAnimObj) chessBoxAnimObj->PigStunEnds();
+    cb_isCanFleeStunPig = true;
+}

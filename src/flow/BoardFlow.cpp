@@ -66,8 +66,7 @@ void BoardFlow::DropCallbackFunctionByEliminate(bool found, const EliminationRes
         stage.updateNumOfTurns(board.cb_remainNumberOfTurns);
         board.cb_PreTipsList.clear();
         if (board.callbackListener && board.callbackListener->getNewPlayerByStageId(board.stageId)) stage.playKong();
-        if (!board.rabbitIsFlee && !board.cb_isCanFleeStunPig) view.PigStunEnds();
-        board.cb_isCanFleeStunPig = true;
+        board.endPigStun();
         double wait = 0;
         const int sel = board.cb_currentSelectitemIndex, dest = board.destItemIndex;
         if (CellArray::isCell(dest)) {

@@ -39,8 +39,6 @@ public:
     virtual void PailAnimation() = 0;
     virtual void subBossBloodAnim() = 0;
     virtual void PigFleeAnimInChess() = 0;
-    // The stunned thief comes to: the next move has begun to clear.
-    virtual void PigStunEnds() = 0;
     virtual void SetFontEffect(const std::string& name, double x, double y) = 0;
 
     // The bomb's bursts and sound.

@@ -93,7 +93,6 @@ public:
     void PailAnimation() override;
     void subBossBloodAnim() override;
     void PigFleeAnimInChess() override;
-    void PigStunEnds() override;
     void SetFontEffect(const std::string& type, double x, double y) override;
     void NineBoom(int cell, double x, double y) override;
     void HeroFly(double sx, double sy, int cell, double heading, std::function<void()> onArrive) override;
@@ -117,6 +116,7 @@ public:
     void CleanPreTipsFruit(const std::vector<PreTipsEntry>& entries) override;
     void AddPigAnimInChess(double x, double y) override;
     void PigHitedStun() override;
+    void PigStunEnds() override;
     void refreshChessAnim(double x, double y) override;
     void AddIceLander(int cell, double x, double y, bool isUpdate) override;
     void AddPailSp(int cell, int pre, int curr, double x, double y) override;

@@ -170,6 +170,7 @@ public:
     }
     void AddPigAnimInChess(double, double) override { calls.push_back("pig"); }
     void PigHitedStun() override { calls.push_back("pigyun"); }
+    void PigStunEnds() override { calls.push_back("pigstunends"); }
     void PigFleeAnimInChess() override { calls.push_back("pigrun"); }
     void refreshChessAnim(double, double) override { calls.push_back("refresh"); }
     void AddIceLander(int cell, double, double, bool) override { calls.push_back("ice:" + std::to_string(cell)); }

@@ -66,10 +66,6 @@ public:
         thiefLooksStunned = false;
         if (onThiefRunEnd) later(1.0, [this] { onThiefRunEnd(thiefAt.first, thiefAt.second); });
     }
-    void PigStunEnds() override {
-        calls.push_back("PigStunEnds");
-        thiefLooksStunned = false;
-    }
     // What the thief node shows: its stars from a stun until it comes to,
     // runs off or steals anew.
     bool thiefLooksStunned = false;
@@ -100,6 +96,10 @@ public:
         thiefLooksStunned = false;
     }
     void PigHitedStun() override { thiefLooksStunned = true; }
+    void PigStunEnds() override {
+        calls.push_back("PigStunEnds");
+        thiefLooksStunned = false;
+    }
     void refreshChessAnim(double, double) override { calls.push_back("refreshChessAnim"); }
     void AddIceLander(int, double, double, bool) override {}
     void AddPailSp(int cell, int prev, int curr, double, double) override;

@@ -189,7 +189,7 @@ TEST_F(StageTest, AStunnedThiefShowsItsStarsUntilItComesTo) {
         EXPECT_GT(newGold(*stunned), 150) << "stars still up after " << waited << " s more";
     }
 
-    s->chessBoxAnimObj->flowView().PigStunEnds();
+    s->chessBoxAnimObj->boardView().PigStunEnds();
     app->advance(0.6f);
     Shot woke = engine::renderRunningScene();
     ASSERT_TRUE(woke);
