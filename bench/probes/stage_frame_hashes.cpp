@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,11 @@
 #include "stage/TestStage.h"
 #include "testkit/HeadlessFlow.h"
 #include "testkit/StageWorld.h"
+#include "tools/harness_options.h"
 
 namespace {
+
+const char* kUsage = "usage: stage_frame_hashes [--moves N] [--rest F] STAGE...   (defaults: 8 moves, 400 frames, stages 10 100)\n";
 
 constexpr int kOpeningFrames = 240;
 constexpr int kSettleLimit = 30 * 60;
@@ -60,16 +62,18 @@ int main(int argc, char** argv) {
     int moves = 8;
     int rest = 400;
     std::vector<int> stages;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--moves") && i + 1 < argc) {
-            moves = std::atoi(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--rest") && i + 1 < argc) {
-            rest = std::atoi(argv[++i]);
-        } else if (std::atoi(argv[i]) >= 1 && std::atoi(argv[i]) <= 160) {
-            stages.push_back(std::atoi(argv[i]));
+    harness::Arguments args(argc, argv, "stage_frame_hashes", kUsage);
+    while (args.next()) {
+        if (args.is("--moves")) {
+            moves = static_cast<int>(args.whole());
+        } else if (args.is("--rest")) {
+            rest = static_cast<int>(args.whole());
         } else {
-            std::fprintf(stderr, "usage: stage_frame_hashes [--moves N] [--rest F] STAGE...\n");
-            return 2;
+            char* end = nullptr;
+            const long stage = std::strtol(args.option().c_str(), &end, 10);
+            if (args.option().empty() || *end != '\0' || stage < 1 || stage > 160)
+                args.fail("no stage " + args.option() + " (1 to 160)");
+            stages.push_back(static_cast<int>(stage));
         }
     }
     if (stages.empty()) stages = {10, 100};
