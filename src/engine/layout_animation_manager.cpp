@@ -59,11 +59,13 @@ private:
 };
 
 // Fires the keyframe call-backs of a sequence at their times and reports its
-// end. The sequence lives in its manager, which the runner holds.
+// end. The sequence lives in its manager, which the runner holds; it is
+// found there by its place at each step, as a sequence added since (a
+// layer's own, after the file's autoPlay started) may have moved it.
 class SequenceRunner : public ManagedAction {
 public:
-    SequenceRunner(LayoutAnimationManager* manager, const LayoutAnimationManager::Sequence& seq)
-        : ManagedAction(manager, seq.duration), seq_(seq) {}
+    SequenceRunner(LayoutAnimationManager* manager, std::size_t index)
+        : ManagedAction(manager, manager->sequenceAt(index).duration), index_(index) {}
     void startWithTarget(Node* t) override {
         ManagedAction::startWithTarget(t);
         next_ = 0;
@@ -71,18 +73,20 @@ public:
     }
     void update(float t) override {
         float now = t * duration_;
-        const auto& callbacks = seq_.callbacks;
-        while (target_ && next_ < callbacks.size() && (t >= 1 || callbacks[next_].time <= now + 1e-5f)) {
-            manager_->sequenceReached(callbacks[next_++].text);
+        // A call-back may add a sequence: the list is looked at anew after each.
+        auto callbacks = [this]() -> const auto& { return manager_->sequenceAt(index_).callbacks; };
+        while (target_ && next_ < callbacks().size() && (t >= 1 || callbacks()[next_].time <= now + 1e-5f)) {
+            manager_->sequenceReached(callbacks()[next_++].text);
         }
         if (target_ && t >= 1 && !ended_) {
             ended_ = true;
-            manager_->sequenceEnded(seq_.name, this);
+            const std::string name = manager_->sequenceAt(index_).name;  // the end call-back may add a sequence
+            manager_->sequenceEnded(name, this);
         }
     }
 
 private:
-    const LayoutAnimationManager::Sequence& seq_;
+    std::size_t index_;
     std::size_t next_ = 0;
     bool ended_ = false;
 };
@@ -161,7 +165,7 @@ void LayoutAnimationManager::stopAnimations() {
 // still held may be inside its own step (a call-back that restarts the
 // sequence), and a fresh one takes its place.
 RefPtr<Action>& LayoutAnimationManager::reusable(const Sequence& seq, std::size_t slot) {
-    const auto index = static_cast<std::size_t>(&seq - sequences_.data());
+    const auto index = indexOf(seq);
     if (kept_.size() < sequences_.size()) kept_.resize(sequences_.size());
     auto& actions = kept_[index];
     if (actions.size() <= slot) actions.resize(seq.tracks.size() + 1);
@@ -187,7 +191,7 @@ void LayoutAnimationManager::startSequence(const Sequence& seq) {
     }
     if (root_) {
         RefPtr<Action>& runner = reusable(seq, seq.tracks.size());
-        if (!runner) runner = new SequenceRunner(this, seq);
+        if (!runner) runner = new SequenceRunner(this, indexOf(seq));
         running_.push_back(runner);
         runner_ = runner.get();
         root_->runAction(runner);

@@ -120,6 +120,7 @@ private:
     // The kept action of a sequence's track (or, past the tracks, its
     // runner) when it can run again; else its slot, emptied.
     RefPtr<Action>& reusable(const Sequence& seq, std::size_t slot);
+    std::size_t indexOf(const Sequence& seq) const { return static_cast<std::size_t>(&seq - sequences_.data()); }
 
     std::string controllerName_;
     std::vector<LayoutCallback> documentCallbacks_;

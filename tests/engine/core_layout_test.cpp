@@ -496,4 +496,22 @@ TEST_F(RunFixture, ASequenceRunAgainRunsWholeFromItsStart) {
     EXPECT_EQ(title->getOpacity(), 200);
 }
 
+// A layer may add a timeline of its own after the file's autoPlay started
+// one: the sequence running goes on whole, its call-backs and end included.
+TEST_F(RunFixture, ASequenceAddedWhileOneRunsLeavesTheRunningOneWhole) {
+    load();
+    app.scene()->addChild(doc.root);
+    top->runAnimationsForSequenceNamed("chuxian");
+    for (int i = 0; i < 16; ++i) {
+        LayoutAnimationManager::Sequence added;
+        added.name = "added" + std::to_string(i);
+        added.duration = 1;
+        top->addSequence(added);
+    }
+    app.advance(1.5f, 0.25f);
+    std::vector<std::string> texts;
+    for (const auto& f : fired) texts.push_back(f.substr(0, f.find('@')));
+    EXPECT_EQ(texts, (std::vector<std::string>{"2:onQuarter", "1:onHalf", "2:onDone", "end chuxian"}));
+}
+
 }  // namespace
