@@ -21,6 +21,7 @@
 #include "screens/Map.h"
 #include "screens/MissionStartLayer.h"
 #include "stage/TestStage.h"
+#include "testkit/OnScreen.h"
 
 namespace {
 
@@ -64,12 +65,6 @@ void standFor(MapRun& run, double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) run.pacedFrame();
 }
 
-std::shared_ptr<MissionStartLayer> levelStart() {
-    for (const auto& l : ScreenProbe::layoutLayers())
-        if (auto d = std::dynamic_pointer_cast<MissionStartLayer>(l)) return d;
-    return nullptr;
-}
-
 void BM_StartUpToFirstMapFrame(benchmark::State& state) {
     MapRun run;
     for (auto _ : state) {
@@ -87,7 +82,7 @@ void BM_LevelStartToFirstStageFrame(benchmark::State& state) {
         if (!coldStartToMap(run, state, startUp)) return;
         // A new player's first entry opens the level start of stage 1.
         standFor(run, 1.5);
-        auto dialog = levelStart();
+        auto dialog = onScreen<MissionStartLayer>();
         const auto play = dialog ? ScreenProbe::outletCentre(*dialog, "_tBtn_play") : std::nullopt;
         if (!play) {
             state.SkipWithError("no level start");

@@ -1,23 +1,16 @@
 #include "testkit/WinPlayer.h"
 
-#include <memory>
 #include <optional>
 
 #include "engine/director.h"
-#include "frame/ScreenProbe.h"
 #include "screens/FruitGameGotLayer.h"
 #include "stage/TestStage.h"
 #include "testkit/GamePlayerTouches.h"
+#include "testkit/OnScreen.h"
 
 namespace {
 
 constexpr double kPlayerPause = 0.5;  // game seconds between a player's inputs
-
-bool winScreenStands() {
-    for (const auto& l : ScreenProbe::layoutLayers())
-        if (std::dynamic_pointer_cast<FruitGameGotLayer>(l)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -28,7 +21,7 @@ bool WinPlayer::beforeFrame() {
         touches_.erase(touches_.begin());
         return false;
     }
-    if (winScreenStands()) return true;
+    if (onScreen<FruitGameGotLayer>()) return true;
     if (!G_testStage || director.getTotalTime() < nextInputAt_) return false;
     const std::optional<ScreenTouch> touch = touchTowardTheWin(*G_testStage);
     if (!touch) return false;

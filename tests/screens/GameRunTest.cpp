@@ -23,15 +23,9 @@
 #include "testkit/GameRun.h"
 #include "testkit/GameWorld.h"
 #include "testkit/HeadlessFlow.h"
+#include "testkit/OnScreen.h"
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> onScreen() {
-    for (const auto& l : ScreenProbe::layoutLayers())
-        if (auto t = std::dynamic_pointer_cast<T>(l)) return t;
-    return nullptr;
-}
 
 // From the first start's level start into stage 1.
 std::shared_ptr<TestStage> enterStageOne(GameRun& run) {

@@ -18,6 +18,7 @@
 #include "screens/MissionStartLayer.h"
 #include "stage/TestStage.h"
 #include "testkit/GamePlayerTouches.h"
+#include "testkit/OnScreen.h"
 
 namespace framereport {
 namespace {
@@ -38,13 +39,6 @@ double residentMegabytes() {
 }
 
 double gameTime() { return engine::Director::getInstance().getTotalTime(); }
-
-template <class T>
-std::shared_ptr<T> onScreen() {
-    for (const auto& l : ScreenProbe::layoutLayers())
-        if (auto t = std::dynamic_pointer_cast<T>(l)) return t;
-    return nullptr;
-}
 
 std::shared_ptr<MissionStartLayer> levelStartOf(int stageId) {
     auto d = onScreen<MissionStartLayer>();
