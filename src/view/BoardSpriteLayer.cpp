@@ -77,7 +77,7 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     m.sprite->addChild(node, 5, kCountBadgeTag);
 }
 
-BoardSpriteLayer::Mirror& BoardSpriteLayer::mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {
+BoardSpriteLayer::Mirror& BoardSpriteLayer::noteMirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {
     auto [it, added] = mirrors_.try_emplace(rec.get());
     Mirror& m = it->second;
     if (added) {
@@ -169,7 +169,7 @@ void BoardSpriteLayer::syncChangedPieces() {
     due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
     for (const std::size_t i : due_) {
         const auto& rec = children[i];
-        Mirror& m = i < order_.size() && order_[i].first == rec.get() ? *order_[i].second : mirrorAt(i, rec);
+        Mirror& m = mirrorAt(i, rec);
         if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
     }
 }
@@ -185,7 +185,7 @@ void BoardSpriteLayer::syncEveryPiece() {
     for (std::size_t i = 0; i < children.size(); ++i) {
         const auto& rec = children[i];
         if (!rec || !rec->isOnLayer()) continue;
-        Mirror& m = i < order_.size() && order_[i].first == rec.get() ? *order_[i].second : mirrorAt(i, rec);
+        Mirror& m = mirrorAt(i, rec);
         if (m.pass != pass_) {
             m.pass = pass_;
             ++present;

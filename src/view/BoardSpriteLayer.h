@@ -70,8 +70,13 @@ private:
     };
     Mirror* mirrorFor(const GoodsSprite* record);
     // The mirror of the record at `index` of the board layer, made when new;
-    // noted in order_ for the next pass.
-    Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
+    // the one the last pass noted at that index is found inline.
+    Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {
+        if (index < order_.size() && order_[index].first == rec.get()) return *order_[index].second;
+        return noteMirrorAt(index, rec);
+    }
+    // Finds or makes the mirror, and notes it in order_ for the next pass.
+    Mirror& noteMirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
     void bringInLine(const GoodsSprite& record, Mirror& m);
     void syncBadge(const GoodsSprite& record, Mirror& m);
     engine::Vec2 badgePlace(const Mirror& m) const;
