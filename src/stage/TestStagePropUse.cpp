@@ -30,6 +30,13 @@ bool takesPiece(const ChessCell& cell) {
     return !cell.isMissing() && !cell.isIced() && cell.item.cg_move_status != CLEAR_STATUS && isPiece(cell.item.cg_value);
 }
 
+// Drops the selection frame a normal focus put on the piece of `cell`.
+void dropSelectionFrame(CellArray& cells, int cell) {
+    if (!CellArray::isCell(cell)) return;
+    auto& piece = cells[cell].item;
+    piece.setValue(piece.cg_value);
+}
+
 void analytics(std::string_view event) { ShareKitManger::getInstance().AnalysisUMData(event); }
 
 // The egg node that shows a shovel-advanced egg-line piece, by its new value.
@@ -62,10 +69,7 @@ void TestStage::updateCurrFocusIndex(int index) {
     const bool confirming = ly_backgroundbottom && ly_backgroundbottom->getChildByTag(kConfirmTag);
     if (usePropType && !confirming && CellArray::isCell(index)) {
         // The dialog will not see the cell of a normal focus any more: its frame goes now.
-        if (CellArray::isCell(CurrentFocusIndex) && CurrentFocusIndex != index) {
-            auto& piece = fruitChessBox->cb_cgArray[CurrentFocusIndex].item;
-            piece.setValue(piece.cg_value);
-        }
+        if (CurrentFocusIndex != index) dropSelectionFrame(fruitChessBox->cb_cgArray, CurrentFocusIndex);
         aimBeforeConfirmation_ = index;
     }
     CurrentFocusIndex = index;
@@ -90,10 +94,7 @@ void TestStage::ConfirmMessageLayer() {
 
     const std::string focus = focusTimelineFor(prop);
     if (!focus.empty()) {
-        if (CellArray::isCell(CurrentFocusIndex)) {
-            auto& piece = fruitChessBox->cb_cgArray[CurrentFocusIndex].item;
-            piece.setValue(piece.cg_value);  // drops the selection frame of a normal focus
-        }
+        dropSelectionFrame(fruitChessBox->cb_cgArray, CurrentFocusIndex);
         CurrentFocusIndex = -1;
         // A tap that aimed the prop before this dialog opened counts, as the
         // tutorial's tap step does: no draw moves it elsewhere.
