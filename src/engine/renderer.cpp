@@ -95,10 +95,8 @@ struct Renderer::Impl {
     detail::PixelRect baseClipPx;             // the clip before a partial picture's parts
     SDL_Texture* retained = nullptr;
     bool retainedFailed = false;
-    // Memory targets: the picture of a frame's first draws while they stay
-    // the same, and the hashes of every draw of the latest signature pass.
+    // Memory targets: the picture of a frame's first draws while they stay the same.
     detail::UnderPicture under;
-    std::vector<std::uint64_t> drawHashes;
     std::size_t drawNumber = 0;  // draws so far in the picture being drawn
     std::size_t skipDraws = 0;   // first draws the under picture stands for in it
     std::size_t keepAt = 0;      // the draw before which the under picture is kept (0: none)
@@ -112,7 +110,6 @@ struct Renderer::Impl {
         sign(clipPx);
         const std::uint64_t hash = signature;
         records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx)});
-        drawHashes.push_back(hash);
         signature = outerSignature;
         sign(hash);
     }
@@ -799,13 +796,12 @@ void Renderer::beginSignature() {
     impl_->signing = true;
     impl_->signature = 0xCBF29CE484222325ull;
     impl_->records.clear();
-    impl_->drawHashes.clear();
     impl_->recordsFresh = false;
 }
 
 std::uint64_t Renderer::endSignature() {
     Impl& d = *impl_;
-    if (d.target) d.under.noteSignature(d.drawHashes);
+    if (d.target) d.under.noteSignature(d.records);
     // What is painted over whole is not part of the picture.
     const std::size_t drawn = d.records.size();
     detail::dropHidden(d.records);

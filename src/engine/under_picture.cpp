@@ -20,10 +20,16 @@ std::uint64_t UnderPicture::fold(std::span<const std::uint64_t> draws) {
     return h;
 }
 
-void UnderPicture::noteSignature(std::span<const std::uint64_t> draws) {
+void UnderPicture::noteSignature(std::span<const DrawRecord> draws) {
     const auto common = static_cast<std::size_t>(
-        std::mismatch(draws.begin(), draws.end(), last_.begin(), last_.end()).first - draws.begin());
-    const std::uint64_t hash = fold(draws.first(common));
+        std::mismatch(draws.begin(), draws.end(), last_.begin(), last_.end(),
+                      [](const DrawRecord& d, std::uint64_t hash) { return d.hash == hash; })
+            .first -
+        draws.begin());
+    last_.resize(draws.size());
+    std::transform(draws.begin(), draws.end(), last_.begin(), [](const DrawRecord& d) { return d.hash; });
+    const std::span<const std::uint64_t> hashes(last_);
+    const std::uint64_t hash = fold(hashes.first(common));
     if (common == steadyDraws_ && hash == steadyHash_) {
         ++steadyPasses_;
     } else {
@@ -31,10 +37,9 @@ void UnderPicture::noteSignature(std::span<const std::uint64_t> draws) {
         steadyHash_ = hash;
         steadyPasses_ = 1;
     }
-    last_.assign(draws.begin(), draws.end());
     held_ = 0;
     if (keptDraws_ == 0) return;
-    if (keptDraws_ <= draws.size() && fold(draws.first(keptDraws_)) == keptHash_) held_ = keptDraws_;
+    if (keptDraws_ <= hashes.size() && fold(hashes.first(keptDraws_)) == keptHash_) held_ = keptDraws_;
     else drop();
 }
 

@@ -9,16 +9,17 @@
 #include <span>
 #include <vector>
 
+#include "engine/picture_damage.h"
 #include "engine/soft_raster.h"
 
 namespace engine::detail {
 
 class UnderPicture {
 public:
-    // After each signature pass: the hashes of all of its draws in order,
-    // hidden ones too (what a kept picture holds must not have changed even
-    // where it is painted over now).
-    void noteSignature(std::span<const std::uint64_t> draws);
+    // After each signature pass: all of its draws in order, hidden ones too
+    // (what a kept picture holds must not have changed even where it is
+    // painted over now).
+    void noteSignature(std::span<const DrawRecord> draws);
 
     // How many first draws of the latest pass the kept picture stands for (0: none).
     std::size_t heldDraws() const { return held_; }
@@ -37,7 +38,7 @@ public:
 private:
     static std::uint64_t fold(std::span<const std::uint64_t> draws);
 
-    std::vector<std::uint64_t> last_;  // the draws of the pass before
+    std::vector<std::uint64_t> last_;  // the hashes of the draws of the pass before
     std::size_t steadyDraws_ = 0, steadyPasses_ = 0;
     std::uint64_t steadyHash_ = 0;
     std::vector<std::uint32_t> pixels_;
