@@ -8,6 +8,7 @@
 #include "engine/actions.h"
 #include "frame/ATC.h"
 #include "view/ClearingEffects.h"
+#include "view/CountBadgePool.h"
 
 BoardSpriteLayer::BoardSpriteLayer() : layer_(engine::Node::create()) {
     layer_->setAnchorPoint({0, 0});
@@ -17,7 +18,19 @@ BoardSpriteLayer::BoardSpriteLayer() : layer_(engine::Node::create()) {
 
 BoardSpriteLayer::~BoardSpriteLayer() {
     layer_->unschedule(tick_);
-    for (auto& [record, m] : mirrors_) m.sprite->stopAllActions();
+    for (auto& [record, m] : mirrors_) {
+        m.sprite->stopAllActions();
+        giveBackBadge(m);
+    }
+}
+
+// A badge is only ever hung on its own piece's sprite; one found elsewhere
+// is someone else's now and stays where it is.
+void BoardSpriteLayer::giveBackBadge(Mirror& m) {
+    if (!m.badge) return;
+    engine::Node* node = m.badge->getLayer();
+    if (node && node->getParent() == m.sprite.get()) node->removeFromParent();
+    CountBadgePool::instance().giveBack(std::move(m.badge));
 }
 
 BoardSpriteLayer::Mirror* BoardSpriteLayer::mirrorFor(const GoodsSprite* record) {
@@ -68,7 +81,7 @@ void BoardSpriteLayer::syncBadge(const GoodsSprite& record, Mirror& m) {
     if (node && !node->getParent()) {
         if (m.badgeMade != wanted) m.badge->show(wanted.value, wanted.count);
     } else {
-        m.badge = makeCountBadgeLayer(wanted.value, wanted.count, kCountBadgeTag);
+        m.badge = CountBadgePool::instance().take(wanted.value, wanted.count);
         if (!m.badge) return;
         node = m.badge->getLayer();
     }
@@ -200,6 +213,7 @@ void BoardSpriteLayer::syncEveryPiece() {
             continue;
         }
         if (it->second.awaiting) std::erase(awaiting_, &it->second);
+        giveBackBadge(it->second);
         it->second.sprite->removeFromParent();
         it = mirrors_.erase(it);
     }

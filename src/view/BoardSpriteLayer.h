@@ -83,6 +83,8 @@ private:
     // True while the badge hung on `record` takes its count from the board.
     bool awaitsCount(const GoodsSprite& record, const Mirror& m) const;
     void noteAwaiting(const GoodsSprite& record, Mirror& m);
+    // Hands the mirror's badge to the run's pool as its sprite goes.
+    void giveBackBadge(Mirror& m);
     void markStale(Mirror& m);
     // Brings in line the pieces whose records changed, the stale and the awaiting.
     void syncChangedPieces();

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/label_protocol.h"
 #include "engine/sprite_frame.h"
+#include "view/CountBadgePool.h"
 
 namespace {
 
@@ -173,4 +175,52 @@ TEST_F(ViewTest, CountBadgeFitsInsideItsCell) {
             }
         }
     }
+}
+
+// The badges of a stage's sprites outlive the stage, and the next sprites
+// wear them again: a kept badge must show exactly what a fresh one shows,
+// whatever kind and count it was last made for (a kind outside 1..6 hides
+// it, and a hidden badge's icon is never seen).
+TEST_F(ViewTest, ABadgeOfAGoneStageIsWornAgainAsAFreshOne) {
+    auto& pool = CountBadgePool::instance();
+    while (pool.idleCount() > 0) pool.take(1, 2);  // other tests may have left badges
+    frames(1);
+    const int cell = firstPlainPieceCell(*board);
+    ASSERT_GT(cell, 0);
+    auto& piece = board->cb_cgArray[cell].item;
+    piece.cg_count = 3;
+    piece.cg_Sprite->addChild(kCountBadgeTag);
+    frames(1);
+    const engine::RefPtr<engine::Node> worn(view->sprites().spriteForCell(cell)->getChildByTag(kCountBadgeTag));
+    ASSERT_NE(worn, nullptr);
+    view.reset();
+    ASSERT_EQ(pool.idleCount(), 1u);
+    EXPECT_EQ(worn->getParent(), nullptr) << "taken off the sprite that went";
+
+    auto shown = [](const AddNumberLayer& badge) {
+        const auto* icon = badge.outlet<engine::Sprite>("sp_qiu");
+        const auto* count = badge.outlet<engine::LabelProtocol>("lb_count");
+        const bool visible = badge.getLayer()->isVisible();
+        return std::tuple(visible, badge.getLayer()->getTag(), icon && visible ? icon->getSpriteFrame() : nullptr,
+                          count ? count->getString() : "?");
+    };
+    const struct {
+        int kind, count;
+    } uses[] = {{0, 2}, {4, 5}, {7, 3}, {2, 12}, {6, 2}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(testing::Message() << "kind " << use.kind << " count " << use.count);
+        auto kept = pool.take(use.kind, use.count);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->getLayer(), worn.get());
+        EXPECT_EQ(shown(*kept), shown(*makeCountBadgeLayer(use.kind, use.count, kCountBadgeTag)));
+        pool.giveBack(kept);
+    }
+    EXPECT_EQ(pool.take(3, 1), nullptr) << "count 1 wears no badge";
+
+    auto hung = pool.take(3, 3);
+    engine::RefPtr<engine::Node> holder = engine::Node::create();
+    holder->addChild(hung->getLayer());
+    pool.giveBack(hung);
+    EXPECT_EQ(pool.idleCount(), 0u) << "a badge hung elsewhere stays there";
+    EXPECT_EQ(worn->getParent(), holder.get());
 }
