@@ -9,10 +9,9 @@ Value cloneWith(const Value& v, std::map<const Table*, TablePtr>& copies) {
     if (!v.isTable()) return v;
     const Table* source = v.tablePtr().get();
     if (auto it = copies.find(source); it != copies.end()) return Value(it->second);
-    auto copy = std::make_shared<Table>();
-    copy->className = source->className;
+    auto copy = std::make_shared<Table>(*source);
     copies.emplace(source, copy);
-    for (const auto& [key, item] : *source) copy->set(key, cloneWith(item, copies));
+    copy->replaceTables([&](const Value& item) { return cloneWith(item, copies); });
     return Value(std::move(copy));
 }
 

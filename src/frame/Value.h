@@ -141,6 +141,14 @@ public:
     std::size_t length() const;
     void append(Value v) { set(Key(static_cast<double>(length() + 1)), std::move(v)); }
     void clear() { entries_.clear(); }
+    // Gives every entry that holds a table the table `copyOf` makes of it: a
+    // deep copy copies the entries whole, then its tables in place, instead of
+    // setting each entry anew.
+    template <class CopyOf>
+    void replaceTables(CopyOf&& copyOf) {
+        for (auto& [key, item] : entries_)
+            if (item.isTable()) item = copyOf(item);
+    }
 
     Entries::const_iterator begin() const { return entries_.begin(); }
     Entries::const_iterator end() const { return entries_.end(); }

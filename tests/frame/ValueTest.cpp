@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -82,6 +83,29 @@ TEST(Clone, ReproducesCyclesSharingAndClass) {
 
     root.set("self", Value());
     copy.set("self", Value());
+}
+
+// A save's copy goes to the writer thread while the game changes the
+// records: no table of the copy, at any depth, may be one of the record's.
+TEST(Clone, CopiesEveryTableAtEveryDepthWithItsEntries) {
+    Value stage = Value::table({{"stars", 3}, {"best", 1200}});
+    Value stages = Value::list({stage, Value::table({{"stars", 1}})});
+    Value root = Value::table({{"stages", stages}, {true, "on"}, {2.5, Value::list({Value::table({{"deep", "x"}})})}});
+
+    Value copy = clone(root);
+    EXPECT_EQ(copy, root);
+    std::function<void(const Value&, const Value&)> noneShared = [&](const Value& c, const Value& r) {
+        ASSERT_TRUE(c.isTable());
+        EXPECT_NE(c.tablePtr(), r.tablePtr());
+        for (const auto& [key, item] : r.tableRef())
+            if (item.isTable()) noneShared(c[key], item);
+    };
+    noneShared(copy, root);
+
+    copy["stages"][1].set("stars", 0);
+    copy[2.5][1].set("deep", Value());
+    EXPECT_EQ(stage["stars"].numberOr(0), 3);
+    EXPECT_EQ(root[2.5][1]["deep"].stringOr(""), "x");
 }
 
 TEST(SimpleCopy, CopiesATreeAsPlainDataAndSharesObjects) {
