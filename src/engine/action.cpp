@@ -18,17 +18,17 @@ void Action::update(float) {}
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    stepped_ = false;
+    done_ = false;
 }
 
 void ActionInterval::step(float dt) {
-    stepped_ = true;
     elapsed_ += dt;
-    float t = (duration_ <= 0 || reached(elapsed_, duration_)) ? 1.0f : elapsed_ / duration_;
+    const bool end = reached(elapsed_, duration_);
+    float t = (duration_ <= 0 || end) ? 1.0f : elapsed_ / duration_;
+    // Set before the update: a call-back in it may start this action again.
+    done_ = end;
     update(std::clamp(t, 0.0f, 1.0f));
 }
-
-bool ActionInterval::isDone() const { return stepped_ && reached(elapsed_, duration_); }
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -47,13 +47,13 @@ class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override;
+    bool isDone() const override { return done_; }
     float getElapsed() const { return elapsed_; }
 
 protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
     float elapsed_ = 0;
-    bool stepped_ = false;
+    bool done_ = false;  // stepped to its end; the manager asks after every step
 };
 
 // Does its work at its first step.

@@ -85,14 +85,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
     // Stopping one action cannot add to this list, but it may run code
-    // that removes others: take them out first.
-    std::vector<RefPtr<Action>> stopped;
+    // that removes others: take them out first. A removal from inside a
+    // stop finds the room taken and makes its own.
+    std::vector<RefPtr<Action>> stopped = std::move(stoppedRoom_);
     for (auto& slot : e->actions) {
         if (slot) stopped.push_back(std::move(slot));
         slot = nullptr;
     }
     emptied(*e);
     for (auto& a : stopped) a->stop();
+    stopped.clear();
+    if (stopped.capacity() > stoppedRoom_.capacity()) stoppedRoom_ = std::move(stopped);
     compact();
 }
 

@@ -50,6 +50,7 @@ private:
     std::vector<std::unordered_map<const Node*, Entry*>::node_type> spareIndex_;
     std::vector<Entry*> emptied_;  // entries with a slot emptied since the last compaction
     std::vector<RefPtr<Node>> releasedRoom_;  // the room of a compaction's list of targets let go
+    std::vector<RefPtr<Action>> stoppedRoom_;  // the room of a target's list of actions stopped at once
     int updating_ = 0;
 };
 

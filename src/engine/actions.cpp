@@ -181,17 +181,13 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 }
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)) {
-    float end = 0;
-    for (auto& a : actions_) {
-        end += a->getDuration();
-        ends_.push_back(end);
-    }
-}
+    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)) {}
 
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     current_ = 0;
+    currentStart_ = 0;
+    currentEnd_ = actions_.empty() ? 0 : actions_.front()->getDuration();
     currentStarted_ = false;
 }
 
@@ -205,8 +201,7 @@ void Sequence::update(float t) {
     float now = t * duration_;
     while (target_ && current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_].get();
-        float start = current_ == 0 ? 0 : ends_[current_ - 1];
-        float end = ends_[current_];
+        const float start = currentStart_, end = currentEnd_;
         if (!currentStarted_) {
             currentStarted_ = true;
             a->startWithTarget(target_);
@@ -216,7 +211,11 @@ void Sequence::update(float t) {
             if (!target_) return;  // a call-back stopped this sequence
             a->stop();
             currentStarted_ = false;
-            ++current_;
+            // The same sums as the duration's, in the same order.
+            if (++current_ < actions_.size()) {
+                currentStart_ = end;
+                currentEnd_ = end + actions_[current_]->getDuration();
+            }
             continue;
         }
         if (now < start) return;

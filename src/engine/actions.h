@@ -186,8 +186,8 @@ public:
 protected:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<float> ends_;  // cumulative end time of each action
     std::size_t current_ = 0;  // first action not finished
+    float currentStart_ = 0, currentEnd_ = 0;  // its span within the sequence
     bool currentStarted_ = false;
 };
 

@@ -133,6 +133,31 @@ TEST_F(ActionsTest, SequenceFiresInstantActionsWhenReachedAndInOrder) {
     EXPECT_TRUE(node->isVisible());
 }
 
+// A sequence's steps have their spans within it: one stopped part-way and
+// run again, or run again after its end, starts over from its first step.
+TEST_F(ActionsTest, ASequenceRunAgainStartsFromItsFirstStep) {
+    int calls = 0;
+    auto path = Sequence::create({MoveTo::create(0.5f, {10, 0}), CallFunc::create([&] { ++calls; }),
+                                  MoveTo::create(0.5f, {10, 20}), MoveTo::create(0.25f, {0, 20})});
+    node->runAction(path);
+    app.step(0.75f);
+    EXPECT_NEAR(node->getPositionY(), 10, 1e-3) << "half of the second move";
+    node->stopAllActions();
+    node->setPosition({0, 0});
+    node->runAction(path);
+    app.step(0.25f);
+    EXPECT_NEAR(node->getPositionX(), 5, 1e-3) << "half of the first move again";
+    EXPECT_NEAR(node->getPositionY(), 0, 1e-3);
+    app.stepFrames(5, 0.25f);
+    EXPECT_EQ(node->getPosition(), (Vec2{0, 20}));
+    EXPECT_EQ(calls, 2);
+    node->runAction(path);
+    app.step(1.125f);  // past two steps in one frame: into the last one
+    EXPECT_NEAR(node->getPositionX(), 5, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 20, 1e-3);
+    EXPECT_EQ(calls, 3);
+}
+
 TEST_F(ActionsTest, SpawnRunsItsActionsTogether) {
     node->runAction(Spawn::create({MoveTo::create(1, {100, 0}), FadeTo::create(0.5f, 0)}));
     app.step(0.5f);
