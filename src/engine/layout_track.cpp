@@ -67,16 +67,20 @@ bool isNumbers(const json& v, std::size_t n) {
 }  // namespace
 
 template <typename Keys>
-TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time) {
+TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time, std::size_t& cursor) {
     if (time <= k.front().time) return {0};
-    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+    // Keys are by time: every key before one at or below `time` is passed too.
+    std::size_t from = cursor < k.size() && k[cursor].time <= time ? cursor : 0;
+    for (std::size_t i = from; i + 1 < k.size(); ++i) {
         if (time < k[i + 1].time) {
+            cursor = i;
             if (k[i].easing == 1) return {i};
             const float span = k[i + 1].time - k[i].time;
             const float t = span > 0 ? (time - k[i].time) / span : 1;
             return {i, true, eased(k[i].easing, k[i].rate, t)};
         }
     }
+    cursor = k.size() - 1;
     return {k.size() - 1};
 }
 
@@ -110,6 +114,9 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
     if (kind == Kind::Json) {
         plan->property_ = p;
         plan->coreName_ = isCoreKey(p);
+        // The registry's entries stay where they are: a setter set again is assigned in place.
+        auto setter = animatedPropertySetters().find(p);
+        if (setter != animatedPropertySetters().end()) plan->setter_ = &setter->second;
         plan->json_ = frames;
         return plan;
     }
@@ -127,12 +134,12 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
     return plan;
 }
 
-void TrackPlan::applyAt(Node& node, float time) const {
+void TrackPlan::applyAt(Node& node, float time, std::size_t& cursor) const {
     if (kind_ == Kind::Json) {
-        applyJson(node, time);
+        applyJson(node, time, cursor);
         return;
     }
-    const Moment m = momentAt(keys_, time);
+    const Moment m = momentAt(keys_, time, cursor);
     const Key& a = keys_[m.key];
     if (!m.blend || kind_ == Kind::Visible) {
         applyNumbers(node, a.v);
@@ -165,16 +172,24 @@ void TrackPlan::applyNumbers(Node& node, const float* v) const {
     }
 }
 
-void TrackPlan::applyJson(Node& node, float time) const {
+void TrackPlan::applyJson(Node& node, float time, std::size_t& cursor) const {
     if (json_.empty()) return;
-    const Moment m = momentAt(json_, time);
+    const Moment m = momentAt(json_, time, cursor);
     const auto& a = json_[m.key].value;
     // Booleans and names hold until the next keyframe, as interpolate gives them.
     if (!m.blend || !(a.is_number() || a.is_array())) {
-        applyAnimatedValue(node, property_, a, coreName_);
+        applyValue(node, a);
         return;
     }
-    applyAnimatedValue(node, property_, interpolate(a, json_[m.key + 1].value, m.weight), coreName_);
+    applyValue(node, interpolate(a, json_[m.key + 1].value, m.weight));
+}
+
+void TrackPlan::applyValue(Node& node, const json& value) const {
+    if (setter_ && !coreName_ && *setter_) {
+        (*setter_)(node, value);
+        return;
+    }
+    applyAnimatedValue(node, property_, value, coreName_);
 }
 
 }  // namespace engine

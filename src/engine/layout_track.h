@@ -22,8 +22,14 @@ public:
     // The time of the last keyframe.
     float duration() const { return duration_; }
     std::size_t keyframeCount() const { return kind_ == Kind::Json ? json_.size() : keys_.size(); }
-    // Applies the track's value at `time` seconds from its start.
-    void applyAt(Node& node, float time) const;
+    // Applies the track's value at `time` seconds from its start. `cursor`
+    // (0 at the start of a run) keeps the keyframe reached, so that a run
+    // whose time only grows finds its segment without a search.
+    void applyAt(Node& node, float time, std::size_t& cursor) const;
+    void applyAt(Node& node, float time) const {
+        std::size_t cursor = 0;
+        applyAt(node, time, cursor);
+    }
     void applyFirst(Node& node) const { applyAt(node, -1); }
 
 private:
@@ -41,9 +47,10 @@ private:
         float weight = 0;
     };
     template <typename Keys>
-    static Moment momentAt(const Keys& keys, float time);
+    static Moment momentAt(const Keys& keys, float time, std::size_t& cursor);
     void applyNumbers(Node& node, const float* v) const;
-    void applyJson(Node& node, float time) const;
+    void applyJson(Node& node, float time, std::size_t& cursor) const;
+    void applyValue(Node& node, const nlohmann::json& value) const;
 
     Kind kind_ = Kind::Json;
     int components_ = 0;
@@ -51,6 +58,7 @@ private:
     std::vector<Key> keys_;                                // the number kinds
     std::string property_;                                 // Json
     bool coreName_ = false;                                // Json: a core property with values of another form
+    const AnimatedPropertySetter* setter_ = nullptr;       // Json: its setter, when known as the plan was made
     std::vector<LayoutAnimationManager::Keyframe> json_;   // Json
 };
 

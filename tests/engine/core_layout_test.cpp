@@ -415,6 +415,33 @@ TEST_F(LayoutTest, KeyframesOfEachPropertyReachTheirNode) {
     }
 }
 
+// A track of several keyframes gives each segment's value in turn, also
+// when a frame jumps over keyframes, and again from its first segment when
+// its sequence runs again.
+TEST_F(LayoutTest, ATrackOfManyKeyframesFollowsThemInTurnOnEachRun) {
+    LayoutDocument doc = LayoutReader().readString(R"({"sequences": [{"name": "s"}], "root": {"keyframes": {"s": {
+        "opacity": [{"time": 0, "value": 0}, {"time": 1, "value": 100}, {"time": 2, "value": 40},
+                    {"time": 2.5, "value": 60, "easing": "instant"}, {"time": 3, "value": 250}, {"time": 4, "value": 0}]}}}})",
+                                                   "segments");
+    app.scene()->addChild(doc.root);
+    auto& manager = *doc.animationManagers.back().manager;
+    const std::vector<std::pair<float, int>> run = {{0.5f, 50}, {1.0f, 70}, {1.25f, 60}, {0.75f, 125}, {0.5f, 0}};
+    for (int round = 0; round < 2; ++round) {
+        manager.runAnimationsForSequenceNamed("s");
+        float at = 0;
+        for (auto [step, opacity] : run) {
+            app.step(step);
+            at += step;
+            EXPECT_EQ(doc.root->getOpacity(), opacity) << "round " << round << " at " << at;
+        }
+    }
+    manager.runAnimationsForSequenceNamed("s");
+    app.step(3.5f);
+    manager.runAnimationsForSequenceNamed("s");  // restarted from a late segment
+    app.step(0.25f);
+    EXPECT_EQ(doc.root->getOpacity(), 25);
+}
+
 TEST_F(LayoutTest, FaultyFilesThrowErrorsNamingTheFile) {
     write("Self.json", R"({"root": {"type": "Layout", "file": "Self"}})");
     write("Broken.json", R"({"root": )");
