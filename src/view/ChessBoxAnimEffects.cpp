@@ -7,6 +7,7 @@
 #include "view/CatepillarLayer.h"
 #include "view/ChessBoxAnimShared.h"
 #include "view/ClearingEffects.h"
+#include "view/CountBadgePool.h"
 
 using engine::RefPtr;
 using namespace chessbox_anim;
@@ -27,10 +28,8 @@ void ChessBoxAnimLayer::GoodsSpriteTipsAnim(int cell, int value, double x, doubl
     tip->layer->removeChildByTag(kCountBadgeTag);
     if (isCleanFruitCode(value) && callbackListener && CellArray::isCell(cell)) {
         const auto& piece = callbackListener->cb_cgArray[cell].item;
-        if (auto badge = makeCountBadge(piece.cg_value, piece.cg_count, kCountBadgeTag)) {
-            badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
-            tip->layer->addChild(badge.get(), 5, kCountBadgeTag);
-        }
+        CountBadgePool::instance().hang(*tip->layer, piece.cg_value, piece.cg_count, kCountBadgeTag,
+                                        {cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
     }
     tip->DefaultPlay(animName + "_move_copy");
     tip->layer->setPosition(pt(x, y));

@@ -13,6 +13,7 @@
 #include "frame/Constants.h"
 #include "view/ChessBoxAnimShared.h"
 #include "view/ClearingEffects.h"
+#include "view/CountBadgePool.h"
 #include "view/FruitFactoryPlayer.h"
 
 using engine::RefPtr;
@@ -198,10 +199,8 @@ void ChessBoxAnimLayer::FruitAnimationForSelf(int cell, int value, double x, dou
         if (callbackListener && CellArray::isCell(cell)) {
             const auto& piece = callbackListener->cb_cgArray[cell].item;
             if (piece.cg_count - 1 > 0 && !isDirtyFruitCode(piece.cg_value))
-                if (auto badge = makeCountBadge(piece.cg_value, piece.cg_count, kCountBadgeTag)) {
-                    badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
-                    node->addChild(badge.get(), 5, kCountBadgeTag);
-                }
+                CountBadgePool::instance().hang(*node, piece.cg_value, piece.cg_count, kCountBadgeTag,
+                                                {cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
         }
         copy->DefaultPlay("face");
     } else {

@@ -7,6 +7,7 @@
 #include "frame/Constants.h"
 #include "view/ChessBoxAnimShared.h"
 #include "view/ClearingEffects.h"
+#include "view/CountBadgePool.h"
 #include "view/FruitFactoryPlayer.h"
 
 using engine::RefPtr;
@@ -168,10 +169,8 @@ void ChessBoxAnimLayer::jetLanded(FriutBase* copy, int cell, const std::shared_p
     piece.setValue(dirt ? 12 : 6);
     const int count = piece.getGoodsCount();
     if (count - 1 > 0)
-        if (auto badge = makeCountBadge(piece.cg_value, count, kJetBadgeTag)) {
-            badge->setPosition({cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
-            copy->layer->addChild(badge.get(), 5, kJetBadgeTag);
-        }
+        CountBadgePool::instance().hang(*copy->layer, piece.cg_value, count, kJetBadgeTag,
+                                        {cb_GridSize.width * kBadgeOffsetX, cb_GridSize.height * kBadgeOffsetY});
     const auto sprite = piece.cg_Sprite;
     copy->play("xialuo", cell, change, this, false,
                [this, cell, sprite, dirt, landed] {

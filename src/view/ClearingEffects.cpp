@@ -59,12 +59,6 @@ engine::RefPtr<AddNumberLayer> makeCountBadgeLayer(int fruitType, int count, int
     return badge;
 }
 
-engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag) {
-    // The badge object has no call-backs to serve once its text is set.
-    auto badge = makeCountBadgeLayer(fruitType, count, tag);
-    return badge ? engine::RefPtr<engine::Node>(badge->getLayer()) : nullptr;
-}
-
 TestComboAnimation::TestComboAnimation(AnimationManager* m) : EffectNode("combo_animoation_2"), aManager(m) {
     if (aManager) advance_ = aManager->advancer();
     on("playeNextShizi4", [this] { advanceOnce(); });

@@ -35,9 +35,8 @@ protected:
     void afterLoad() override;
 };
 
-// A ready badge node for a piece value and count, tagged `tag`; null when
-// count is 1 or less. The second form keeps what can show it again.
-engine::RefPtr<engine::Node> makeCountBadge(int fruitType, int count, int tag);
+// A new badge for a piece value and count, tagged `tag`; null when count is
+// 1 or less (CountBadgePool hands out kept ones).
 engine::RefPtr<AddNumberLayer> makeCountBadgeLayer(int fruitType, int count, int tag);
 // Where a badge sits on a piece or copy, from the piece's centre: low right,
 // close enough in that "+nn" stays inside the cell (the next piece would hide it).

@@ -217,10 +217,22 @@ TEST_F(ViewTest, ABadgeOfAGoneStageIsWornAgainAsAFreshOne) {
     }
     EXPECT_EQ(pool.take(3, 1), nullptr) << "count 1 wears no badge";
 
-    auto hung = pool.take(3, 3);
+    // A copy's badge comes back by itself once the copy takes it off.
+    engine::RefPtr<engine::Node> copy = engine::Node::create();
+    engine::Node* onCopy = pool.hang(*copy, 3, 3, kJetBadgeTag, {4, 5});
+    ASSERT_EQ(onCopy, worn.get());
+    EXPECT_EQ(copy->getChildByTag(kJetBadgeTag), onCopy);
+    EXPECT_EQ(onCopy->getPosition(), (engine::Vec2{4, 5}));
+    EXPECT_EQ(pool.hang(*copy, 3, 1, kJetBadgeTag, {}), nullptr) << "count 1 wears no badge";
+    EXPECT_NE(pool.take(2, 2)->getLayer(), worn.get()) << "a hung badge is not handed out";
+    copy->removeChildByTag(kJetBadgeTag);
+    auto back = pool.take(2, 2);
+    ASSERT_EQ(back->getLayer(), worn.get());
+    EXPECT_EQ(back->getLayer()->getTag(), kCountBadgeTag);
+
     engine::RefPtr<engine::Node> holder = engine::Node::create();
-    holder->addChild(hung->getLayer());
-    pool.giveBack(hung);
+    holder->addChild(back->getLayer());
+    pool.giveBack(back);
     EXPECT_EQ(pool.idleCount(), 0u) << "a badge hung elsewhere stays there";
     EXPECT_EQ(worn->getParent(), holder.get());
 }

@@ -121,7 +121,7 @@ TEST_F(ViewTest, CountBadgeShowsTheKindIconOnlyForCleanKinds) {
         fresh->getLayer()->cleanup();
     }
     shownAgain->getLayer()->cleanup();
-    EXPECT_EQ(makeCountBadge(1, 1, kCountBadgeTag), nullptr);
+    EXPECT_EQ(makeCountBadgeLayer(1, 1, kCountBadgeTag), nullptr);
 }
 
 TEST_F(ViewTest, CopyAskedForAnUnknownTimelineHandsThePieceBackAtOnce) {
