@@ -33,6 +33,10 @@ void cutAway(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out
         if (!p.empty()) out.push_back(p);
 }
 
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
 // Pixels a merge draws that neither rectangle needed.
 long long waste(const PixelRect& a, const PixelRect& b) { return areaOf(unite(a, b)) - areaOf(a) - areaOf(b); }
 
@@ -45,6 +49,11 @@ public:
 
     void add(const PixelRect& r) {
         if (r.empty()) return;
+        // A part that holds it already is the one it adds least to (no
+        // part can take it for less), and stays as it is: the common case
+        // of a sparkle moving within its own part.
+        for (const PixelRect& part : parts_)
+            if (contains(part, r)) return;
         std::size_t best = parts_.size();
         long long bestWaste = kJoinBelow;
         for (std::size_t k = 0; k < parts_.size(); ++k) {
