@@ -67,6 +67,9 @@ struct Renderer::Impl {
     };
     std::unordered_map<RegionKey, detail::PremultipliedImage, RegionHash> regions;
     std::size_t regionPixels = 0;
+    // The region found last: the particles of a system share one frame.
+    RegionKey lastRegionKey{};
+    const detail::PremultipliedImage* lastRegion = nullptr;
     static constexpr std::size_t kMaxRegionPixels = 4u << 20;
     // The design screen's fill of the last clear, held back until something
     // shows through it: a frame that starts with an opaque picture over the
@@ -249,14 +252,22 @@ struct Renderer::Impl {
         src.origin.x -= static_cast<float>(area.x0);
         src.origin.y -= static_cast<float>(area.y0);
         const RegionKey key{id, area.x0, area.y0, area.x1, area.y1};
-        if (auto it = regions.find(key); it != regions.end()) return it->second;
-        const std::size_t size = static_cast<std::size_t>(area.x1 - area.x0) * (area.y1 - area.y0);
-        if (regionPixels + size > kMaxRegionPixels) {
-            regions.clear();
-            regionPixels = 0;
+        if (lastRegion && key == lastRegionKey) return *lastRegion;
+        auto it = regions.find(key);
+        if (it == regions.end()) {
+            const std::size_t size = static_cast<std::size_t>(area.x1 - area.x0) * (area.y1 - area.y0);
+            if (regionPixels + size > kMaxRegionPixels) forgetRegions();
+            regionPixels += size;
+            it = regions.emplace(key, detail::cropImage(whole, area)).first;
         }
-        regionPixels += size;
-        return regions.emplace(key, detail::cropImage(whole, area)).first->second;
+        lastRegionKey = key;
+        lastRegion = &it->second;
+        return it->second;
+    }
+    void forgetRegions() {
+        regions.clear();
+        regionPixels = 0;
+        lastRegion = nullptr;
     }
 
     void fillPendingClear() {
@@ -414,6 +425,7 @@ void Renderer::setOutputSize(int widthPx, int heightPx) {
 
 void Renderer::forgetTexture(std::uint64_t id) {
     std::erase_if(impl_->opaqueParts, [&](const auto& entry) { return entry.first.texture == id; });
+    impl_->lastRegion = nullptr;
     std::erase_if(impl_->regions, [&](const auto& entry) {
         if (entry.first.texture != id) return false;
         impl_->regionPixels -= entry.second.pixels.size();
