@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -155,6 +156,27 @@ __attribute__((target("avx2"))) inline __m256i alphaOf8(__m256i x) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// Eight texels `s` over the target pixels `dst`, tinted by `k`.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i dst, __m256i s, __m256i k) {
+    const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+    if constexpr (T != Tint::None) {
+        lo = div255x8(_mm256_mullo_epi16(lo, k));
+        hi = div255x8(_mm256_mullo_epi16(hi, k));
+    }
+    if constexpr (Additive) {
+        const __m256i colour = _mm256_andnot_si256(alphaMask, _mm256_packus_epi16(lo, hi));
+        return _mm256_or_si256(_mm256_adds_epu8(dst, colour), alphaMask);
+    } else {
+        const __m256i full = _mm256_set1_epi16(255), opaque = _mm256_or_si256(dst, alphaMask);
+        const __m256i keepLo = _mm256_sub_epi16(full, alphaOf8(lo)), keepHi = _mm256_sub_epi16(full, alphaOf8(hi));
+        lo = _mm256_add_epi16(lo, div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(opaque, zero), keepLo)));
+        hi = _mm256_add_epi16(hi, div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(opaque, zero), keepHi)));
+        return _mm256_packus_epi16(lo, hi);
+    }
+}
+
 template <Tint T, bool Additive>
 __attribute__((target("avx2"))) inline void put8(u32* d, __m256i s, __m256i k) {
     const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
@@ -168,24 +190,8 @@ __attribute__((target("avx2"))) inline void put8(u32* d, __m256i s, __m256i k) {
     } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) {
         return;
     }
-    __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
-    if constexpr (T != Tint::None) {
-        lo = div255x8(_mm256_mullo_epi16(lo, k));
-        hi = div255x8(_mm256_mullo_epi16(hi, k));
-    }
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    __m256i out;
-    if constexpr (Additive) {
-        const __m256i colour = _mm256_andnot_si256(alphaMask, _mm256_packus_epi16(lo, hi));
-        out = _mm256_or_si256(_mm256_adds_epu8(dst, colour), alphaMask);
-    } else {
-        const __m256i full = _mm256_set1_epi16(255), opaque = _mm256_or_si256(dst, alphaMask);
-        const __m256i keepLo = _mm256_sub_epi16(full, alphaOf8(lo)), keepHi = _mm256_sub_epi16(full, alphaOf8(hi));
-        lo = _mm256_add_epi16(lo, div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(opaque, zero), keepLo)));
-        hi = _mm256_add_epi16(hi, div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(opaque, zero), keepHi)));
-        out = _mm256_packus_epi16(lo, hi);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), blend8<T, Additive>(dst, s, k));
 }
 
 __attribute__((target("avx2"))) inline __m256i factors8(const QuadColor& c) {
@@ -220,6 +226,39 @@ __attribute__((target("avx2"))) void contiguousRows8(u32* first, std::ptrdiff_t 
         for (; i + 4 <= n; i += 4)
             put4<T, Additive>(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)), lanes);
         for (; i < n; ++i) put<T, Additive>(row[i], t[i], c);
+    }
+}
+
+// A rotated or scaled row: u, v in 16.16 fixed point stepped along it, eight
+// texels gathered at a time and the row's last few under a mask, so that a
+// short row (a sparkle's) costs a step or two rather than one per pixel.
+// The texels and the blend are those of one pixel at a time.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) void stepped8(u32* row, int n, const u32* image, int pitch, std::int32_t u,
+                                              std::int32_t v, std::int32_t du, std::int32_t dv, const QuadColor& c) {
+    const __m256i k = factors8(c), lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+    const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8), rows = _mm256_set1_epi32(pitch);
+    const auto* texels = reinterpret_cast<const int*>(image);
+    for (int i = 0; i < n; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vs, 16), rows), _mm256_srli_epi32(us, 16));
+        auto* d = reinterpret_cast<__m256i*>(row + i);
+        if (i + 8 <= n) {
+            const __m256i s = _mm256_i32gather_epi32(texels, at, 4);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1)
+                _mm256_storeu_si256(d, blend8<T, Additive>(_mm256_loadu_si256(d), s, k));
+        } else {
+            // Lanes past the row's end read and write nothing.
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+            const __m256i s = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, mask, 4);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1) {
+                auto* p = reinterpret_cast<int*>(row + i);
+                _mm256_maskstore_epi32(p, mask, blend8<T, Additive>(_mm256_maskload_epi32(p, mask), s, k));
+            }
+        }
+        us = _mm256_add_epi32(us, du8);
+        vs = _mm256_add_epi32(vs, dv8);
     }
 }
 
@@ -289,8 +328,20 @@ struct Spans {
         for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texelRow[columns[i]], k);
     }
     // u, v in 16.16 fixed point, stepped along the row.
-    static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,
-                        std::int64_t dv, const QuadColor& k) {
+    // Every step of the row stays inside the image (`pitch` x `height` texels).
+    static void stepped(u32* row, int n, const u32* image, int pitch, int height, std::int64_t u, std::int64_t v,
+                        std::int64_t du, std::int64_t dv, const QuadColor& k) {
+#if defined(MEADRUN_AVX2_SPANS)
+        // Lanes of 32 bits hold every coordinate of the row and eight steps.
+        constexpr std::int64_t kLaneLimit = std::int64_t{1} << 31;
+        const bool lanesHold = pitch < (1 << 15) && height < (1 << 15) && std::abs(du) * 8 < kLaneLimit &&
+                               std::abs(dv) * 8 < kLaneLimit;
+        if (lanesHold && !plainLoops && hasAvx2())
+            return stepped8<T, Additive>(row, n, image, pitch, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
+                                         static_cast<std::int32_t>(du), static_cast<std::int32_t>(dv), k);
+#else
+        (void)height;
+#endif
         auto next = [&] {
             const u32 t = image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
             u += du;
@@ -550,7 +601,7 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
             while (last >= first && !inside(u + (last - first) * du, v + (last - first) * dv)) --last;
             if (first > last) continue;
             u32* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch + first;
-            spans.stepped(row, last - first + 1, image.pixels.data(), image.width, u, v, du, dv, k);
+            spans.stepped(row, last - first + 1, image.pixels.data(), image.width, image.height, u, v, du, dv, k);
         }
     });
 }

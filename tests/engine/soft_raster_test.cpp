@@ -200,6 +200,44 @@ TEST(SoftRaster, LongRowsBlendEveryPixelAsOnePixelWould) {
             }
 }
 
+// Rotated and scaled copies step their texels eight at a time where the
+// processor can, the last few of a row under a mask: every byte must be the
+// one the one-pixel-at-a-time loop gives, for rows of one pixel to many, cut
+// by clips, faded, tinted and added.
+TEST(SoftRaster, RotatedCopiesGiveTheBytesOfOnePixelAtATime) {
+    constexpr int size = 32;
+    std::vector<std::uint32_t> straight;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int a = (x * 9 + y * 5) % 11 == 0 ? 0 : (x * 29 + y * 17) % 256;
+            straight.push_back(argb(a, (x * 37) % 256, (y * 53) % 256, (x * y * 7 + 40) % 256));
+        }
+    const PremultipliedImage image = premultiply(straight.data(), size, size, size);
+    const Color4B colors[] = {{255, 255, 255, 255}, {255, 255, 255, 90}, {255, 224, 138, 149}, {40, 200, 255, 255}};
+    const PixelRect clips[] = {{0, 0, kW, kH}, {13, 9, 31, 27}, {20, 0, 21, kH}};
+    int drawn = 0;
+    for (float degrees : {0.5f, 17.f, 45.f, 90.f, 133.f, 200.f, 271.f, 359.f})
+        for (float scale : {0.12f, 0.45f, 1.f, 1.7f})
+            for (const Color4B color : colors)
+                for (bool additive : {false, true})
+                    for (const PixelRect& clip : clips) {
+                        SCOPED_TRACE(testing::Message() << degrees << " degrees, scale " << scale << ", alpha "
+                                                        << int(color.a) << ", additive " << additive << ", clip x "
+                                                        << clip.x0 << ".." << clip.x1);
+                        const AffineTransform m = rotation(degrees, scale, 23.3f, 19.6f);
+                        const Rect local(-16, -16, size, size), src(0, 0, size, size);
+                        std::vector<std::uint32_t> fast = background(), plain = background();
+                        PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
+                        blitAffine(fastTarget, clip, image, src, local, m, color, additive);
+                        setPlainPixelLoops(true);
+                        blitAffine(plainTarget, clip, image, src, local, m, color, additive);
+                        setPlainPixelLoops(false);
+                        ASSERT_EQ(fast, plain);
+                        drawn += fast != background();
+                    }
+    EXPECT_GT(drawn, 700);  // of 768: only the thinnest clip misses the smallest copies
+}
+
 TEST(SoftRaster, PremultipliesCropsAndFillsOnlyInside) {
     const std::uint32_t in[] = {argb(255, 10, 20, 30), argb(0, 255, 255, 255), argb(128, 255, 100, 0), 0};
     const PremultipliedImage p = premultiply(in, 3, 1, 4);  // the 4th value is row padding
