@@ -50,17 +50,12 @@ class TrackAction : public ManagedAction {
 public:
     TrackAction(LayoutAnimationManager* manager, std::shared_ptr<const TrackPlan> plan)
         : ManagedAction(manager, plan->duration()), plan_(std::move(plan)) {}
-    void startWithTarget(Node* t) override {
-        ManagedAction::startWithTarget(t);
-        cursor_ = 0;
-    }
     void update(float t) override {
-        if (target_) plan_->applyAt(*target_, t * duration_, cursor_);
+        if (target_) plan_->applyAt(*target_, t * duration_);
     }
 
 private:
     std::shared_ptr<const TrackPlan> plan_;
-    std::size_t cursor_ = 0;  // the keyframe this run has reached
 };
 
 // Fires the keyframe call-backs of a sequence at their times and reports its

@@ -67,20 +67,16 @@ bool isNumbers(const json& v, std::size_t n) {
 }  // namespace
 
 template <typename Keys>
-TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time, std::size_t& cursor) {
+TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time) {
     if (time <= k.front().time) return {0};
-    // Keys are by time: every key before one at or below `time` is passed too.
-    std::size_t from = cursor < k.size() && k[cursor].time <= time ? cursor : 0;
-    for (std::size_t i = from; i + 1 < k.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < k.size(); ++i) {
         if (time < k[i + 1].time) {
-            cursor = i;
             if (k[i].easing == 1) return {i};
             const float span = k[i + 1].time - k[i].time;
             const float t = span > 0 ? (time - k[i].time) / span : 1;
             return {i, true, eased(k[i].easing, k[i].rate, t)};
         }
     }
-    cursor = k.size() - 1;
     return {k.size() - 1};
 }
 
@@ -134,12 +130,12 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
     return plan;
 }
 
-void TrackPlan::applyAt(Node& node, float time, std::size_t& cursor) const {
+void TrackPlan::applyAt(Node& node, float time) const {
     if (kind_ == Kind::Json) {
-        applyJson(node, time, cursor);
+        applyJson(node, time);
         return;
     }
-    const Moment m = momentAt(keys_, time, cursor);
+    const Moment m = momentAt(keys_, time);
     const Key& a = keys_[m.key];
     if (!m.blend || kind_ == Kind::Visible) {
         applyNumbers(node, a.v);
@@ -172,9 +168,9 @@ void TrackPlan::applyNumbers(Node& node, const float* v) const {
     }
 }
 
-void TrackPlan::applyJson(Node& node, float time, std::size_t& cursor) const {
+void TrackPlan::applyJson(Node& node, float time) const {
     if (json_.empty()) return;
-    const Moment m = momentAt(json_, time, cursor);
+    const Moment m = momentAt(json_, time);
     const auto& a = json_[m.key].value;
     // Booleans and names hold until the next keyframe, as interpolate gives them.
     if (!m.blend || !(a.is_number() || a.is_array())) {

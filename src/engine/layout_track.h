@@ -22,14 +22,8 @@ public:
     // The time of the last keyframe.
     float duration() const { return duration_; }
     std::size_t keyframeCount() const { return kind_ == Kind::Json ? json_.size() : keys_.size(); }
-    // Applies the track's value at `time` seconds from its start. `cursor`
-    // (0 at the start of a run) keeps the keyframe reached, so that a run
-    // whose time only grows finds its segment without a search.
-    void applyAt(Node& node, float time, std::size_t& cursor) const;
-    void applyAt(Node& node, float time) const {
-        std::size_t cursor = 0;
-        applyAt(node, time, cursor);
-    }
+    // Applies the track's value at `time` seconds from its start.
+    void applyAt(Node& node, float time) const;
     void applyFirst(Node& node) const { applyAt(node, -1); }
 
 private:
@@ -47,9 +41,9 @@ private:
         float weight = 0;
     };
     template <typename Keys>
-    static Moment momentAt(const Keys& keys, float time, std::size_t& cursor);
+    static Moment momentAt(const Keys& keys, float time);
     void applyNumbers(Node& node, const float* v) const;
-    void applyJson(Node& node, float time, std::size_t& cursor) const;
+    void applyJson(Node& node, float time) const;
     void applyValue(Node& node, const nlohmann::json& value) const;
 
     Kind kind_ = Kind::Json;
