@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/ref_pool.h"
+
 namespace engine {
 
 class Ref {
@@ -15,6 +17,10 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
+
+    // Engine objects come and go by the hundred in a move: their room is kept.
+    static void* operator new(std::size_t size) { return RefPool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RefPool::release(block, size); }
 
     void retain() { ++refCount_; }
     // Inline: every RefPtr copy and drop comes here, many times a frame.
