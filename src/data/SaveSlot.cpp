@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "frame/Console.h"
+#include "frame/RecordCopies.h"
 #include "frame/SaveFile.h"
 #include "frame/SaveJournal.h"
 #include "frame/SaveStore.h"
@@ -49,37 +50,31 @@ bool writeNow(std::string_view baseName, std::string_view tableName, const Value
     return false;
 }
 
-// Whether `v` must be encoded on the game thread: it holds a handle to
-// something that is not data (only the game thread may let it go), or a
-// table that holds itself (its copy would never be freed; the encoder
-// refuses it anyway).
-bool mustEncodeHere(const Value& v, std::set<const Table*>& path) {
-    if (v.isObject()) return true;
-    if (!v.isTable()) return false;
-    if (!path.insert(v.tablePtr().get()).second) return true;
-    for (const auto& [key, item] : v.tableRef())
-        if (mustEncodeHere(item, path)) return true;
-    path.erase(v.tablePtr().get());
-    return false;
+// The copies of each store's record that the writer thread encodes.
+RecordCopies& copiesOf(const std::string& baseName) {
+    static std::map<std::string, RecordCopies, std::less<>> copies;
+    return copies[baseName];
 }
 
 // Every kept record, as one unit; the console names what fails. With the
 // writer thread on, the thread encodes copies of the records as they are
 // now: a record's tables are the store's own, which the game goes on
-// changing.
+// changing. A record that holds a handle to something that is not data
+// (only the game thread may let it go) or a table that holds itself is
+// encoded at once, with the whole unit (the encoder refuses the latter).
 bool writeKept() {
     std::vector<HeldWrite> writes;
     writes.swap(held().writes);
     std::vector<RecordToSave> unit;
-    bool here = !SaveWriter::inBackground();
-    for (HeldWrite& w : writes) {
-        std::set<const Table*> path;
-        here = here || mustEncodeHere(w.record, path);
-        unit.push_back({GF_resolveSavePath(pathFor(w.baseName)), std::move(w.record)});
+    for (HeldWrite& w : writes) unit.push_back({GF_resolveSavePath(pathFor(w.baseName)), std::move(w.record)});
+    if (!SaveWriter::inBackground() || unit.empty()) return GF_saveTablesAsOneUnit(unit);
+    std::vector<RecordToSave> copies;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        auto copy = copiesOf(writes[i].baseName).copyOf(unit[i].record);
+        if (!copy) return GF_saveTablesAsOneUnit(unit);
+        copies.push_back({unit[i].filePath, std::move(*copy)});
     }
-    if (here || unit.empty()) return GF_saveTablesAsOneUnit(unit);
-    for (RecordToSave& r : unit) r.record = clone(r.record);
-    return SaveWriter::write([unit = std::move(unit)](bool& complete) { return GF_encodeRecords(unit, complete); });
+    return SaveWriter::write([copies = std::move(copies)](bool& complete) { return GF_encodeRecords(copies, complete); });
 }
 
 void keepAsideAndSay(const std::string& path, const std::string& what) {

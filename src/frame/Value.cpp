@@ -1,5 +1,6 @@
 #include "frame/Value.h"
 
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -119,12 +120,34 @@ const Value& Table::get(const Key& key) const {
     return it == entries_.end() ? kNil : it->second;
 }
 
+Table::Table(Table&& other) noexcept
+    : className(std::move(other.className)), entries_(std::move(other.entries_)), stamp_(other.stamp_) {
+    other.entries_.clear();
+    other.restamp();
+}
+
+Table& Table::operator=(Table&& other) noexcept {
+    if (this == &other) return *this;
+    className = std::move(other.className);
+    entries_ = std::move(other.entries_);
+    stamp_ = other.stamp_;
+    other.entries_.clear();
+    other.restamp();
+    return *this;
+}
+
+std::uint64_t Table::freshStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Table::set(const Key& key, Value v) {
     if (v.isNil()) {
         entries_.erase(key);
     } else {
         entries_.insert_or_assign(key, std::move(v));
     }
+    restamp();
 }
 
 std::size_t Table::length() const {

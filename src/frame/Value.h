@@ -8,6 +8,7 @@
 // or GF_simpleCopy() (frame/SaveStore.h) for a deep copy.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -126,6 +127,13 @@ class Table {
 public:
     using Entries = std::map<Key, Value>;
 
+    Table() = default;
+    Table(const Table&) = default;
+    Table& operator=(const Table&) = default;
+    // The table moved from is empty and stamped anew.
+    Table(Table&& other) noexcept;
+    Table& operator=(Table&& other) noexcept;
+
     // Which class of records this table belongs to; clone() keeps it,
     // GF_simpleCopy() drops it.
     std::string className;
@@ -133,14 +141,20 @@ public:
     const Value& get(const Key& key) const;
     bool has(const Key& key) const { return entries_.count(key) != 0; }
     void set(const Key& key, Value v);  // nil erases
-    void erase(const Key& key) { entries_.erase(key); }
+    void erase(const Key& key) {
+        entries_.erase(key);
+        restamp();
+    }
     // The number of entries, whatever their keys.
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     // The list length: the largest n with keys 1..n all present.
     std::size_t length() const;
     void append(Value v) { set(Key(static_cast<double>(length() + 1)), std::move(v)); }
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        restamp();
+    }
     // Gives every entry that holds a table the table `copyOf` makes of it: a
     // deep copy copies the entries whole, then its tables in place, instead of
     // setting each entry anew.
@@ -148,12 +162,22 @@ public:
     void replaceTables(CopyOf&& copyOf) {
         for (auto& [key, item] : entries_)
             if (item.isTable()) item = copyOf(item);
+        restamp();
     }
+
+    // Stamped anew at every change of the entries, with a stamp no other
+    // change had: two tables with one stamp hold the same entries (a copy
+    // keeps the stamp of its source). The entries' own tables have theirs.
+    std::uint64_t stamp() const { return stamp_; }
 
     Entries::const_iterator begin() const { return entries_.begin(); }
     Entries::const_iterator end() const { return entries_.end(); }
     const Entries& entries() const { return entries_; }
 
 private:
+    void restamp() { stamp_ = freshStamp(); }
+    static std::uint64_t freshStamp();
+
     Entries entries_;
+    std::uint64_t stamp_ = freshStamp();
 };
