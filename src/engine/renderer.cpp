@@ -29,12 +29,33 @@ SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMO
 
 SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 
+// std::round, inline: every copy rounds four edges, twice a frame. Below
+// 2^23 a float minus its truncation is exact; above, it is whole already.
+float roundHalfAway(float v) {
+    if (!(std::abs(v) < 8388608.f)) return v;
+    const float whole = static_cast<float>(static_cast<int>(v)), rest = v - whole;
+    return std::copysign(rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole, v);
+}
+
 // An axis-aligned pixel rectangle with its edges rounded, so pieces that
 // share an edge (nine-slice parts, tiles) leave no gap between them.
 SDL_FRect snapped(Vec2 a, Vec2 b) {
-    const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
-    const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+    const float x0 = roundHalfAway(std::min(a.x, b.x)), x1 = roundHalfAway(std::max(a.x, b.x));
+    const float y0 = roundHalfAway(std::min(a.y, b.y)), y1 = roundHalfAway(std::max(a.y, b.y));
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// floor and ceil of a finite value clamped to +-`far` (a whole number), as
+// ints; inline, where the processor's baseline has no rounding instruction.
+int floorWithin(float v, float far) {
+    v = std::clamp(v, -far, far);
+    const int t = static_cast<int>(v);
+    return t - (v < static_cast<float>(t));
+}
+int ceilWithin(float v, float far) {
+    v = std::clamp(v, -far, far);
+    const int t = static_cast<int>(v);
+    return t + (v > static_cast<float>(t));
 }
 
 }  // namespace
@@ -128,9 +149,8 @@ struct Renderer::Impl {
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
         }
-        auto clampInt = [](float v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
-        return {clampInt(std::floor(x0)) - 1, clampInt(std::floor(y0)) - 1, clampInt(std::ceil(x1)) + 1,
-                clampInt(std::ceil(y1)) + 1};
+        return {floorWithin(x0, kFar) - 1, floorWithin(y0, kFar) - 1, ceilWithin(x1, kFar) + 1,
+                ceilWithin(y1, kFar) + 1};
     }
     static detail::PixelRect quadBounds(const AffineTransform& m, const Rect& r) {
         const Vec2 corners[4] = {m.apply(r.origin), m.apply({r.getMaxX(), r.getMinY()}),
@@ -139,7 +159,7 @@ struct Renderer::Impl {
     }
     // A draw outside the clip (in a partial redraw, outside the part being
     // redrawn) changes no pixel and is not made at all.
-    bool culled(const detail::PixelRect& bounds) const { return detail::intersect(bounds, clipPx).empty(); }
+    bool culled(const detail::PixelRect& bounds) const { return !detail::meet(bounds, clipPx); }
     // A partial picture of more than one part: draws are clipped to each.
     bool inSeveralParts() const { return partial && parts.size() > 1; }
     // Inside the bounds of a partial picture's parts, a draw may still meet
@@ -148,7 +168,7 @@ struct Renderer::Impl {
     bool missesEveryPart(const detail::PixelRect& bounds) const {
         if (!inSeveralParts()) return false;
         return std::none_of(parts.begin(), parts.end(),
-                            [&](const detail::PixelRect& p) { return !detail::intersect(p, bounds).empty(); });
+                            [&](const detail::PixelRect& p) { return detail::meet(p, bounds); });
     }
     // Makes a draw within each part of a partial picture that it touches,
     // clipped to that part (once, clipped to clipPx, otherwise). Each pixel
@@ -161,7 +181,7 @@ struct Renderer::Impl {
         }
         for (const detail::PixelRect& part : parts) {
             const detail::PixelRect clip = detail::intersect(baseClipPx, part);
-            if (!detail::intersect(clip, bounds).empty()) draw(clip);
+            if (detail::meet(clip, bounds)) draw(clip);
         }
     }
     // The same for what SDL draws: its clip follows each part, then comes back.

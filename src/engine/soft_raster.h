@@ -25,6 +25,13 @@ inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return r.empty() ? PixelRect{} : r;
 }
 
+// Whether two rectangles share a pixel: the common part's emptiness without
+// making it, for the tests of every draw against every part.
+inline bool meet(const PixelRect& a, const PixelRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1 && a.x0 < a.x1 && b.x0 < b.x1 && a.y0 < a.y1 &&
+           b.y0 < b.y1;
+}
+
 // Pixels 0xAARRGGBB (the alpha byte of the target is never read).
 struct PixelTarget {
     std::uint32_t* pixels = nullptr;
