@@ -546,7 +546,8 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         ++draws_;
         impl_->flushSdl();
         const bool additive = blend == BlendMode::Additive;
-        const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        const SDL_FRect out =
+            axisAligned ? snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()})) : SDL_FRect{};
         // Whole pixels only where they fit an int; beyond, the general path.
         const bool fits = std::abs(out.x) < 1e7f && std::abs(out.y) < 1e7f && out.w < 1e7f && out.h < 1e7f;
         if (axisAligned && fits) {

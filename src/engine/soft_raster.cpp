@@ -274,6 +274,26 @@ __attribute__((target("avx2"))) void spreadRuns8(u32* out, const u32* texelRow, 
 }
 #endif
 
+#if defined(MEADRUN_AVX2_SPANS)
+__attribute__((target("avx2"))) void gather8(u32* out, const u32* texelRow, const int* columns, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(texelRow), at, 4));
+    }
+    for (; i < n; ++i) out[i] = texelRow[columns[i]];
+}
+#endif
+
+// The texel of each of `n` target columns, eight at a time where the processor can.
+void gatherRow(u32* out, const u32* texelRow, const std::vector<int>& columns, int n) {
+#if defined(MEADRUN_AVX2_SPANS)
+    if (hasAvx2()) return gather8(out, texelRow, columns.data(), n);
+#endif
+    for (int i = 0; i < n; ++i) out[i] = texelRow[columns[i]];
+}
+
 // `n` target columns from runs of equal source columns.
 void spreadRow(u32* out, const u32* texelRow, const std::vector<SpreadRun>& runs) {
 #if defined(MEADRUN_AVX2_SPANS)
@@ -328,19 +348,15 @@ struct Spans {
         for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texelRow[columns[i]], k);
     }
     // u, v in 16.16 fixed point, stepped along the row.
-    // Every step of the row stays inside the image (`pitch` x `height` texels).
-    static void stepped(u32* row, int n, const u32* image, int pitch, int height, std::int64_t u, std::int64_t v,
-                        std::int64_t du, std::int64_t dv, const QuadColor& k) {
+    // Every step of the row stays inside the image; `wide`: see wideSteps.
+    static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,
+                        std::int64_t dv, const QuadColor& k, bool wide) {
 #if defined(MEADRUN_AVX2_SPANS)
-        // Lanes of 32 bits hold every coordinate of the row and eight steps.
-        constexpr std::int64_t kLaneLimit = std::int64_t{1} << 31;
-        const bool lanesHold = pitch < (1 << 15) && height < (1 << 15) && std::abs(du) * 8 < kLaneLimit &&
-                               std::abs(dv) * 8 < kLaneLimit;
-        if (lanesHold && !plainLoops && hasAvx2())
+        if (wide)
             return stepped8<T, Additive>(row, n, image, pitch, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
                                          static_cast<std::int32_t>(du), static_cast<std::int32_t>(dv), k);
 #else
-        (void)height;
+        (void)wide;
 #endif
         auto next = [&] {
             const u32 t = image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
@@ -352,6 +368,20 @@ struct Spans {
         for (int i = 0; i < n; ++i) put<T, Additive>(row[i], next(), k);
     }
 };
+
+// Whether the rows of a rotated copy of `image` stepping `du`, `dv` go eight
+// texels at a time: the processor has the wide loops and lanes of 32 bits
+// hold every coordinate of a row and eight steps.
+bool wideSteps(const PremultipliedImage& image, std::int64_t du, std::int64_t dv) {
+#if defined(MEADRUN_AVX2_SPANS)
+    constexpr std::int64_t kLaneLimit = std::int64_t{1} << 31;
+    return !plainLoops && hasAvx2() && image.width < (1 << 15) && image.height < (1 << 15) &&
+           std::abs(du) * 8 < kLaneLimit && std::abs(dv) * 8 < kLaneLimit;
+#else
+    (void)image, (void)du, (void)dv;
+    return false;
+#endif
+}
 
 // Calls `f` with the Spans instance that fits the quad.
 template <typename F>
@@ -531,8 +561,7 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
             }
             if (v != spreadFrom) {
                 if (byRuns) spreadRow(spread.data(), texelRow, runs);
-                else
-                    for (int i = 0; i < n; ++i) spread[i] = texelRow[columns[i]];
+                else gatherRow(spread.data(), texelRow, columns, n);
                 spreadFrom = v;
             }
             spans.contiguous(row, n, spread.data(), k);
@@ -580,6 +609,7 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
         return iu >= us.first && iu <= us.last && iv >= vs.first && iv <= vs.last;
     };
     const QuadColor k(color);
+    const bool wide = wideSteps(image, du, dv);
     withSpans(k, additive, [&](auto spans) {
         for (int py = y0; py < y1; ++py) {
             const double cy = py + 0.5;
@@ -601,7 +631,7 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
             while (last >= first && !inside(u + (last - first) * du, v + (last - first) * dv)) --last;
             if (first > last) continue;
             u32* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch + first;
-            spans.stepped(row, last - first + 1, image.pixels.data(), image.width, image.height, u, v, du, dv, k);
+            spans.stepped(row, last - first + 1, image.pixels.data(), image.width, u, v, du, dv, k, wide);
         }
     });
 }

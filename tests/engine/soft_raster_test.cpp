@@ -167,7 +167,8 @@ TEST(SoftRaster, CopiesMatchAPerPixelModel) {
 
 // Long rows go through the wide pixel loops (eight pixels a step where the
 // processor has them, then four, then one): every pixel of a 29-pixel row,
-// unscaled and stretched, against the blend worked out per pixel.
+// unscaled, stretched and shrunk (its texels gathered a few at a time),
+// against the blend worked out per pixel.
 TEST(SoftRaster, LongRowsBlendEveryPixelAsOnePixelWould) {
     constexpr int w = 29;
     std::vector<std::uint32_t> straight(w);
@@ -179,7 +180,7 @@ TEST(SoftRaster, LongRowsBlendEveryPixelAsOnePixelWould) {
     const Color4B colors[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {200, 90, 30, 220}};
     for (bool additive : {false, true})
         for (const Color4B c : colors)
-            for (int width : {w, 2 * w}) {
+            for (int width : {w, 2 * w, 19, 11}) {
                 SCOPED_TRACE(testing::Message() << "additive " << additive << " alpha " << int(c.a) << " r " << int(c.r)
                                                 << " width " << width);
                 std::vector<std::uint32_t> pixels(static_cast<std::size_t>(2 * w), 0xFF336699u);
@@ -187,7 +188,7 @@ TEST(SoftRaster, LongRowsBlendEveryPixelAsOnePixelWould) {
                 blitAxisAligned(target, {0, 0, 2 * w, 1}, image, {0, 0, float(w), 1}, {0, 0, width, 1}, false, false, c,
                                 additive);
                 for (int x = 0; x < width; ++x) {
-                    const std::uint32_t t = straight[x * w / width], a = t >> 24;
+                    const std::uint32_t t = straight[(2 * x + 1) * w / (2 * width)], a = t >> 24;  // under its centre
                     for (int shift : {16, 8, 0}) {
                         const double src = ((t >> shift) & 0xFF) * a / 255.0;  // premultiplied
                         const double k = (shift == 16 ? c.r : shift == 8 ? c.g : c.b) * c.a / 255.0;
