@@ -525,11 +525,16 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     const AffineTransform m = impl_->view * transform;
     if (impl_->signing) {
         impl_->beginDraw();
-        impl_->sign('T', texture.getId(), blend);
-        impl_->signRect(src);
-        impl_->signRect(dst);
-        impl_->signTransform(transform);
-        impl_->signColor(color);
+        // The values in one block, folded in one pass: most draws of a frame are copies.
+        const struct {
+            std::uint64_t texture;
+            Rect src, dst;
+            AffineTransform transform;
+            Color4B color;
+            std::uint32_t kindAndBlend;
+        } values{texture.getId(), src, dst, transform, color, ('T' << 8) | static_cast<std::uint32_t>(blend)};
+        static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4);
+        impl_->signBytes(&values, sizeof(values));
         impl_->endDraw(Impl::quadBounds(m, dst), impl_->opaqueCover(texture, src, m, dst, color, blend));
         return;
     }
