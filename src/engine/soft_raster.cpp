@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -262,6 +263,31 @@ __attribute__((target("avx2"))) void stepped8(u32* row, int n, const u32* image,
     }
 }
 
+// The rows of a copy whose every texel is `texel`, as put8 would blend eight
+// of them: nothing, a store of the texel, or the blend, its source lanes
+// the same for every step.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) void uniformRows8(u32* first, std::ptrdiff_t pitch, int rows, int n, u32 texel,
+                                                  const QuadColor& c) {
+    const bool none = (T == Tint::None && !Additive) ? (texel >> 24) == 0 : texel == 0;
+    if (none) return;
+    const bool stored = T == Tint::None && !Additive && (texel >> 24) == 255;
+    const __m256i s = _mm256_set1_epi32(static_cast<int>(texel)), k = factors8(c);
+    for (int r = 0; r < rows; ++r) {
+        u32* row = first + r * pitch;
+        if (stored) {
+            std::fill_n(row, n, texel);
+            continue;
+        }
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            auto* d = reinterpret_cast<__m256i*>(row + i);
+            _mm256_storeu_si256(d, blend8<T, Additive>(_mm256_loadu_si256(d), s, k));
+        }
+        for (; i < n; ++i) put<T, Additive>(row[i], texel, c);
+    }
+}
+
 // Writes each run's texel `length` times, eight at a time; a store may run
 // up to seven past the run's end (the next run or the slack overwrites it).
 __attribute__((target("avx2"))) void spreadRuns8(u32* out, const u32* texelRow, const SpreadRun* runs,
@@ -340,6 +366,17 @@ struct Spans {
         contiguousRows8<T, Additive>(first, pitch, rows, n, texels, k);
         return true;
 #else
+        return false;
+#endif
+    }
+    // False when the processor lacks the wide loops; the caller draws it as any copy.
+    static bool uniformRows(u32* first, std::ptrdiff_t pitch, int rows, int n, u32 texel, const QuadColor& k) {
+#if defined(MEADRUN_AVX2_SPANS)
+        if (!hasAvx2()) return false;
+        uniformRows8<T, Additive>(first, pitch, rows, n, texel, k);
+        return true;
+#else
+        (void)first, (void)pitch, (void)rows, (void)n, (void)texel, (void)k;
         return false;
 #endif
     }
@@ -471,6 +508,20 @@ PremultipliedImage cropImage(const PremultipliedImage& image, const PixelRect& a
     return out;
 }
 
+namespace {
+
+// The one value of every texel of `area` (inside the image), if it has one.
+std::optional<u32> uniformTexel(const PremultipliedImage& image, const PixelRect& area) {
+    const u32 first = image.pixels[static_cast<std::size_t>(area.y0) * image.width + area.x0];
+    for (int y = area.y0; y < area.y1; ++y) {
+        const u32* row = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+        if (std::any_of(row + area.x0, row + area.x1, [&](u32 t) { return t != first; })) return std::nullopt;
+    }
+    return first;
+}
+
+}  // namespace
+
 bool opaqueArea(const PremultipliedImage& image, const PixelRect& area) {
     const PixelRect a = intersect(area, {0, 0, image.width, image.height});
     if (a.empty()) return false;
@@ -500,6 +551,20 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
     const TexelRange us = texelRange(src.getMinX(), src.getMaxX(), image.width);
     const TexelRange vs = texelRange(src.getMinY(), src.getMaxY(), image.height);
     if (us.first > us.last || vs.first > vs.last) return;
+
+    // A copy of one colour stretched wide (the dim behind a dialog) blends
+    // that colour into every pixel; its few texels are looked over each time.
+    const QuadColor k(color);
+    const long long sourceTexels = static_cast<long long>(us.last - us.first + 1) * (vs.last - vs.first + 1);
+    if (!plainLoops && sourceTexels * 4 <= static_cast<long long>(dst.x1 - dst.x0) * (dst.y1 - dst.y0))
+        if (const std::optional<u32> texel = uniformTexel(image, {us.first, vs.first, us.last + 1, vs.last + 1})) {
+            bool done = false;
+            withSpans(k, additive, [&](auto spans) {
+                done = spans.uniformRows(target.pixels + static_cast<std::ptrdiff_t>(area.y0) * target.pitch + area.x0,
+                                         target.pitch, area.y1 - area.y0, area.x1 - area.x0, *texel, k);
+            });
+            if (done) return;
+        }
 
     // Source column of every drawn target column; reused between calls.
     thread_local std::vector<int> columns;
@@ -536,7 +601,6 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
         if (flipY) rowInDst = dh - 1 - rowInDst;
         return std::clamp(static_cast<int>(floorToInt(src.getMinY() + (rowInDst + 0.5) * dv)), vs.first, vs.last);
     };
-    const QuadColor k(color);
     withSpans(k, additive, [&](auto spans) {
         if (contiguous && !plainLoops) {
             thread_local std::vector<const u32*> texels;

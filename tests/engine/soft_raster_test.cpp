@@ -239,6 +239,38 @@ TEST(SoftRaster, RotatedCopiesGiveTheBytesOfOnePixelAtATime) {
     EXPECT_GT(drawn, 700);  // of 768: only the thinnest clip misses the smallest copies
 }
 
+// A copy of one colour stretched over many pixels (the dim behind a dialog)
+// blends that one value: every byte must be what one pixel at a time gives,
+// clear, part clear and opaque, tinted and added, over rows that end off a
+// multiple of eight; an image with one texel apart is no such copy.
+TEST(SoftRaster, AStretchedCopyOfOneColourGivesTheBytesOfOnePixelAtATime) {
+    const std::uint32_t values[] = {argb(160, 0, 0, 0), argb(255, 200, 90, 30), argb(0, 0, 0, 0), argb(77, 240, 10, 130)};
+    const Color4B colors[] = {{255, 255, 255, 255}, {255, 255, 255, 100}, {90, 255, 160, 220}};
+    const PixelRect dsts[] = {{0, 0, kW, kH}, {3, 5, 40, 38}, {-7, 2, 13, 60}};
+    for (const std::uint32_t value : values)
+        for (bool oneApart : {false, true})
+            for (const Color4B color : colors)
+                for (bool additive : {false, true})
+                    for (const PixelRect& dst : dsts) {
+                        SCOPED_TRACE(testing::Message() << std::hex << value << std::dec << (oneApart ? " one apart" : "")
+                                                        << ", alpha " << int(color.a) << ", additive " << additive
+                                                        << ", x " << dst.x0 << ".." << dst.x1);
+                        std::vector<std::uint32_t> texels(16, value);
+                        if (oneApart) texels[15] = argb(255, 10, 250, 60);
+                        const PremultipliedImage image = premultiply(texels.data(), 4, 4, 4);
+                        std::vector<std::uint32_t> fast = background(), plain = background();
+                        PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
+                        const PixelRect clip{1, 0, kW - 2, kH};
+                        blitAxisAligned(fastTarget, clip, image, {0, 0, 4, 4}, dst, false, false, color, additive);
+                        setPlainPixelLoops(true);
+                        blitAxisAligned(plainTarget, clip, image, {0, 0, 4, 4}, dst, false, false, color, additive);
+                        setPlainPixelLoops(false);
+                        ASSERT_EQ(fast, plain);
+                        const bool invisible = additive ? (value & 0xFFFFFF) == 0 : value >> 24 == 0;
+                        if (!oneApart) EXPECT_EQ(fast == background(), invisible);
+                    }
+}
+
 TEST(SoftRaster, PremultipliesCropsAndFillsOnlyInside) {
     const std::uint32_t in[] = {argb(255, 10, 20, 30), argb(0, 255, 255, 255), argb(128, 255, 100, 0), 0};
     const PremultipliedImage p = premultiply(in, 3, 1, 4);  // the 4th value is row padding
