@@ -10,6 +10,12 @@
 #include "view/ClearingEffects.h"
 #include "view/CountBadgePool.h"
 
+namespace {
+
+std::string pieceFrameName(int frame) { return "fruit_type_" + std::to_string(frame) + ".png"; }
+
+}  // namespace
+
 BoardSpriteLayer::BoardSpriteLayer() : layer_(engine::Node::create()) {
     layer_->setAnchorPoint({0, 0});
     layer_->setContentSize({640, 640});
@@ -95,7 +101,7 @@ BoardSpriteLayer::Mirror& BoardSpriteLayer::noteMirrorAt(std::size_t index, cons
     Mirror& m = it->second;
     if (added) {
         m.record = rec;
-        m.sprite = engine::Sprite::createWithSpriteFrameName("fruit_type_" + std::to_string(rec->frame()) + ".png");
+        m.sprite = engine::Sprite::createWithSpriteFrameName(pieceFrameName(rec->frame()));
         m.frame = rec->frame();
         m.sprite->setPosition(rec->getPosition());
         layer_->addChild(m.sprite.get(), rec->getLocalZOrder());
@@ -110,13 +116,34 @@ void BoardSpriteLayer::bringInLine(const GoodsSprite& rec, Mirror& m) {
     m.stale = false;
     if (m.frame != rec.frame()) {
         m.frame = rec.frame();
-        m.sprite->setSpriteFrame("fruit_type_" + std::to_string(rec.frame()) + ".png");
+        showPieceFrame(*m.sprite, rec.frame());
     }
     m.sprite->setVisible(rec.isVisible());
     if (m.sprite->getLocalZOrder() != rec.getLocalZOrder()) layer_->reorderChild(m.sprite.get(), rec.getLocalZOrder());
     if (m.moving == 0) m.sprite->setPosition(rec.getPosition());
     syncBadge(rec, m);
     noteAwaiting(rec, m);
+}
+
+// Pieces change frames at every clear and landing: the frames are kept by
+// number instead of being named and looked up each time.
+void BoardSpriteLayer::showPieceFrame(engine::Sprite& sprite, int frame) {
+    constexpr int kFramesKept = 256;
+    const auto& cache = engine::SpriteFrameCache::getInstance();
+    if (pieceFramesAt_ != cache.version()) {
+        pieceFrames_.clear();
+        pieceFramesAt_ = cache.version();
+    }
+    engine::SpriteFrame* kept = nullptr;
+    if (frame >= 0 && frame < kFramesKept) {
+        const auto at = static_cast<std::size_t>(frame);
+        if (at >= pieceFrames_.size()) pieceFrames_.resize(at + 1);
+        if (!pieceFrames_[at]) pieceFrames_[at] = cache.getSpriteFrameByName(pieceFrameName(frame));
+        kept = pieceFrames_[at].get();
+    }
+    // A frame that is not there is named, so that the sprite says so and keeps the frame it shows.
+    if (kept) sprite.setSpriteFrame(kept);
+    else sprite.setSpriteFrame(pieceFrameName(frame));
 }
 
 // A badge waiting for its count reads the board's piece, which changes
@@ -228,6 +255,9 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
     // Drawn afresh, unless the badge there was made for the same piece,
     // count and place: a badge has no timeline, so the same one looks the same.
     const bool same = m->badgeMade.value == piece.cg_value && m->badgeMade.count == count && m->badgeMade.at == badgePlace(*m);
+    // The sync has brought the badge in line with this value and count
+    // already (the board redraws every piece's badge after each clear).
+    if (same && m->badgeCount == count && m->badgeValue == piece.cg_value) return;
     if (!same) m->sprite->removeChildByTag(kCountBadgeTag);
     m->badgeCount = count;
     m->badgeValue = piece.cg_value;

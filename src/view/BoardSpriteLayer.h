@@ -3,6 +3,7 @@
 // visibility, depth, position and count badge follow the records every
 // frame, except the position of a sprite while a move action runs on it.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "board/GoodsSprite.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame.h"
 #include "view/ClearingEffects.h"
 
 class FruitChessBox;
@@ -78,6 +80,8 @@ private:
     // Finds or makes the mirror, and notes it in order_ for the next pass.
     Mirror& noteMirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
     void bringInLine(const GoodsSprite& record, Mirror& m);
+    // Shows piece frame `frame` ("fruit_type_N.png") on the sprite.
+    void showPieceFrame(engine::Sprite& sprite, int frame);
     void syncBadge(const GoodsSprite& record, Mirror& m);
     engine::Vec2 badgePlace(const Mirror& m) const;
     // True while the badge hung on `record` takes its count from the board.
@@ -106,5 +110,8 @@ private:
     std::vector<Mirror*> awaiting_;
     std::vector<GoodsSprite*> changed_;  // the layer's list, taken
     std::vector<std::size_t> due_;       // the layer indexes to bring in line
+    // The piece frames looked up, by number, while the frame cache stays as it was.
+    std::vector<engine::RefPtr<engine::SpriteFrame>> pieceFrames_;
+    std::uint64_t pieceFramesAt_ = 0;
     int tick_ = -1;
 };

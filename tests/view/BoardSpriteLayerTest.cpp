@@ -115,6 +115,63 @@ TEST_F(ViewTest, EveryChangeOfARecordReachesItsSpriteOnABoardAtRest) {
     EXPECT_NE(sprite->getChildByTag(kCountBadgeTag), nullptr);
 }
 
+// The piece sprites keep the frames they looked up: a frame the atlas gives
+// anew under the same name must be the one shown from then on.
+TEST_F(ViewTest, APieceFrameGivenAnewByTheAtlasIsTheOneShown) {
+    frames(1);
+    const int cell = firstPlainPieceCell(*board);
+    ASSERT_GT(cell, 0);
+    GoodsSprite& record = *board->cb_cgArray[cell].item.cg_Sprite;
+    engine::Sprite* sprite = view->sprites().spriteForCell(cell);
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    for (int frame : {3, 4, 3}) {
+        record.setFrame(frame);
+        frames(1);
+    }
+    const std::string name = "fruit_type_4.png";
+    const engine::RefPtr<engine::SpriteFrame> was(cache.getSpriteFrameByName(name));
+    ASSERT_NE(was, nullptr);
+    const auto anew = engine::SpriteFrame::create(engine::RefPtr<engine::Texture>(was->getTexture()), was->getRect());
+    cache.addSpriteFrame(anew, name);
+    record.setFrame(4);
+    frames(1);
+    EXPECT_EQ(sprite->getSpriteFrame(), anew.get());
+    cache.addSpriteFrame(was, name);
+}
+
+// The board draws every piece's badge again after each clear, mostly with
+// the count it shows already; each draw must leave the badge the board asks for.
+TEST_F(ViewTest, EachBadgeDrawLeavesTheBadgeTheBoardAsksFor) {
+    frames(1);
+    const int cell = firstPlainPieceCell(*board);
+    ASSERT_GT(cell, 0);
+    auto& piece = board->cb_cgArray[cell].item;
+    engine::Sprite* sprite = view->sprites().spriteForCell(cell);
+    auto shown = [&]() -> std::string {
+        engine::Node* badge = sprite->getChildByTag(kCountBadgeTag);
+        if (!badge) return "none";
+        for (const auto& part : badge->getChildren())
+            if (auto* label = dynamic_cast<engine::LabelProtocol*>(part.get())) return label->getString();
+        return "?";
+    };
+    const struct {
+        bool hung;
+        int count;
+        const char* shows;
+    } draws[] = {{true, 3, "+2"}, {true, 3, "+2"}, {true, 5, "+4"}, {true, 5, "+4"}, {false, 5, "none"},
+                 {false, 5, "none"}, {true, 5, "+4"}, {true, 1, "none"}, {true, 1, "none"}, {true, 3, "+2"}};
+    for (const auto& d : draws) {
+        SCOPED_TRACE(testing::Message() << (d.hung ? "hung" : "taken off") << " count " << d.count);
+        piece.cg_count = d.count;
+        piece.cg_Sprite->removeChildByTag(kCountBadgeTag);
+        if (d.hung) piece.cg_Sprite->addChild(kCountBadgeTag);
+        view->drawCountBadge(cell, d.count);
+        EXPECT_EQ(shown(), d.shows);
+        frames(1);
+        EXPECT_EQ(shown(), d.shows) << "a frame later";
+    }
+}
+
 TEST_F(ViewTest, MoveActionsHoldTheSpriteUntilTheBoardTakesItsEnd) {
     frames(1);
     int cell = 0;
