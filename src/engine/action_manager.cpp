@@ -19,8 +19,7 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    return target ? static_cast<Entry*>(target->actionEntry_) : nullptr;
 }
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
@@ -36,15 +35,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
         e = entries_.back().get();
         e->target = target;
         e->paused = paused;
-        if (spareIndex_.empty()) {
-            index_[target] = e;
-        } else {
-            auto slot = std::move(spareIndex_.back());
-            spareIndex_.pop_back();
-            slot.key() = target;
-            slot.mapped() = e;
-            index_.insert(std::move(slot));
-        }
+        target->actionEntry_ = e;
     }
     e->actions.push_back(action);
     action->startWithTarget(target);
@@ -177,8 +168,7 @@ void ActionManager::compact() {
         e->emptied = false;
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
         if (e->actions.empty()) {
-            auto slot = index_.extract(e->target.get());
-            if (spareIndex_.size() < kMostSpare) spareIndex_.push_back(std::move(slot));
+            e->target->actionEntry_ = nullptr;
             released.push_back(std::move(e->target));
         }
     }

@@ -1,12 +1,13 @@
 #pragma once
 // Steps every running action once per frame, targets in the order they got
 // their first action, actions in the order they were run. It holds each
-// target while the target has actions. A throwing action is reported
-// through the error hook and removed; the others go on.
+// target while the target has actions, and the target holds the way to its
+// record here (no look-up by address: every node's entry to and exit from
+// the scene asks). A throwing action is reported through the error hook and
+// removed; the others go on.
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/action.h"
@@ -42,12 +43,10 @@ private:
     void emptied(Entry& e);
 
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, Entry*> index_;
     // What targets that lost their last action leave, for the next ones:
     // most targets (a piece's move, an effect) have actions for a moment.
     static constexpr std::size_t kMostSpare = 256;
     std::vector<std::unique_ptr<Entry>> spareEntries_;
-    std::vector<std::unordered_map<const Node*, Entry*>::node_type> spareIndex_;
     std::vector<Entry*> emptied_;  // entries with a slot emptied since the last compaction
     std::vector<RefPtr<Node>> releasedRoom_;  // the room of a compaction's list of targets let go
     std::vector<RefPtr<Action>> stoppedRoom_;  // the room of a target's list of actions stopped at once

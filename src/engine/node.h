@@ -147,10 +147,13 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& transform, float opacity);
 
 private:
+    friend class ActionManager;
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void notify(NodeEvent e);
 
+    // The action manager's record of this node while it has actions there.
+    void* actionEntry_ = nullptr;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     Vec2 position_;

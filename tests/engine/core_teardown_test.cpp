@@ -92,6 +92,14 @@ TEST(Teardown, HeldNodesOutliveTheDirector) {
     }
     EXPECT_FALSE(held->isRunning());
     EXPECT_EQ(held->getNumberOfRunningActions(), 0u);
+    {
+        HeadlessApp next;  // the next director knows nothing of the last one's actions
+        next.scene()->addChild(held);
+        held->runAction(MoveTo::create(1, {10, 0}));
+        next.step(0.5f);
+        EXPECT_NEAR(held->getPositionX(), 5, 1e-3);
+        EXPECT_EQ(held->getNumberOfRunningActions(), 1u);
+    }
     held.reset();  // no Director any more: the destructor must cope
     HeadlessApp again;
     again.step();
