@@ -21,6 +21,15 @@ int firstPlainPieceCell(const FruitChessBox& board) {
     return 0;
 }
 
+// The text of the count badge the sprite wears; "none" without one.
+std::string badgeShown(const engine::Sprite& sprite) {
+    const engine::Node* badge = sprite.getChildByTag(kCountBadgeTag);
+    if (!badge) return "none";
+    for (const auto& part : badge->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelProtocol*>(part.get())) return label->getString();
+    return "?";
+}
+
 }  // namespace
 
 TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
@@ -40,12 +49,7 @@ TEST_F(ViewTest, PieceSpritesFollowTheirRecordsAndBadges) {
     // A badge hung by the board alone shows the piece's count; dropping it
     // removes it. Hung again it is the same badge, showing the count it is
     // hung for.
-    auto countShown = [&]() -> std::string {
-        engine::Node* badge = sprite->getChildByTag(kCountBadgeTag);
-        for (const auto& part : badge ? badge->getChildren() : std::vector<engine::RefPtr<engine::Node>>{})
-            if (auto* label = dynamic_cast<engine::LabelProtocol*>(part.get())) return label->getString();
-        return "";
-    };
+    auto countShown = [&] { return badgeShown(*sprite); };
     auto hang = [&](int count) {
         piece.cg_count = count;
         piece.cg_Sprite->addChild(kCountBadgeTag);
@@ -147,13 +151,7 @@ TEST_F(ViewTest, EachBadgeDrawLeavesTheBadgeTheBoardAsksFor) {
     ASSERT_GT(cell, 0);
     auto& piece = board->cb_cgArray[cell].item;
     engine::Sprite* sprite = view->sprites().spriteForCell(cell);
-    auto shown = [&]() -> std::string {
-        engine::Node* badge = sprite->getChildByTag(kCountBadgeTag);
-        if (!badge) return "none";
-        for (const auto& part : badge->getChildren())
-            if (auto* label = dynamic_cast<engine::LabelProtocol*>(part.get())) return label->getString();
-        return "?";
-    };
+    auto shown = [&] { return badgeShown(*sprite); };
     const struct {
         bool hung;
         int count;
