@@ -255,12 +255,16 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
     // Drawn afresh, unless the badge there was made for the same piece,
     // count and place: a badge has no timeline, so the same one looks the same.
     const bool same = m->badgeMade.value == piece.cg_value && m->badgeMade.count == count && m->badgeMade.at == badgePlace(*m);
-    // The sync has brought the badge in line with this value and count
-    // already (the board redraws every piece's badge after each clear).
+    // The board redraws every piece's badge after each clear, mostly as the
+    // sync has just left it: with this value and count, or none at all on a
+    // piece the board hangs none on.
     if (same && m->badgeCount == count && m->badgeValue == piece.cg_value) return;
+    const bool noneAtAll = !piece.cg_Sprite->hasChild(kCountBadgeTag) && m->badgeCount == 0 && !m->awaiting &&
+                           !m->sprite->getChildByTag(kCountBadgeTag);
+    m->badgeValue = piece.cg_value;
+    if (noneAtAll) return;
     if (!same) m->sprite->removeChildByTag(kCountBadgeTag);
     m->badgeCount = count;
-    m->badgeValue = piece.cg_value;
     syncBadge(*piece.cg_Sprite, *m);
     noteAwaiting(*piece.cg_Sprite, *m);
 }
