@@ -157,25 +157,46 @@ __attribute__((target("avx2"))) inline __m256i alphaOf8(__m256i x) {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// Eight texels `s`, tinted by `k`, made ready to go over target pixels: one
+// texel's copies (a copy of one colour) are made ready once for all its steps.
+template <Tint T, bool Additive>
+struct Source8 {
+    __m256i lo, hi, keepLo, keepHi, colour;
+
+    __attribute__((target("avx2"))) Source8(__m256i s, __m256i k) {
+        const __m256i zero = _mm256_setzero_si256();
+        lo = _mm256_unpacklo_epi8(s, zero);
+        hi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (T != Tint::None) {
+            lo = div255x8(_mm256_mullo_epi16(lo, k));
+            hi = div255x8(_mm256_mullo_epi16(hi, k));
+        }
+        if constexpr (Additive) {
+            colour = _mm256_andnot_si256(_mm256_set1_epi32(int(0xFF000000u)), _mm256_packus_epi16(lo, hi));
+        } else {
+            const __m256i full = _mm256_set1_epi16(255);
+            keepLo = _mm256_sub_epi16(full, alphaOf8(lo));
+            keepHi = _mm256_sub_epi16(full, alphaOf8(hi));
+        }
+    }
+    // The eight target pixels `dst` with these texels over them.
+    __attribute__((target("avx2"))) __m256i over(__m256i dst) const {
+        const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+        if constexpr (Additive) {
+            return _mm256_or_si256(_mm256_adds_epu8(dst, colour), alphaMask);
+        } else {
+            const __m256i opaque = _mm256_or_si256(dst, alphaMask);
+            const __m256i l = _mm256_add_epi16(lo, div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(opaque, zero), keepLo)));
+            const __m256i h = _mm256_add_epi16(hi, div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(opaque, zero), keepHi)));
+            return _mm256_packus_epi16(l, h);
+        }
+    }
+};
+
 // Eight texels `s` over the target pixels `dst`, tinted by `k`.
 template <Tint T, bool Additive>
 __attribute__((target("avx2"))) inline __m256i blend8(__m256i dst, __m256i s, __m256i k) {
-    const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
-    if constexpr (T != Tint::None) {
-        lo = div255x8(_mm256_mullo_epi16(lo, k));
-        hi = div255x8(_mm256_mullo_epi16(hi, k));
-    }
-    if constexpr (Additive) {
-        const __m256i colour = _mm256_andnot_si256(alphaMask, _mm256_packus_epi16(lo, hi));
-        return _mm256_or_si256(_mm256_adds_epu8(dst, colour), alphaMask);
-    } else {
-        const __m256i full = _mm256_set1_epi16(255), opaque = _mm256_or_si256(dst, alphaMask);
-        const __m256i keepLo = _mm256_sub_epi16(full, alphaOf8(lo)), keepHi = _mm256_sub_epi16(full, alphaOf8(hi));
-        lo = _mm256_add_epi16(lo, div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(opaque, zero), keepLo)));
-        hi = _mm256_add_epi16(hi, div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(opaque, zero), keepHi)));
-        return _mm256_packus_epi16(lo, hi);
-    }
+    return Source8<T, Additive>(s, k).over(dst);
 }
 
 template <Tint T, bool Additive>
@@ -272,7 +293,9 @@ __attribute__((target("avx2"))) void uniformRows8(u32* first, std::ptrdiff_t pit
     const bool none = (T == Tint::None && !Additive) ? (texel >> 24) == 0 : texel == 0;
     if (none) return;
     const bool stored = T == Tint::None && !Additive && (texel >> 24) == 255;
-    const __m256i s = _mm256_set1_epi32(static_cast<int>(texel)), k = factors8(c);
+    const Source8<T, Additive> source(_mm256_set1_epi32(static_cast<int>(texel)), factors8(c));
+    // The last few pixels of a row under a mask: lanes past its end read and write nothing.
+    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(n % 8), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (int r = 0; r < rows; ++r) {
         u32* row = first + r * pitch;
         if (stored) {
@@ -282,9 +305,12 @@ __attribute__((target("avx2"))) void uniformRows8(u32* first, std::ptrdiff_t pit
         int i = 0;
         for (; i + 8 <= n; i += 8) {
             auto* d = reinterpret_cast<__m256i*>(row + i);
-            _mm256_storeu_si256(d, blend8<T, Additive>(_mm256_loadu_si256(d), s, k));
+            _mm256_storeu_si256(d, source.over(_mm256_loadu_si256(d)));
         }
-        for (; i < n; ++i) put<T, Additive>(row[i], texel, c);
+        if (i < n) {
+            auto* d = reinterpret_cast<int*>(row + i);
+            _mm256_maskstore_epi32(d, tail, source.over(_mm256_maskload_epi32(d, tail)));
+        }
     }
 }
 
