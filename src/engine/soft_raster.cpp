@@ -480,17 +480,25 @@ bool finite(const AffineTransform& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-// The range of t where lo <= coef * t + k < hi, intersected into [from, to).
-void narrow(double coef, double invCoef, double k, double lo, double hi, double& from, double& to) {
-    if (invCoef == 0) {
-        if (k < lo || k >= hi) to = from;  // empty
-        return;
+// The range of t where lo <= coef * t + k < hi, intersected into [from, to),
+// for one copy's coefficient and bounds and each row's k: which bound gives
+// which end is known once per copy.
+class Narrowing {
+public:
+    Narrowing(double coef, double invCoef, double lo, double hi)
+        : invCoef_(invCoef), lo_(lo), hi_(hi), low_(coef < 0 ? hi : lo), high_(coef < 0 ? lo : hi) {}
+    void apply(double k, double& from, double& to) const {
+        if (invCoef_ == 0) {
+            if (k < lo_ || k >= hi_) to = from;  // empty
+            return;
+        }
+        from = std::max(from, (low_ - k) * invCoef_);
+        to = std::min(to, (high_ - k) * invCoef_);
     }
-    double a = (lo - k) * invCoef, b = (hi - k) * invCoef;
-    if (coef < 0) std::swap(a, b);
-    from = std::max(from, a);
-    to = std::min(to, b);
-}
+
+private:
+    double invCoef_, lo_, hi_, low_, high_;
+};
 
 }  // namespace
 
@@ -700,13 +708,14 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
     };
     const QuadColor k(color);
     const bool wide = wideSteps(image, du, dv);
+    const Narrowing acrossU(ua, invUa, src.getMinX(), src.getMaxX()), acrossV(va, invVa, src.getMinY(), src.getMaxY());
     withSpans(k, additive, [&](auto spans) {
         for (int py = y0; py < y1; ++py) {
             const double cy = py + 0.5;
             const double ku = uc * cy + u0, kv = vc * cy + v0;
             double from = x0 + 0.5, to = x1 - 0.5 + 1e-3;  // pixel centres
-            narrow(ua, invUa, ku, src.getMinX(), src.getMaxX(), from, to);
-            narrow(va, invVa, kv, src.getMinY(), src.getMaxY(), from, to);
+            acrossU.apply(ku, from, to);
+            acrossV.apply(kv, from, to);
             if (from >= to) continue;
             int first = std::max<std::int64_t>(x0, -floorToInt(-(from - 0.5)));
             int last = std::min<std::int64_t>(x1 - 1, floorToInt(to - 0.5));
