@@ -117,6 +117,7 @@ struct Renderer::Impl {
     std::vector<detail::PixelRect> parts;     // what a partial picture redraws, none overlapping
     std::vector<Rect> partRects;              // the same, for callers
     detail::PixelRect baseClipPx;             // the clip before a partial picture's parts
+    std::vector<detail::PixelRect> clippedParts;  // each part within baseClipPx, while in several parts
     SDL_Texture* retained = nullptr;
     bool retainedFailed = false;
     // Memory targets: the picture of a frame's first draws while they stay the same.
@@ -142,13 +143,15 @@ struct Renderer::Impl {
     static detail::PixelRect pixelBounds(std::span<const Vec2> points) {
         static constexpr float kFar = 1e7f;
         float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+        float spread = 0;  // not a number once any coordinate is infinite or not a number
         for (const Vec2& p : points) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {-1 << 30, -1 << 30, 1 << 30, 1 << 30};
+            spread += (p.x - p.x) + (p.y - p.y);
             x0 = std::min(x0, p.x);
             y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
         }
+        if (spread != 0) return {-1 << 30, -1 << 30, 1 << 30, 1 << 30};
         return {floorWithin(x0, kFar) - 1, floorWithin(y0, kFar) - 1, ceilWithin(x1, kFar) + 1,
                 ceilWithin(y1, kFar) + 1};
     }
@@ -179,10 +182,8 @@ struct Renderer::Impl {
             draw(clipPx);
             return;
         }
-        for (const detail::PixelRect& part : parts) {
-            const detail::PixelRect clip = detail::intersect(baseClipPx, part);
+        for (const detail::PixelRect& clip : clippedParts)
             if (detail::meet(clip, bounds)) draw(clip);
-        }
     }
     // The same for what SDL draws: its clip follows each part, then comes back.
     template <typename Draw>
@@ -758,6 +759,10 @@ void Renderer::applyClip() {
     impl_->clipPx = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
     impl_->baseClipPx = impl_->clipPx;
     if (impl_->signing) return;
+    impl_->clippedParts.clear();
+    if (impl_->inSeveralParts())
+        for (const detail::PixelRect& part : impl_->parts)
+            impl_->clippedParts.push_back(detail::intersect(impl_->baseClipPx, part));
     if (impl_->partial) {
         impl_->clipPx = detail::intersect(impl_->clipPx, impl_->damage);
         clip = {impl_->clipPx.x0, impl_->clipPx.y0, impl_->clipPx.x1 - impl_->clipPx.x0,
