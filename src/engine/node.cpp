@@ -12,6 +12,62 @@
 
 namespace engine {
 
+namespace {
+
+// The children a pass of entry, exit or clean-up walks, as they were when it
+// began: a call-back may add or remove children meanwhile. The passes of a
+// thread share one list, each on top of the passes it runs inside, instead
+// of each copying the children into a list of its own (a node with children
+// enters and leaves the scene at every effect).
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<RefPtr<Node>>& children) {
+        if (children.empty()) return;
+        if (Shared* shared = Shared::get()) {
+            list_ = &shared->list;
+            base_ = list_->size();
+            list_->insert(list_->end(), children.begin(), children.end());
+        } else {
+            own_ = children;  // the thread is ending
+            list_ = &own_;
+        }
+        size_ = children.size();
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+    ~ChildrenSnapshot() {
+        if (!list_ || list_ == &own_) return;
+        // One at a time: the end of a child may run passes of its own.
+        while (list_->size() > base_) {
+            RefPtr<Node> last = std::move(list_->back());
+            list_->pop_back();
+        }
+    }
+    std::size_t size() const { return size_; }
+    // By place, as passes run inside may move the list.
+    Node* operator[](std::size_t i) const { return (*list_)[base_ + i].get(); }
+
+private:
+    struct Shared {
+        std::vector<RefPtr<Node>> list;
+        ~Shared() { gone() = true; }
+        static bool& gone() {
+            thread_local bool ended = false;
+            return ended;
+        }
+        static Shared* get() {
+            if (gone()) return nullptr;
+            thread_local Shared shared;
+            return &shared;
+        }
+    };
+    std::vector<RefPtr<Node>>* list_ = nullptr;
+    std::vector<RefPtr<Node>> own_;
+    std::size_t base_ = 0, size_ = 0;
+};
+
+}  // namespace
+
 Node::Node() = default;
 
 Node::~Node() {
@@ -209,8 +265,9 @@ void Node::onEnter() {
     RefPtr<Node> keep(this);
     running_ = true;
     if (auto* d = Director::peekInstance()) d->getActionManager().resumeTarget(this);
-    auto snapshot = children_;
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(children_);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->parent_ == this && !c->running_) c->onEnter();
     }
     notify(NodeEvent::Enter);
@@ -219,8 +276,9 @@ void Node::onEnter() {
 void Node::onExit() {
     RefPtr<Node> keep(this);
     notify(NodeEvent::Exit);
-    auto snapshot = children_;
-    for (auto& c : snapshot) {
+    const ChildrenSnapshot snapshot(children_);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        Node* c = snapshot[i];
         if (c->running_) c->onExit();
     }
     running_ = false;
@@ -232,8 +290,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     notify(NodeEvent::Cleanup);
-    auto snapshot = children_;
-    for (auto& c : snapshot) c->cleanup();
+    const ChildrenSnapshot snapshot(children_);
+    for (std::size_t i = 0; i < snapshot.size(); ++i) snapshot[i]->cleanup();
 }
 
 // ---- actions ----

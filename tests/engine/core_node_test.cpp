@@ -123,6 +123,53 @@ TEST_F(NodeTest, LifecycleEventsForEveryEnterExitAndCleanup) {
                       }));
 }
 
+// A pass of entry or exit walks the children it began with, while the passes
+// inside it run on (a large subtree) and change the tree: a child taken out
+// meanwhile is kept alive and left out, one added meanwhile enters once.
+TEST_F(NodeTest, APassWalksTheChildrenItBeganWithWhileTheTreeChanges) {
+    auto parent = Node::create();
+    std::vector<std::string> events;
+    auto record = [&](Node& n, const char* who) {
+        n.addLifecycleListener([&events, who](NodeEvent e) {
+            const char* kinds[] = {"enter", "exit", "cleanup"};
+            events.push_back(std::string(who) + " " + kinds[int(e)]);
+        });
+    };
+    Node* a = nullptr;
+    Node* c = nullptr;
+    int grandchildEnters = 0;
+    {
+        auto na = Node::create(), nb = Node::create(), nc = Node::create();
+        a = na.get();
+        c = nc.get();
+        for (int i = 0; i < 200; ++i) {
+            auto g = Node::create();
+            g->addLifecycleListener([&](NodeEvent e) { grandchildEnters += e == NodeEvent::Enter; });
+            na->addChild(g);
+        }
+        record(*na, "a");
+        record(*nb, "b");
+        record(*nc, "c");
+        parent->addChild(na);
+        parent->addChild(nb);
+        parent->addChild(nc);
+    }
+    auto d = Node::create();
+    record(*d, "d");
+    a->addLifecycleListener([&](NodeEvent e) {
+        if (e != NodeEvent::Enter || !c->getParent()) return;
+        c->removeFromParent(true);  // the parent held it alone
+        parent->addChild(d);
+    });
+    record(*parent, "parent");
+    app.scene()->addChild(parent);
+    EXPECT_EQ(grandchildEnters, 200);
+    EXPECT_EQ(events, (std::vector<std::string>{"a enter", "c cleanup", "d enter", "b enter", "parent enter"}));
+    events.clear();
+    parent->removeFromParent(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"parent exit", "a exit", "b exit", "d exit"}));
+}
+
 TEST_F(NodeTest, HeldNodeReaddedKeepsChildrenHandlersAndBindings) {
     auto layer = Layer::create();
     auto button = RefPtr<Control>(new Control());  // stands for a button
