@@ -31,17 +31,26 @@ const char* AddNumberLayer::iconFor(int kind) {
     return kind >= 1 && kind <= 6 ? icons[kind - 1] : nullptr;
 }
 
+void AddNumberLayer::findParts() {
+    if (partsFound_ || !layer) return;
+    icon_ = dynamic_cast<engine::Sprite*>(outletNode("sp_qiu"));
+    countLabel_ = labelOutlet(*this, "lb_count");
+    partsFound_ = true;
+}
+
 void AddNumberLayer::afterLoad() {
     const char* icon = iconFor(fruitType);
     if (!icon) {
         layer->setVisible(false);
         return;
     }
-    if (auto* s = dynamic_cast<engine::Sprite*>(outletNode("sp_qiu"))) s->setSpriteFrame(std::string(icon));
+    findParts();
+    if (icon_) icon_->setSpriteFrame(std::string(icon));
 }
 
 void AddNumberLayer::setCount(int n) {
-    if (auto* l = labelOutlet(*this, "lb_count")) l->setString("+" + std::to_string(n - 1));
+    findParts();
+    if (countLabel_) countLabel_->setString("+" + std::to_string(n - 1));
 }
 
 void AddNumberLayer::show(int type, int count) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/action.h"
+#include "engine/label_protocol.h"
+#include "engine/sprite.h"
 #include "view/AnimationManager.h"
 #include "view/EffectNode.h"
 
@@ -33,6 +35,13 @@ public:
 
 protected:
     void afterLoad() override;
+
+private:
+    // The layout is loaded once: its icon and count are found once, when loaded.
+    void findParts();
+    engine::Sprite* icon_ = nullptr;
+    engine::LabelProtocol* countLabel_ = nullptr;
+    bool partsFound_ = false;
 };
 
 // A new badge for a piece value and count, tagged `tag`; null when count is

@@ -122,6 +122,15 @@ TEST_F(ViewTest, CountBadgeShowsTheKindIconOnlyForCleanKinds) {
     }
     shownAgain->getLayer()->cleanup();
     EXPECT_EQ(makeCountBadgeLayer(1, 1, kCountBadgeTag), nullptr);
+
+    // A count set before the layout is loaded does not keep the badge from its parts.
+    auto early = engine::makeRef<AddNumberLayer>(3);
+    early->setCount(4);
+    early->show(3, 6);
+    auto* label = dynamic_cast<engine::LabelProtocol*>(early->outletNode("lb_count"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "+5");
+    early->getLayer()->cleanup();
 }
 
 TEST_F(ViewTest, CopyAskedForAnUnknownTimelineHandsThePieceBackAtOnce) {
