@@ -109,21 +109,70 @@ private:
     std::vector<PixelRect> parts_;
 };
 
+// The draws of a run by their hashes: an open table of each hash's first
+// draw not yet passed, and a link from each draw to the next with its hash.
+// A look-up costs a probe or two where a sorted list's search costs a
+// branch the processor cannot guess at each of its steps.
+class DrawsByHash {
+public:
+    explicit DrawsByHash(std::span<const DrawRecord> draws) : link_(draws.size(), kNone) {
+        std::size_t size = 4;
+        while (size < 2 * draws.size()) size <<= 1;
+        mask_ = size - 1;
+        hashes_.resize(size);
+        used_.assign(size, false);
+        first_.assign(size, kNone);
+        last_.resize(size);
+        for (std::size_t j = 0; j < draws.size(); ++j) {
+            const std::size_t slot = slotOf(draws[j].hash);
+            if (!used_[slot]) {
+                used_[slot] = true;
+                hashes_[slot] = draws[j].hash;
+                first_[slot] = last_[slot] = j;
+            } else {
+                link_[last_[slot]] = j;
+                last_[slot] = j;
+            }
+        }
+    }
+    // The first draw at or after `from` with this hash (kNone if none);
+    // `from` never goes back between calls.
+    std::size_t firstFrom(std::uint64_t hash, std::size_t from) {
+        const std::size_t slot = slotOf(hash);
+        if (!used_[slot]) return kNone;
+        std::size_t j = first_[slot];
+        while (j != kNone && j < from) j = link_[j];
+        first_[slot] = j;
+        return j;
+    }
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+private:
+    std::size_t slotOf(std::uint64_t hash) const {
+        std::size_t slot = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask_;
+        while (used_[slot] && hashes_[slot] != hash) slot = (slot + 1) & mask_;
+        return slot;
+    }
+
+    std::vector<std::size_t> link_, first_, last_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<bool> used_;
+    std::size_t mask_ = 0;
+};
+
 // Pairs the draws of two runs in order by their hashes: each draw of `older`
 // takes the first unpaired draw of `newer` with its hash after the last
 // pair; what stays unpaired on either side changed.
 void pairByHash(std::span<const DrawRecord> older, std::span<const DrawRecord> newer, Parts& parts) {
-    std::vector<std::pair<std::uint64_t, std::size_t>> byHash(newer.size());
-    for (std::size_t j = 0; j < newer.size(); ++j) byHash[j] = {newer[j].hash, j};
-    std::sort(byHash.begin(), byHash.end());
+    DrawsByHash byHash(newer);
     std::size_t next = 0;  // the first draw of `newer` not yet passed
     for (const DrawRecord& d : older) {
-        const auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(d.hash, next));
-        if (it == byHash.end() || it->first != d.hash) {
+        const std::size_t j = byHash.firstFrom(d.hash, next);
+        if (j == DrawsByHash::kNone) {
             parts.add(d.bounds);
             continue;
         }
-        for (; next < it->second; ++next) parts.add(newer[next].bounds);
+        for (; next < j; ++next) parts.add(newer[next].bounds);
         ++next;
     }
     for (; next < newer.size(); ++next) parts.add(newer[next].bounds);

@@ -1,0 +1,122 @@
+// Where two pictures' draws differ. Past the draws both lists begin and end
+// with, runs of one length pair draw by draw; otherwise each draw of the
+// shown run pairs with the first unpaired draw of the next run with its hash
+// after the last pair, and what stays unpaired on either side is changed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/picture_damage.h"
+
+using namespace engine::detail;
+
+namespace {
+
+// Draw `id` covers a square of its own, far from every other one, so no two
+// changed draws share a part and the parts name exactly the changed draws.
+DrawRecord draw(int id) {
+    const int x = (id % 10) * 1000, y = (id / 10) * 1000;
+    return {0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(id + 1), {x, y, x + 8, y + 8}, {}};
+}
+
+std::vector<DrawRecord> draws(const std::vector<int>& ids) {
+    std::vector<DrawRecord> out;
+    for (int id : ids) out.push_back(draw(id));
+    return out;
+}
+
+using Square = std::tuple<int, int, int, int>;
+
+Square squareOf(const PixelRect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+
+// The pairing worked out the slow way, draw by draw.
+std::set<Square> changedByTheRule(std::vector<int> shown, std::vector<int> next) {
+    while (!shown.empty() && !next.empty() && shown.front() == next.front()) {
+        shown.erase(shown.begin());
+        next.erase(next.begin());
+    }
+    while (!shown.empty() && !next.empty() && shown.back() == next.back()) {
+        shown.pop_back();
+        next.pop_back();
+    }
+    std::set<Square> changed;
+    if (shown.size() == next.size()) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != next[i]) {
+                changed.insert(squareOf(draw(shown[i]).bounds));
+                changed.insert(squareOf(draw(next[i]).bounds));
+            }
+        return changed;
+    }
+    std::size_t from = 0;
+    for (int id : shown) {
+        std::size_t j = from;
+        while (j < next.size() && next[j] != id) ++j;
+        if (j == next.size()) {
+            changed.insert(squareOf(draw(id).bounds));
+            continue;
+        }
+        for (; from < j; ++from) changed.insert(squareOf(draw(next[from]).bounds));
+        from = j + 1;
+    }
+    for (; from < next.size(); ++from) changed.insert(squareOf(draw(next[from]).bounds));
+    return changed;
+}
+
+std::set<Square> changedParts(const std::vector<int>& shown, const std::vector<int>& next) {
+    std::set<Square> out;
+    for (const PixelRect& part : engine::detail::changedParts(draws(shown), draws(next), 1000))
+        out.insert(squareOf(part));
+    return out;
+}
+
+}  // namespace
+
+TEST(PictureDamage, ChangedDrawsAreTheOnesLeftUnpaired) {
+    struct Case {
+        const char* what;
+        std::vector<int> shown, next;
+    };
+    const Case cases[] = {
+        {"the same", {1, 2, 3}, {1, 2, 3}},
+        {"one moved in place", {1, 2, 3}, {1, 4, 3}},
+        {"one born", {1, 2, 3}, {1, 2, 5, 3}},
+        {"one gone", {1, 2, 3, 4}, {1, 3, 4}},
+        {"born and gone apart", {1, 2, 3, 4, 5}, {1, 3, 4, 6, 5, 7}},
+        {"a repeated draw, one of its copies gone", {1, 2, 1, 2, 1}, {1, 2, 2, 1}},
+        {"moved to the end", {1, 2, 3, 4}, {2, 3, 4, 1}},
+        {"all new", {1, 2}, {3, 4, 5}},
+        {"from nothing", {}, {1, 2}},
+        {"to nothing", {1, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(changedParts(c.shown, c.next), changedByTheRule(c.shown, c.next));
+    }
+}
+
+// Runs like the sparkles': draws of few kinds over and over (many share a
+// hash), some gone and some born each frame.
+TEST(PictureDamage, RunsWithManyEqualDrawsPairAsTheRuleSays) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int kinds = 2 + round % 30;
+        std::vector<int> shown(random() % 80);
+        for (int& id : shown) id = static_cast<int>(random() % kinds);
+        std::vector<int> next;
+        for (int id : shown) {
+            const unsigned roll = random() % 10;
+            if (roll == 0) continue;                                          // gone
+            if (roll == 1) next.push_back(static_cast<int>(random() % kinds));  // born before it
+            next.push_back(roll == 2 ? static_cast<int>(random() % kinds) : id);  // changed or kept
+        }
+        ASSERT_EQ(changedParts(shown, next), changedByTheRule(shown, next));
+    }
+}
