@@ -36,20 +36,20 @@ const Scheduler::Entry* Scheduler::find(int handle) const {
 }
 
 void Scheduler::unschedule(int handle) {
-    if (Entry* e = find(handle)) e->removed = true;
+    if (Entry* e = find(handle)) markRemoved(*e);
     compact();
 }
 
 void Scheduler::unscheduleAllForOwner(const void* owner) {
     if (!owner) return;
     for (auto& e : entries_) {
-        if (e.owner == owner) e.removed = true;
+        if (e.owner == owner) markRemoved(e);
     }
     compact();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& e : entries_) e.removed = true;
+    for (auto& e : entries_) markRemoved(e);
     compact();
 }
 
@@ -72,9 +72,17 @@ std::size_t Scheduler::getEntryCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
+void Scheduler::markRemoved(Entry& e) {
+    if (e.removed) return;
+    e.removed = true;
+    ++removedSinceCompact_;
+}
+
 void Scheduler::compact() {
-    if (updating_) return;
+    // Every update and every node's end come here: most find nothing to drop.
+    if (updating_ || removedSinceCompact_ == 0) return;
     std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+    removedSinceCompact_ = 0;
 }
 
 void Scheduler::update(float dt) {
@@ -91,15 +99,17 @@ void Scheduler::update(float dt) {
             due.push_back({e.due, e.seq, i});
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    if (due.size() > 1) {  // most updates find one entry due, the board's every-frame one
+        std::sort(due.begin(), due.end(),
+                  [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    }
     // Entries only grow during the update, so indexes stay valid; pointers may not.
     for (const Due& d : due) {
         const Entry& current = entries_[d.index];
         // Removed, paused, or resumed (and so due later) by an earlier call-back.
         if (current.removed || current.paused || current.due > now_ + kDueSlack) continue;
         if (entries_[d.index].once) {
-            entries_[d.index].removed = true;
+            markRemoved(entries_[d.index]);
             auto fn = std::move(entries_[d.index].once);
             guard("timer", fn);
             continue;

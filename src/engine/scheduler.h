@@ -60,6 +60,7 @@ private:
     };
     Entry* find(int handle);
     const Entry* find(int handle) const;
+    void markRemoved(Entry& e);
     void compact();
 
     // An entry due in the update under way.
@@ -76,6 +77,7 @@ private:
     int nextId_ = 1;
     std::uint64_t nextSeq_ = 1;
     int updating_ = 0;
+    std::size_t removedSinceCompact_ = 0;  // entries marked removed and still in the list
 };
 
 }  // namespace engine
