@@ -198,6 +198,7 @@ void ParticleSystem::update(float dt) {
         p.pos += p.dir * dt;
         p.size = std::max(0.f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
+        p.turnKnown = false;
         p.color = {clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
                    clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt)};
         ++i;
@@ -234,10 +235,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     };
     if (tex) {
         // One copy per particle: the renderer's copy paths beat triangles.
-        for (const Particle& p : particles_) {
+        for (Particle& p : particles_) {
             const Vec2 c = p.start + p.pos;
             const float h = p.size / 2;
-            const float cs = std::cos(p.rotation * degToRad), sn = std::sin(p.rotation * degToRad);
+            if (!p.turnKnown) {
+                p.cos = std::cos(p.rotation * degToRad);
+                p.sin = std::sin(p.rotation * degToRad);
+                p.turnKnown = true;
+            }
+            const float cs = p.cos, sn = p.sin;
             // Rotation is clockwise positive.
             const AffineTransform local{cs, -sn, sn, cs, c.x, c.y};
             renderer.drawTexture(*tex, frame_->getRect(), Rect(-h, -h, p.size, p.size), t * local, colorOf(p), blend);

@@ -74,6 +74,10 @@ private:
         float radialAccel, tangentialAccel;
         float size, deltaSize, rotation, deltaRotation, timeLeft;
         Color4F color, deltaColor;
+        // The turn's cosine and sine for `rotation`, kept between the
+        // frame's passes over the scene (its signature and its picture).
+        float cos, sin;
+        bool turnKnown;
     };
     void setDescription(const ParticleDescription& d);
     void emit();
