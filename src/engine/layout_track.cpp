@@ -57,7 +57,8 @@ json interpolate(const json& a, const json& b, float t) {
 }
 
 // What a number goes through on its way from a JSON value to a property.
-float bounded(float v) { return static_cast<float>(std::clamp(static_cast<double>(v), -1e7, 1e7)); }
+// 1e7 is a float: the bounds give the same as in double.
+float bounded(float v) { return std::clamp(v, -1e7f, 1e7f); }
 
 bool isNumbers(const json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
@@ -66,8 +67,9 @@ bool isNumbers(const json& v, std::size_t n) {
 
 }  // namespace
 
+// Inline: every frame of every running track comes here.
 template <typename Keys>
-TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time) {
+[[gnu::always_inline]] inline TrackPlan::Moment TrackPlan::momentAt(const Keys& k, float time) {
     if (time <= k.front().time) return {0};
     for (std::size_t i = 0; i + 1 < k.size(); ++i) {
         if (time < k[i + 1].time) {
