@@ -149,7 +149,8 @@ void TrackPlan::applyAt(Node& node, float time) const {
     applyNumbers(node, v);
 }
 
-void TrackPlan::applyNumbers(Node& node, const float* v) const {
+// Inline: the number tracks apply here at every frame.
+[[gnu::always_inline]] inline void TrackPlan::applyNumbers(Node& node, const float* v) const {
     switch (kind_) {
         case Kind::Position: node.setPosition({v[0], v[1]}); break;
         case Kind::Anchor: node.setAnchorPoint({v[0], v[1]}); break;
