@@ -713,13 +713,20 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
         for (int py = y0; py < y1; ++py) {
             const double cy = py + 0.5;
             const double ku = uc * cy + u0, kv = vc * cy + v0;
-            double from = x0 + 0.5, to = x1 - 0.5 + 1e-3;  // pixel centres
+            // The row's texels are found from the target's left edge, not the
+            // clip's: a picture redrawn in parts must give the bytes of the
+            // same picture drawn whole, wherever a part begins.
+            double from = 0.5, to = target.width - 0.5 + 1e-3;  // pixel centres
             acrossU.apply(ku, from, to);
             acrossV.apply(kv, from, to);
             if (from >= to) continue;
-            int first = std::max<std::int64_t>(x0, -floorToInt(-(from - 0.5)));
+            const std::int64_t rowStart = std::max<std::int64_t>(0, -floorToInt(-(from - 0.5)));
+            int first = static_cast<int>(std::max<std::int64_t>(x0, rowStart));
             int last = std::min<std::int64_t>(x1 - 1, floorToInt(to - 0.5));
-            std::int64_t u = toFixed(ua * (first + 0.5) + ku), v = toFixed(va * (first + 0.5) + kv);
+            if (first > last) continue;
+            std::int64_t u = toFixed(ua * (rowStart + 0.5) + ku), v = toFixed(va * (rowStart + 0.5) + kv);
+            u += (first - rowStart) * du;
+            v += (first - rowStart) * dv;
             // Texels are linear along the row: once both ends are inside
             // the source part, all between are, and the loop needs no clamp.
             while (first <= last && !inside(u, v)) {

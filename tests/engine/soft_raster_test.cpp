@@ -239,6 +239,38 @@ TEST(SoftRaster, RotatedCopiesGiveTheBytesOfOnePixelAtATime) {
     EXPECT_GT(drawn, 700);  // of 768: only the thinnest clip misses the smallest copies
 }
 
+// A changed part of a picture is redrawn under its own clip: a rotated copy
+// must give there the bytes it gives when the whole picture is drawn, wherever
+// the part's edge cuts its rows.
+TEST(SoftRaster, ARotatedCopyDrawnInPartsGivesTheBytesOfItDrawnWhole) {
+    constexpr int size = 16;
+    std::vector<std::uint32_t> straight;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) straight.push_back(argb((x * 29 + y * 17) % 256, (x * 37) % 256, (y * 53) % 256, 90));
+    const PremultipliedImage image = premultiply(straight.data(), size, size, size);
+    int compared = 0;
+    for (float degrees : {3.f, 29.f, 61.f, 118.f, 187.f, 333.f})
+        for (float scale : {0.3f, 0.77f, 1.3f})
+            for (float tx : {17.1f, 23.37f, 30.9f}) {
+                const AffineTransform m = rotation(degrees, scale, tx, 19.45f);
+                const Rect local(-8, -8, size, size), src(0, 0, size, size);
+                std::vector<std::uint32_t> whole = background();
+                PixelTarget wholeTarget{whole.data(), kW, kW, kH};
+                blitAffine(wholeTarget, {0, 0, kW, kH}, image, src, local, m, {255, 255, 255, 200}, false);
+                for (int edge = 9; edge < 40; edge += 3) {
+                    SCOPED_TRACE(testing::Message() << degrees << " degrees, scale " << scale << ", x " << tx
+                                                    << ", parts split at x " << edge);
+                    std::vector<std::uint32_t> parts = background();
+                    PixelTarget partsTarget{parts.data(), kW, kW, kH};
+                    blitAffine(partsTarget, {0, 0, edge, kH}, image, src, local, m, {255, 255, 255, 200}, false);
+                    blitAffine(partsTarget, {edge, 0, kW, kH}, image, src, local, m, {255, 255, 255, 200}, false);
+                    ASSERT_EQ(parts, whole);
+                    ++compared;
+                }
+            }
+    EXPECT_EQ(compared, 6 * 3 * 3 * 11);
+}
+
 // A copy of one colour stretched over many pixels (the dim behind a dialog)
 // blends that one value: every byte must be what one pixel at a time gives,
 // clear, part clear and opaque, tinted and added, over rows that end off a

@@ -7,7 +7,7 @@
 // threads meanwhile has the time it has there); --window runs the real
 // window (on a virtual display: Xvfb).
 //
-//   framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--over MS]
+//   framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--whole] [--over MS]
 //   (from a release build)
 
 #include <time.h>
@@ -42,7 +42,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--over MS]
+const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--whole] [--over MS]
   --window        run in a window (a display is needed; Xvfb will do) instead of headless
   --stage-alone   open stage 1 on its own, as playstage does, and play it to its win screen:
                   the memory the stage takes without the map behind it
@@ -51,6 +51,8 @@ const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N]
                   two builds' pictures frame by frame
   --flat-out      headless: each frame right after the last (the play-through takes
                   seconds instead of over a minute, and work ahead has little time)
+  --whole         headless: draw every frame whole instead of only its changed parts;
+                  its --hashes must equal those of a run without it
   --over MS       also print each frame whose game thread time passes MS
 )";
 
@@ -83,6 +85,7 @@ struct HeadlessOptions {
     std::uint64_t seed = 1;
     std::string hashFile;
     bool paced = true;
+    bool wholeFrames = false;
 };
 
 // Each frame as a window without a GPU makes it: a step, the picture's
@@ -118,7 +121,7 @@ int runHeadless(framereport::PlayThrough& play, const Game& game, const std::str
             app.director().drawScene(*renderer);
             renderer->present();
             shown = picture;
-            whole = false;
+            whole = o.wholeFrames;
         }
         play.afterFrame(msSince(start), threadMs() - cpu);
         if (o.paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
@@ -180,6 +183,8 @@ int main(int argc, char** argv) {
             headless.hashFile = args.value();
         } else if (args.is("--flat-out")) {
             headless.paced = false;
+        } else if (args.is("--whole")) {
+            headless.wholeFrames = true;
         } else if (args.is("--over")) {
             over = args.number();
         } else {
