@@ -33,10 +33,6 @@ void cutAway(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out
         if (!p.empty()) out.push_back(p);
 }
 
-bool contains(const PixelRect& outer, const PixelRect& inner) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
-
 // Pixels a merge draws that neither rectangle needed.
 long long waste(const PixelRect& a, const PixelRect& b) { return areaOf(unite(a, b)) - areaOf(a) - areaOf(b); }
 
@@ -208,15 +204,12 @@ void dropHidden(std::vector<DrawRecord>& records) {
     constexpr std::size_t kCovers = 4;
     PixelRect covers[kCovers];
     std::size_t count = 0;
-    auto inside = [](const PixelRect& r, const PixelRect& c) {
-        return r.x0 >= c.x0 && r.y0 >= c.y0 && r.x1 <= c.x1 && r.y1 <= c.y1;
-    };
     std::vector<bool> hidden(records.size());
     bool any = false;
     for (std::size_t i = records.size(); i-- > 0;) {
         const DrawRecord& d = records[i];
         if (!d.bounds.empty() &&
-            std::any_of(covers, covers + count, [&](const PixelRect& c) { return inside(d.bounds, c); })) {
+            std::any_of(covers, covers + count, [&](const PixelRect& c) { return contains(c, d.bounds); })) {
             hidden[i] = any = true;
             continue;
         }

@@ -338,11 +338,8 @@ struct Renderer::Impl {
     // would fill: opaque texels over the whole design screen, nothing clipped.
     bool hidesPendingClear(std::uint64_t id, const detail::PremultipliedImage& whole, const Rect& src,
                            const detail::PixelRect& dst, Color4B color, bool additive) {
-        auto covers = [this](const detail::PixelRect& r) {
-            return r.x0 <= clearArea.x0 && r.y0 <= clearArea.y0 && r.x1 >= clearArea.x1 && r.y1 >= clearArea.y1;
-        };
-        if (additive || color.a != 255 || src.size.width <= 0 || src.size.height <= 0 || !covers(dst) ||
-            !covers(clipPx))
+        if (additive || color.a != 255 || src.size.width <= 0 || src.size.height <= 0 ||
+            !detail::contains(dst, clearArea) || !detail::contains(clipPx, clearArea))
             return false;
         return opaqueTexels(id, whole, src);
     }

@@ -25,6 +25,11 @@ inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return r.empty() ? PixelRect{} : r;
 }
 
+// Whether every pixel of `inner` is in `outer`.
+inline bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
 // Whether two rectangles share a pixel: the common part's emptiness without
 // making it, for the tests of every draw against every part.
 inline bool meet(const PixelRect& a, const PixelRect& b) {
