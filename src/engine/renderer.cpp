@@ -160,18 +160,15 @@ struct Renderer::Impl {
                                  m.apply({r.getMaxX(), r.getMaxY()}), m.apply({r.getMinX(), r.getMaxY()})};
         return pixelBounds(corners);
     }
-    // A draw outside the clip (in a partial redraw, outside the part being
-    // redrawn) changes no pixel and is not made at all.
-    bool culled(const detail::PixelRect& bounds) const { return !detail::meet(bounds, clipPx); }
     // A partial picture of more than one part: draws are clipped to each.
     bool inSeveralParts() const { return partial && parts.size() > 1; }
-    // Inside the bounds of a partial picture's parts, a draw may still meet
-    // none of them (a piece between the sparkles of a border): it is not
-    // made either, before any of its set-up.
-    bool missesEveryPart(const detail::PixelRect& bounds) const {
-        if (!inSeveralParts()) return false;
-        return std::none_of(parts.begin(), parts.end(),
-                            [&](const detail::PixelRect& p) { return detail::meet(p, bounds); });
+    // A draw outside the clip (in a partial redraw, outside every part being
+    // redrawn, such as a piece between the sparkles of a border) changes no
+    // pixel and is not made at all, before any of its set-up.
+    bool culled(const detail::PixelRect& bounds) const {
+        if (!inSeveralParts()) return !detail::meet(bounds, clipPx);
+        return std::none_of(clippedParts.begin(), clippedParts.end(),
+                            [&](const detail::PixelRect& clip) { return detail::meet(clip, bounds); });
     }
     // Makes a draw within each part of a partial picture that it touches,
     // clipped to that part (once, clipped to clipPx, otherwise). Each pixel
@@ -541,7 +538,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     // Off the target or clipped away, it changes no pixel: its image need
     // not be decoded (a picture just beyond the screen is not).
     const detail::PixelRect reach = Impl::quadBounds(m, dst);
-    if (impl_->culled(reach) || impl_->missesEveryPart(reach)) return;
+    if (impl_->culled(reach)) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
         const detail::PremultipliedImage* image = texture.getPremultiplied();
@@ -645,7 +642,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
     impl_->touched();
     if (impl_->drawnUnder()) return;
     const detail::PixelRect bounds = Impl::quadBounds(m, local);
-    if (impl_->partial && (impl_->culled(bounds) || impl_->missesEveryPart(bounds))) return;
+    if (impl_->partial && impl_->culled(bounds)) return;
     ++draws_;
     impl_->fillPendingClear();
     impl_->sdlQueued = true;
@@ -691,7 +688,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
     impl_->touched();
     if (impl_->drawnUnder()) return;
     const detail::PixelRect reach = impl_->partial ? bounds() : detail::PixelRect{};
-    if (impl_->partial && (impl_->culled(reach) || impl_->missesEveryPart(reach))) return;
+    if (impl_->partial && impl_->culled(reach)) return;
     SDL_Texture* t = nullptr;
     if (texture) {
         t = impl_->deviceTexture(*texture);
