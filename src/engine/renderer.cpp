@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,12 +38,21 @@ float roundHalfAway(float v) {
     return std::copysign(rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole, v);
 }
 
-// An axis-aligned pixel rectangle with its edges rounded, so pieces that
-// share an edge (nine-slice parts, tiles) leave no gap between them.
-SDL_FRect snapped(Vec2 a, Vec2 b) {
+// An axis-aligned rectangle under `m` in pixels with its edges rounded, so
+// pieces that share an edge (nine-slice parts, tiles) leave no gap between them.
+SDL_FRect snapped(const AffineTransform& m, const Rect& r) {
+    const Vec2 a = m.apply(r.origin), b = m.apply({r.getMaxX(), r.getMaxY()});
     const float x0 = roundHalfAway(std::min(a.x, b.x)), x1 = roundHalfAway(std::max(a.x, b.x));
     const float y0 = roundHalfAway(std::min(a.y, b.y)), y1 = roundHalfAway(std::max(a.y, b.y));
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The same as whole pixels, where they fit an int (none beyond).
+std::optional<detail::PixelRect> snappedPixels(const AffineTransform& m, const Rect& r) {
+    const SDL_FRect out = snapped(m, r);
+    if (!(std::abs(out.x) < 1e7f && std::abs(out.y) < 1e7f && out.w < 1e7f && out.h < 1e7f)) return std::nullopt;
+    const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
+    return detail::PixelRect{x, y, x + static_cast<int>(out.w), y + static_cast<int>(out.h)};
 }
 
 // floor and ceil of a finite value clamped to +-`far` (a whole number), as
@@ -319,16 +329,13 @@ struct Renderer::Impl {
         if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0 ||
             !texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
             return {};
-        const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
         // A small picture hides little; the look-up would cost each piece every frame.
-        constexpr float kSmallest = 64;
-        if (!(std::abs(out.x) < 1e7f && std::abs(out.y) < 1e7f && out.w < 1e7f && out.h < 1e7f) ||
-            out.w < kSmallest || out.h < kSmallest)
-            return {};
+        constexpr int kSmallest = 64;
+        if (!out || out->x1 - out->x0 < kSmallest || out->y1 - out->y0 < kSmallest) return {};
         const detail::PremultipliedImage* image = texture.getPremultiplied();
         if (!image || !opaqueTexels(texture.getId(), *image, src)) return {};
-        const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
-        return {x + 1, y + 1, x + static_cast<int>(out.w) - 1, y + static_cast<int>(out.h) - 1};
+        return {out->x0 + 1, out->y0 + 1, out->x1 - 1, out->y1 - 1};
     }
 
     // Whether a copy of `src` over `dst` hides everything the pending clear
@@ -546,14 +553,10 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         ++draws_;
         impl_->flushSdl();
         const bool additive = blend == BlendMode::Additive;
-        const SDL_FRect out =
-            axisAligned ? snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()})) : SDL_FRect{};
         // Whole pixels only where they fit an int; beyond, the general path.
-        const bool fits = std::abs(out.x) < 1e7f && std::abs(out.y) < 1e7f && out.w < 1e7f && out.h < 1e7f;
-        if (axisAligned && fits) {
-            if (out.w <= 0 || out.h <= 0) return;
-            const int x = static_cast<int>(out.x), y = static_cast<int>(out.y);
-            const detail::PixelRect px{x, y, x + static_cast<int>(out.w), y + static_cast<int>(out.h)};
+        if (const std::optional<detail::PixelRect> snappedPx = axisAligned ? snappedPixels(m, dst) : std::nullopt) {
+            const detail::PixelRect& px = *snappedPx;
+            if (px.empty()) return;
             if (impl_->clearPending && !impl_->hidesPendingClear(texture.getId(), *image, src, px, color, additive))
                 impl_->fillPendingClear();
             impl_->clearPending = false;
@@ -578,7 +581,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         // Axis-aligned: a plain (much faster) copy.
         SDL_SetTextureColorMod(t, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t, color.a);
-        const SDL_FRect out = snapped(m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMaxY()}));
+        const SDL_FRect out = snapped(m, dst);
         if (out.w <= 0 || out.h <= 0) return;
         SDL_Rect in{static_cast<int>(src.origin.x), static_cast<int>(src.origin.y),
                     static_cast<int>(src.size.width), static_cast<int>(src.size.height)};
@@ -647,7 +650,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
     impl_->fillPendingClear();
     impl_->sdlQueued = true;
     if (m.b == 0 && m.c == 0) {
-        const SDL_FRect out = snapped(m.apply(local.origin), m.apply({local.getMaxX(), local.getMaxY()}));
+        const SDL_FRect out = snapped(m, local);
         SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(impl_->renderer, color.r, color.g, color.b, color.a);
         impl_->inEachPartOfSdl(bounds, [&] { SDL_RenderFillRectF(impl_->renderer, &out); });
