@@ -36,8 +36,8 @@ TablePtr RecordCopies::copyTable(const TablePtr& source) {
 // Walks the entries' tables (each gets its copy for this walk) and tells
 // whether the kept copy still holds the source's entries with those copies.
 bool RecordCopies::stillFits(const Kept& kept, const Table& source) {
-    bool fits = kept.copy && kept.source.get() == &source && kept.stamp == source.stamp() &&
-                kept.copy->className == source.className;
+    // Kept by the source's address, which the held source keeps for it alone.
+    bool fits = kept.copy && kept.stamp == source.stamp() && kept.copy->className == source.className;
     // The same stamp: the same keys in the same order, so the two are read side by side.
     auto mine = fits ? kept.copy->begin() : Table::Entries::const_iterator{};
     for (const auto& [key, item] : source) {
