@@ -11,15 +11,9 @@
 
 #include "frame/RecordCopies.h"
 #include "frame/SaveStore.h"
+#include "TableSharing.h"
 
 namespace {
-
-void expectNoTableShared(const Value& copy, const Value& record) {
-    ASSERT_TRUE(copy.isTable());
-    EXPECT_NE(copy.tablePtr(), record.tablePtr());
-    for (const auto& [key, item] : record.tableRef())
-        if (item.isTable()) expectNoTableShared(copy[key], item);
-}
 
 // A player's record in small: stages with their stars, props, a shared table.
 Value playerRecord() {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <memory>
 
 #include "frame/SaveStore.h"
 #include "frame/Value.h"
+#include "TableSharing.h"
 
 namespace {
 
@@ -94,13 +94,7 @@ TEST(Clone, CopiesEveryTableAtEveryDepthWithItsEntries) {
 
     Value copy = clone(root);
     EXPECT_EQ(copy, root);
-    std::function<void(const Value&, const Value&)> noneShared = [&](const Value& c, const Value& r) {
-        ASSERT_TRUE(c.isTable());
-        EXPECT_NE(c.tablePtr(), r.tablePtr());
-        for (const auto& [key, item] : r.tableRef())
-            if (item.isTable()) noneShared(c[key], item);
-    };
-    noneShared(copy, root);
+    expectNoTableShared(copy, root);
 
     copy["stages"][1].set("stars", 0);
     copy[2.5][1].set("deep", Value());
