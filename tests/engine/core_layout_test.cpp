@@ -256,6 +256,14 @@ struct RunFixture : LayoutTest {
         }
         top->setSequenceEndCallback([this](const std::string& n) { fired.push_back("end " + n); });
     }
+
+    // What fired so far without the frames, and a clean list for the next.
+    std::vector<std::string> takeFiredTexts() {
+        std::vector<std::string> texts;
+        for (const auto& f : fired) texts.push_back(f.substr(0, f.find('@')));
+        fired.clear();
+        return texts;
+    }
 };
 
 TEST_F(RunFixture, FirstKeyframeAppliesAtOnceEvenOffScene) {
@@ -496,16 +504,10 @@ TEST_F(RunFixture, ASequenceRunAgainRunsWholeFromItsStart) {
     load();
     app.scene()->addChild(doc.root);
     const std::vector<std::string> oneRun = {"2:onQuarter", "1:onHalf", "2:onDone", "end chuxian"};
-    auto withoutFrames = [&] {
-        std::vector<std::string> texts;
-        for (const auto& f : fired) texts.push_back(f.substr(0, f.find('@')));
-        fired.clear();
-        return texts;
-    };
     for (int run = 0; run < 2; ++run) {
         top->runAnimationsForSequenceNamed("chuxian");
         app.advance(1.5f, 0.25f);
-        EXPECT_EQ(withoutFrames(), oneRun) << "run " << run;
+        EXPECT_EQ(takeFiredTexts(), oneRun) << "run " << run;
     }
 
     bool restarted = false;
@@ -536,9 +538,7 @@ TEST_F(RunFixture, ASequenceAddedWhileOneRunsLeavesTheRunningOneWhole) {
         top->addSequence(added);
     }
     app.advance(1.5f, 0.25f);
-    std::vector<std::string> texts;
-    for (const auto& f : fired) texts.push_back(f.substr(0, f.find('@')));
-    EXPECT_EQ(texts, (std::vector<std::string>{"2:onQuarter", "1:onHalf", "2:onDone", "end chuxian"}));
+    EXPECT_EQ(takeFiredTexts(), (std::vector<std::string>{"2:onQuarter", "1:onHalf", "2:onDone", "end chuxian"}));
 }
 
 }  // namespace
