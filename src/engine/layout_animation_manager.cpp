@@ -53,6 +53,7 @@ public:
     void update(float t) override {
         if (target_) plan_->applyAt(*target_, t * duration_);
     }
+    bool drives(const TrackPlan& plan) const { return plan_.get() == &plan; }
 
 private:
     std::shared_ptr<const TrackPlan> plan_;
@@ -161,36 +162,43 @@ void LayoutAnimationManager::stopAnimations() {
     runningName_.clear();
 }
 
+LayoutAnimationManager::KeptRun& LayoutAnimationManager::keptRunOf(const Sequence& seq) {
+    const auto index = indexOf(seq);
+    if (kept_.size() <= index) kept_.resize(sequences_.size());
+    KeptRun& run = kept_[index];
+    if (run.tracks.size() < seq.tracks.size()) run.tracks.resize(seq.tracks.size());
+    return run;
+}
+
+namespace {
 // An action of an earlier run is run again once nothing else holds it: one
 // still held may be inside its own step (a call-back that restarts the
 // sequence), and a fresh one takes its place.
-RefPtr<Action>& LayoutAnimationManager::reusable(const Sequence& seq, std::size_t slot) {
-    const auto index = indexOf(seq);
-    if (kept_.size() < sequences_.size()) kept_.resize(sequences_.size());
-    auto& actions = kept_[index];
-    if (actions.size() <= slot) actions.resize(seq.tracks.size() + 1);
-    RefPtr<Action>& a = actions[slot];
-    if (a && (a->getTarget() || a->getReferenceCount() > 1)) a = nullptr;
-    return a;
+RefPtr<Action>& reusable(RefPtr<Action>& kept) {
+    if (kept && (kept->getTarget() || kept->getReferenceCount() > 1)) kept = nullptr;
+    return kept;
 }
+}  // namespace
 
 void LayoutAnimationManager::startSequence(const Sequence& seq) {
     RefPtr<LayoutAnimationManager> keep(this);
     stopAnimations();
     runningName_ = seq.name;
+    KeptRun& kept = keptRunOf(seq);
     for (std::size_t i = 0; i < seq.tracks.size(); ++i) {
         const auto& track = seq.tracks[i];
         if (!track.node || !track.plan || track.plan->keyframeCount() == 0) continue;
         track.plan->applyFirst(*track.node);
         if (track.plan->keyframeCount() > 1) {
-            RefPtr<Action>& a = reusable(seq, i);
-            if (!a) a = new TrackAction(this, track.plan);
+            RefPtr<Action>& a = reusable(kept.tracks[i]);
+            // A track given another plan since gets an action of its own.
+            if (!a || !static_cast<TrackAction&>(*a).drives(*track.plan)) a = new TrackAction(this, track.plan);
             running_.push_back(a);
             track.node->runAction(a);
         }
     }
     if (root_) {
-        RefPtr<Action>& runner = reusable(seq, seq.tracks.size());
+        RefPtr<Action>& runner = reusable(kept.runner);
         if (!runner) runner = new SequenceRunner(this, indexOf(seq));
         running_.push_back(runner);
         runner_ = runner.get();

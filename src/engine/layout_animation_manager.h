@@ -117,9 +117,13 @@ public:
 
 private:
     void startSequence(const Sequence& seq);
-    // The kept action of a sequence's track (or, past the tracks, its
-    // runner) when it can run again; else its slot, emptied.
-    RefPtr<Action>& reusable(const Sequence& seq, std::size_t slot);
+    // The actions of a sequence's last run, one place per track and one for
+    // its call-back runner.
+    struct KeptRun {
+        std::vector<RefPtr<Action>> tracks;
+        RefPtr<Action> runner;
+    };
+    KeptRun& keptRunOf(const Sequence& seq);
     std::size_t indexOf(const Sequence& seq) const { return static_cast<std::size_t>(&seq - sequences_.data()); }
 
     std::string controllerName_;
@@ -136,7 +140,7 @@ private:
     Action* runner_ = nullptr;  // the running sequence's call-back runner
     // Per sequence, the actions of its last run, for the next: an effect
     // plays its few sequences over and over.
-    std::vector<std::vector<RefPtr<Action>>> kept_;
+    std::vector<KeptRun> kept_;
 };
 
 }  // namespace engine

@@ -525,6 +525,30 @@ TEST_F(RunFixture, ASequenceRunAgainRunsWholeFromItsStart) {
     EXPECT_EQ(title->getOpacity(), 200);
 }
 
+// A sequence that gains or changes a track between runs runs as it is now:
+// no action kept from the last run lands in another track's place.
+TEST_F(RunFixture, ASequenceChangedBetweenRunsRunsAsItIsNow) {
+    load();
+    app.scene()->addChild(doc.root);
+    const std::vector<std::string> oneRun = {"2:onQuarter", "1:onHalf", "2:onDone", "end chuxian"};
+    top->runAnimationsForSequenceNamed("chuxian");
+    app.advance(1.5f, 0.25f);
+    ASSERT_EQ(takeFiredTexts(), oneRun);
+
+    ASSERT_EQ(top->getSequences()[1].name, "chuxian");
+    auto& tracks = top->sequenceAt(1).tracks;
+    ASSERT_EQ(tracks.size(), 3u);  // opacity, position, visible
+    tracks.push_back(tracks[1]);  // a track more, in the place the call-back runner had
+    tracks[0].plan = tracks[2].plan;  // the opacity track's place now shows the title
+    title->setOpacity(255);
+    top->runAnimationsForSequenceNamed("chuxian");
+    app.advance(1.5f, 0.25f);
+    EXPECT_EQ(takeFiredTexts(), oneRun);
+    EXPECT_EQ(title->getOpacity(), 255) << "no track drives the opacity any more";
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->getPosition(), (Vec2{200, 0}));
+}
+
 // A layer may add a timeline of its own after the file's autoPlay started
 // one: the sequence running goes on whole, its call-backs and end included.
 TEST_F(RunFixture, ASequenceAddedWhileOneRunsLeavesTheRunningOneWhole) {
