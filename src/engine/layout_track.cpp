@@ -18,14 +18,10 @@ std::unordered_map<std::string, AnimatedPropertySetter>& animatedPropertySetters
 
 namespace {
 
-void applyAnimatedValue(Node& node, const std::string& property, const json& value, bool coreName) {
-    if (coreName && applyCoreProperty(node, property, value)) return;
+// The registry's entries stay where they are: a setter set again is assigned in place.
+const AnimatedPropertySetter* setterFor(const std::string& property) {
     auto it = animatedPropertySetters().find(property);
-    if (it != animatedPropertySetters().end()) {
-        it->second(node, value);
-        return;
-    }
-    log("layout: no setter for animated property '" + property + "'");
+    return it == animatedPropertySetters().end() ? nullptr : &it->second;
 }
 
 float eased(int easing, float rate, float t) {
@@ -112,9 +108,7 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
     if (kind == Kind::Json) {
         plan->property_ = p;
         plan->coreName_ = isCoreKey(p);
-        // The registry's entries stay where they are: a setter set again is assigned in place.
-        auto setter = animatedPropertySetters().find(p);
-        if (setter != animatedPropertySetters().end()) plan->setter_ = &setter->second;
+        plan->setter_ = setterFor(p);
         plan->json_ = frames;
         return plan;
     }
@@ -184,11 +178,13 @@ void TrackPlan::applyJson(Node& node, float time) const {
 }
 
 void TrackPlan::applyValue(Node& node, const json& value) const {
-    if (setter_ && !coreName_ && *setter_) {
-        (*setter_)(node, value);
+    if (coreName_ && applyCoreProperty(node, property_, value)) return;
+    // One registered after the plan was made is looked up.
+    if (const AnimatedPropertySetter* setter = setter_ ? setter_ : setterFor(property_)) {
+        (*setter)(node, value);
         return;
     }
-    applyAnimatedValue(node, property_, value, coreName_);
+    log("layout: no setter for animated property '" + property_ + "'");
 }
 
 }  // namespace engine
