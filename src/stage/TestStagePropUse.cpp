@@ -13,6 +13,9 @@
 namespace {
 constexpr int kConfirmTag = 9123;
 
+// Whether the armed prop's confirmation stands on the bottom bar.
+bool confirmationStands(const engine::Node* bottomBar) { return bottomBar && bottomBar->getChildByTag(kConfirmTag); }
+
 bool isPiece(int v) { return v >= 1 && v <= 12; }
 
 // The focus animation of an aimed prop; "" for the props without a target.
@@ -66,8 +69,7 @@ std::optional<TestStage::PropTarget> TestStage::RandomStagePropsIndexXY() {
 }
 
 void TestStage::updateCurrFocusIndex(int index) {
-    const bool confirming = ly_backgroundbottom && ly_backgroundbottom->getChildByTag(kConfirmTag);
-    if (usePropType && !confirming && CellArray::isCell(index)) {
+    if (usePropType && !confirmationStands(ly_backgroundbottom.get()) && CellArray::isCell(index)) {
         // The dialog will not see the cell of a normal focus any more: its frame goes now.
         if (CurrentFocusIndex != index) dropSelectionFrame(fruitChessBox->cb_cgArray, CurrentFocusIndex);
         aimBeforeConfirmation_ = index;
@@ -76,7 +78,7 @@ void TestStage::updateCurrFocusIndex(int index) {
 }
 
 void TestStage::ConfirmMessageLayer() {
-    if (!usePropType || !ly_backgroundbottom || ly_backgroundbottom->getChildByTag(kConfirmTag)) return;
+    if (!usePropType || !ly_backgroundbottom || confirmationStands(ly_backgroundbottom.get())) return;
     const int prop = *usePropType;
     auto dialog = LayoutLayer::create<FarmGameMessageLayer>();
     std::weak_ptr<TestStage> self = std::static_pointer_cast<TestStage>(shared_from_this());
