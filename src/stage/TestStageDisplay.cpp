@@ -171,4 +171,3 @@ void TestStage::WildBoarSubBloodAnim(int total) {
 }
 
 void TestStage::updateNumOfTurns(int n) { UI::setLabelText(lb_numOfTurns.get(), std::to_string(n)); }
-
