@@ -266,12 +266,9 @@ struct Renderer::Impl {
         signature = (signature ^ word) * 0x9E3779B97F4A7C15ull;
         signature ^= signature >> 29;
     }
-    // Their fields whole: none has padding between them.
+    // Rectangles, transforms and colours are signed whole: none has padding between its fields.
     static_assert(sizeof(Rect) == 4 * sizeof(float) && sizeof(AffineTransform) == 6 * sizeof(float) &&
                   sizeof(Color4B) == 4 && sizeof(detail::PixelRect) == 4 * sizeof(int));
-    void signRect(const Rect& r) { sign(r); }
-    void signTransform(const AffineTransform& m) { sign(m); }
-    void signColor(Color4B c) { sign(c); }
 
     // The frame `src` of `whole` as its own image; `src` moves into it.
     const detail::PremultipliedImage& region(std::uint64_t id, const detail::PremultipliedImage& whole, Rect& src) {
@@ -462,8 +459,7 @@ void Renderer::forgetTexture(std::uint64_t id) {
 void Renderer::clear(Color4B color) {
     if (impl_->signing) {
         impl_->beginDraw();
-        impl_->sign('C');
-        impl_->signColor(color);
+        impl_->sign('C', color);
         impl_->endDraw({0, 0, impl_->width, impl_->height});
         return;
     }
@@ -635,10 +631,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
     const AffineTransform m = impl_->view * transform;
     if (impl_->signing) {
         impl_->beginDraw();
-        impl_->sign('F');
-        impl_->signRect(local);
-        impl_->signTransform(transform);
-        impl_->signColor(color);
+        impl_->sign('F', local, transform, color);
         impl_->endDraw(Impl::quadBounds(m, local));
         return;
     }
@@ -681,10 +674,9 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         impl_->beginDraw();
         impl_->sign('V', texture ? texture->getId() : 0, blend, vertices.size());
         for (const Vertex& v : vertices) {
-            impl_->sign(v.position.x, v.position.y, v.texCoord.x, v.texCoord.y);
-            impl_->signColor(v.color);
+            impl_->sign(v.position.x, v.position.y, v.texCoord.x, v.texCoord.y, v.color);
         }
-        impl_->signTransform(transform);
+        impl_->sign(transform);
         impl_->endDraw(bounds());
         return;
     }
@@ -717,8 +709,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
 void Renderer::pushClip(const Rect& designRect) {
     // While signing the clip is followed too: it bounds the draws it holds.
     if (impl_->signing) {
-        impl_->sign('P');
-        impl_->signRect(designRect);
+        impl_->sign('P', designRect);
     }
     Rect r = designRect;
     if (!impl_->clips.empty()) {
