@@ -464,19 +464,17 @@ void Renderer::clear(Color4B color) {
         return;
     }
     impl_->touched();
-    if (impl_->drawnUnder()) {
-        impl_->clips.clear();
-        applyClip();
-        return;
-    }
+    if (!impl_->drawnUnder()) fillScreen(color);
+    // A clear begins a picture: no clip of the last one stays.
+    impl_->clips.clear();
+    applyClip();
+}
+
+void Renderer::fillScreen(Color4B color) {
     const Rect vp = letterbox_.viewport();
     const detail::PixelRect whole{0, 0, impl_->width, impl_->height};
     const detail::PixelRect area = impl_->partial ? detail::intersect(whole, impl_->damage) : whole;
-    if (area.empty()) {  // nothing changed where it shows
-        impl_->clips.clear();
-        applyClip();
-        return;
-    }
+    if (area.empty()) return;  // nothing changed where it shows
     if (impl_->target) {
         impl_->flushSdl();
         // Like SDL's fill: the design screen's rectangle truncated to pixels.
@@ -489,8 +487,6 @@ void Renderer::clear(Color4B color) {
         impl_->clearRgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
         impl_->clearPending = true;
         if (detail::plainPixelLoops()) impl_->fillPendingClear();
-        impl_->clips.clear();
-        applyClip();
         return;
     }
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
@@ -513,8 +509,6 @@ void Renderer::clear(Color4B color) {
     else if (impl_->parts.size() <= 1) fill(&area);
     else
         for (const detail::PixelRect& part : impl_->parts) fill(&part);
-    impl_->clips.clear();
-    applyClip();
 }
 
 void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& transform,

@@ -109,6 +109,8 @@ private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     void applyClip();
+    // What a clear paints of the target (or of the parts a picture redraws).
+    void fillScreen(Color4B color);
     std::unique_ptr<Impl> impl_;
     Letterbox letterbox_;
     std::uint64_t draws_ = 0;
