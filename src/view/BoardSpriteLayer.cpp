@@ -9,6 +9,7 @@
 #include "frame/ATC.h"
 #include "view/ClearingEffects.h"
 #include "view/CountBadgePool.h"
+#include "view/PieceMoveAction.h"
 
 namespace {
 
@@ -304,31 +305,15 @@ void BoardSpriteLayer::runGoodsMoveAction(int tag, const GoodsMoveAction& a, std
         if (onEnd) onEnd();
         return;
     }
-    std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
-    for (const auto& seg : a.moves) {
-        engine::RefPtr<engine::ActionInterval> move = engine::MoveTo::create(static_cast<float>(seg.duration), seg.to);
-        if (seg.ease == GoodsMoveSegment::Ease::InOut)
-            move = engine::EaseInOut::create(move, static_cast<float>(seg.rate));
-        else if (seg.ease == GoodsMoveSegment::Ease::Out)
-            move = engine::EaseOut::create(move, static_cast<float>(seg.rate));
-        steps.push_back(move);
-    }
-    if (steps.empty()) steps.push_back(engine::DelayTime::create(0));
-    engine::RefPtr<engine::FiniteTimeAction> body = engine::Sequence::create(steps);
-    if (a.hasPulse) {
-        auto pulse = engine::Sequence::create({engine::ScaleTo::create(static_cast<float>(a.pulse.upTime), static_cast<float>(a.pulse.peak)),
-                                               engine::ScaleTo::create(static_cast<float>(a.pulse.downTime), 1.0f)});
-        body = engine::Spawn::create({body, pulse});
-    }
     ++m->moving;
     const GoodsSprite* key = record;
-    auto done = engine::CallFunc::create([this, key, onEnd = std::move(onEnd)] {
+    std::function<void()> done = [this, key, onEnd = std::move(onEnd)] {
         if (Mirror* mm = mirrorFor(key)) {
             --mm->moving;
             markStale(*mm);  // its place follows the record again
         }
         if (onEnd) onEnd();
         sync();
-    });
-    m->sprite->runAction(engine::Sequence::create({body, done}));
+    };
+    m->sprite->runAction(PieceMoveAction::create(a, std::move(done)));
 }
