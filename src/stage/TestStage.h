@@ -30,6 +30,10 @@
 #include "flow/EngineFlowTime.h"
 #include "stage/StageRules.h"
 
+namespace engine {
+class Control;
+}  // namespace engine
+
 class EffectNode;
 class TeachBase;
 class TargetFruitNode;
@@ -227,6 +231,10 @@ private:
     void onClickSlot(int slot);
     void showSlotCount(int slot, int count);
     engine::Node* slotNode(int slot, const char* which) const;
+    // The slots' buttons, found once: the stage reads its layout once and
+    // switches the bar on and off at every move.
+    const std::vector<engine::Control*>& slotButtons();
+    std::vector<engine::Control*> slotButtons_;
     engine::RefPtr<engine::ProgressTimer> createBarTimer(engine::Sprite* image, float percent);
     void startCoolDown(int slot, double left, double full);
     void onCoolDownEnd(int slot);

@@ -145,9 +145,15 @@ void TestStage::onCoolDownEnd(int slot) {
     showSlotCount(slot, held.count);
 }
 
+const std::vector<engine::Control*>& TestStage::slotButtons() {
+    if (slotButtons_.empty())
+        for (const auto& s : propSlots()) slotButtons_.push_back(outlet<engine::Control>(s.button));
+    return slotButtons_;
+}
+
 void TestStage::SetPropsController(bool enabled) {
-    for (const auto& s : propSlots())
-        if (auto* b = outlet<engine::Control>(s.button)) b->setEnabled(enabled);
+    for (auto* b : slotButtons())
+        if (b) b->setEnabled(enabled);
 }
 
 bool TestStage::propTapAllowed() const {
