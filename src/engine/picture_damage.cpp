@@ -200,6 +200,35 @@ std::vector<PixelRect> changedParts(std::span<const DrawRecord> shown, std::span
     return parts.take();
 }
 
+std::vector<PartFrom> firstDrawsInParts(std::span<const PixelRect> parts, std::span<const DrawRecord> draws) {
+    // A smaller piece costs each draw a look more than it saves; and a few dozen pieces are enough.
+    constexpr long long kWorthSplitting = 1024;
+    constexpr std::size_t kMostPieces = 48;
+    std::vector<PartFrom> pieces;
+    for (const PixelRect& part : parts) pieces.push_back({part, 0});
+    std::vector<PartFrom> split;
+    std::vector<PixelRect> rest;
+    // The latest cover first: a pixel shows the draws from the last one over it on.
+    for (std::size_t i = draws.size(); i-- > 0 && pieces.size() < kMostPieces;) {
+        const DrawRecord& d = draws[i];
+        if (d.cover.empty()) continue;
+        split.clear();
+        for (const PartFrom& piece : pieces) {
+            const PixelRect common = intersect(piece.area, d.cover);
+            if (piece.firstDraw >= d.number || areaOf(common) < kWorthSplitting) {
+                split.push_back(piece);
+                continue;
+            }
+            split.push_back({common, d.number});
+            rest.clear();
+            cutAway(piece.area, d.cover, rest);
+            for (const PixelRect& r : rest) split.push_back({r, piece.firstDraw});
+        }
+        pieces.swap(split);
+    }
+    return pieces;
+}
+
 void dropHidden(std::vector<DrawRecord>& records) {
     constexpr std::size_t kCovers = 4;
     PixelRect covers[kCovers];

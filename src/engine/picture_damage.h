@@ -17,6 +17,7 @@ struct DrawRecord {
     std::uint64_t hash = 0;
     PixelRect bounds;
     PixelRect cover;  // pixels it paints opaque (empty: none known)
+    std::size_t number = 0;  // its place among the draws of its pass, hidden ones counted
 };
 
 // Drops the draws that lie inside a later draw's cover: they are never seen,
@@ -35,5 +36,16 @@ PixelRect unite(const PixelRect& a, const PixelRect& b);
 // side of the screen) do not take the whole screen between them.
 std::vector<PixelRect> changedParts(std::span<const DrawRecord> shown, std::span<const DrawRecord> next,
                                     std::size_t maxParts = 12);
+
+// A part of a partial picture and the first draw that can show in it.
+struct PartFrom {
+    PixelRect area;
+    std::size_t firstDraw = 0;  // a DrawRecord::number
+};
+
+// `parts` cut where a draw of `draws` paints a sizeable piece of one opaque:
+// there the draws before it are never seen, and that piece is redrawn from
+// it on (inside a result panel, only the panel and what lies on it).
+std::vector<PartFrom> firstDrawsInParts(std::span<const PixelRect> parts, std::span<const DrawRecord> draws);
 
 }  // namespace engine::detail

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -108,7 +109,7 @@ struct Renderer::Impl {
     bool clearPending = false;
     detail::PixelRect clearArea;
     std::uint32_t clearRgb = 0;
-    std::unordered_map<RegionKey, bool, RegionHash> opaqueParts;
+    std::unordered_map<RegionKey, detail::PixelRect, RegionHash> opaqueParts;  // an opaque rectangle of each
     bool sdlQueued = false;
     bool signing = false;
     std::uint64_t signature = 0;
@@ -124,10 +125,15 @@ struct Renderer::Impl {
     bool inPicture = false;
     bool partial = false;
     detail::PixelRect damage;                 // the bounds of the parts
-    std::vector<detail::PixelRect> parts;     // what a partial picture redraws, none overlapping
+    std::vector<detail::PixelRect> parts;     // where a partial picture changes, none overlapping
     std::vector<Rect> partRects;              // the same, for callers
+    // What a partial picture redraws: the parts, cut where a later opaque
+    // draw hides what lies under it; each piece from its first draw that shows.
+    std::vector<detail::PartFrom> pieces;
+    bool byPieces = false;                    // draws are clipped to each live piece
     detail::PixelRect baseClipPx;             // the clip before a partial picture's parts
-    std::vector<detail::PixelRect> clippedParts;  // each part within baseClipPx, while in several parts
+    std::vector<detail::PartFrom> clippedPieces;  // each piece within baseClipPx, while by pieces
+    std::size_t clearDrawn = 0;               // drawNumber when the pending clear was made
     SDL_Texture* retained = nullptr;
     bool retainedFailed = false;
     // Memory targets: the picture of a frame's first draws while they stay the same.
@@ -144,7 +150,7 @@ struct Renderer::Impl {
     void endDraw(const detail::PixelRect& bounds, const detail::PixelRect& cover = {}) {
         sign(clipPx);
         const std::uint64_t hash = signature;
-        records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx)});
+        records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx), records.size()});
         signature = outerSignature;
         sign(hash);
     }
@@ -170,15 +176,20 @@ struct Renderer::Impl {
                                  m.apply({r.getMaxX(), r.getMaxY()}), m.apply({r.getMinX(), r.getMaxY()})};
         return pixelBounds(corners);
     }
-    // A partial picture of more than one part: draws are clipped to each.
-    bool inSeveralParts() const { return partial && parts.size() > 1; }
+    // A partial picture of more than one piece, or of one redrawn from a
+    // later draw than the first: draws are clipped to each piece they show in.
+    bool inSeveralParts() const { return byPieces; }
+    // Whether the draw counted last (`drawn` = drawNumber then) shows in the piece.
+    static bool live(const detail::PartFrom& piece, std::size_t drawn) { return drawn > piece.firstDraw; }
     // A draw outside the clip (in a partial redraw, outside every part being
-    // redrawn, such as a piece between the sparkles of a border) changes no
-    // pixel and is not made at all, before any of its set-up.
+    // redrawn, such as a piece between the sparkles of a border, or under the
+    // opaque draw a piece starts from) changes no pixel and is not made at
+    // all, before any of its set-up.
     bool culled(const detail::PixelRect& bounds) const {
         if (!inSeveralParts()) return !detail::meet(bounds, clipPx);
-        return std::none_of(clippedParts.begin(), clippedParts.end(),
-                            [&](const detail::PixelRect& clip) { return detail::meet(clip, bounds); });
+        return std::none_of(clippedPieces.begin(), clippedPieces.end(), [&](const detail::PartFrom& clip) {
+            return live(clip, drawNumber) && detail::meet(clip.area, bounds);
+        });
     }
     // Makes a draw within each part of a partial picture that it touches,
     // clipped to that part (once, clipped to clipPx, otherwise). Each pixel
@@ -189,8 +200,8 @@ struct Renderer::Impl {
             draw(clipPx);
             return;
         }
-        for (const detail::PixelRect& clip : clippedParts)
-            if (detail::meet(clip, bounds)) draw(clip);
+        for (const detail::PartFrom& clip : clippedPieces)
+            if (live(clip, drawNumber) && detail::meet(clip.area, bounds)) draw(clip.area);
     }
     // The same for what SDL draws: its clip follows each part, then comes back.
     template <typename Draw>
@@ -298,41 +309,67 @@ struct Renderer::Impl {
     void fillPendingClear() {
         if (!clearPending) return;
         clearPending = false;
-        fillInParts(clearArea, clearRgb);
+        fillInParts(clearArea, clearRgb, clearDrawn);
     }
-    // Fills `area` of a memory target, only within the parts of a partial picture.
-    void fillInParts(const detail::PixelRect& area, std::uint32_t rgb) {
+    // Fills `area` of a memory target, only within the pieces of a partial
+    // picture the fill counted as draw `drawn` shows in.
+    void fillInParts(const detail::PixelRect& area, std::uint32_t rgb, std::size_t drawn) {
         if (!inSeveralParts()) {
             detail::fillPixels(pixels, area, rgb);
             return;
         }
-        for (const detail::PixelRect& part : parts) detail::fillPixels(pixels, detail::intersect(area, part), rgb);
+        for (const detail::PartFrom& piece : pieces)
+            if (live(piece, drawn)) detail::fillPixels(pixels, detail::intersect(area, piece.area), rgb);
     }
 
-    // Whether every texel of `src` in `image` (texture `id`) is opaque.
-    bool opaqueTexels(std::uint64_t id, const detail::PremultipliedImage& image, const Rect& src) {
+    // The texels of `src` in `image` (texture `id`) and an opaque rectangle among them.
+    struct OpaqueTexels {
+        detail::PixelRect area, opaque;
+        bool whole() const { return !area.empty() && opaque.x0 == area.x0 && opaque.y0 == area.y0 &&
+                                    opaque.x1 == area.x1 && opaque.y1 == area.y1; }
+    };
+    OpaqueTexels opaqueTexels(std::uint64_t id, const detail::PremultipliedImage& image, const Rect& src) {
         const detail::PixelRect area = detail::texelBounds(src, image.width, image.height);
         const RegionKey key{id, area.x0, area.y0, area.x1, area.y1};
         auto it = opaqueParts.find(key);
-        if (it == opaqueParts.end()) it = opaqueParts.emplace(key, detail::opaqueArea(image, area)).first;
-        return it->second;
+        if (it == opaqueParts.end()) it = opaqueParts.emplace(key, detail::opaqueInside(image, area)).first;
+        return {area, it->second};
     }
 
-    // The pixels an axis-aligned copy of opaque texels paints opaque (a
-    // pixel in from each edge), on our rasteriser and with the pixels at
-    // hand: nothing drawn before it inside them is seen.
+    // The pixels an axis-aligned copy paints opaque, on our rasteriser and
+    // with the pixels at hand: those whose centres take an opaque texel, a
+    // pixel in from each edge of them (the middle of a panel's soft-rimmed
+    // side). Nothing drawn before it inside them is seen.
     detail::PixelRect opaqueCover(Texture& texture, const Rect& src, const AffineTransform& m, const Rect& dst,
                                   Color4B color, BlendMode blend) {
         if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0 ||
             !texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
             return {};
         const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
-        // A small picture hides little; the look-up would cost each piece every frame.
-        constexpr int kSmallest = 64;
-        if (!out || out->x1 - out->x0 < kSmallest || out->y1 - out->y0 < kSmallest) return {};
+        // A small picture hides little; the look-up would cost each piece
+        // every frame, and each cover cuts the parts it meets into more.
+        constexpr int kNarrowest = 16, kSmallest = 64 * 64, kSmallestLookedAt = 2 * kSmallest;  // not a board piece
+        if (!out) return {};
+        const int w = out->x1 - out->x0, h = out->y1 - out->y0;
+        if (w < kNarrowest || h < kNarrowest || w * h < kSmallestLookedAt) return {};
         const detail::PremultipliedImage* image = texture.getPremultiplied();
-        if (!image || !opaqueTexels(texture.getId(), *image, src)) return {};
-        return {out->x0 + 1, out->y0 + 1, out->x1 - 1, out->y1 - 1};
+        if (!image) return {};
+        const OpaqueTexels texels = opaqueTexels(texture.getId(), *image, src);
+        if (texels.opaque.empty()) return {};
+        // A pixel's centre takes the texel at its share of the way across (mirrored when flipped).
+        auto span = [](float from, float to, float first, float last, float size, bool flipped, int& lo, int& hi) {
+            float a = (first - from) / (to - from), b = (last - from) / (to - from);
+            if (flipped) std::tie(a, b) = std::pair(1 - b, 1 - a);
+            lo = std::max(0, static_cast<int>(std::ceil(a * size))) + 1;
+            hi = std::min(static_cast<int>(size), static_cast<int>(std::floor(b * size))) - 1;
+        };
+        int x0, x1, y0, y1;
+        span(src.getMinX(), src.getMaxX(), static_cast<float>(texels.opaque.x0), static_cast<float>(texels.opaque.x1),
+             static_cast<float>(w), m.a < 0, x0, x1);
+        span(src.getMinY(), src.getMaxY(), static_cast<float>(texels.opaque.y0), static_cast<float>(texels.opaque.y1),
+             static_cast<float>(h), m.d > 0, y0, y1);
+        if (x1 - x0 < kNarrowest || y1 - y0 < kNarrowest || (x1 - x0) * (y1 - y0) < kSmallest) return {};
+        return {out->x0 + x0, out->y0 + y0, out->x0 + x1, out->y0 + y1};
     }
 
     // Whether a copy of `src` over `dst` hides everything the pending clear
@@ -342,7 +379,7 @@ struct Renderer::Impl {
         if (additive || color.a != 255 || src.size.width <= 0 || src.size.height <= 0 ||
             !detail::contains(dst, clearArea) || !detail::contains(clipPx, clearArea))
             return false;
-        return opaqueTexels(id, whole, src);
+        return opaqueTexels(id, whole, src).whole();
     }
 
     void flushSdl() {
@@ -482,10 +519,11 @@ void Renderer::fillScreen(Color4B color) {
                                        static_cast<int>(vp.origin.x) + std::max(1, static_cast<int>(vp.size.width)),
                                        static_cast<int>(vp.origin.y) + std::max(1, static_cast<int>(vp.size.height))};
         if (screen.x0 > 0 || screen.y0 > 0 || screen.x1 < impl_->width || screen.y1 < impl_->height)
-            impl_->fillInParts(area, 0);
+            impl_->fillInParts(area, 0, impl_->drawNumber);
         impl_->clearArea = detail::intersect(screen, area);
         impl_->clearRgb = (std::uint32_t(color.r) << 16) | (color.g << 8) | color.b;
         impl_->clearPending = true;
+        impl_->clearDrawn = impl_->drawNumber;
         if (detail::plainPixelLoops()) impl_->fillPendingClear();
         return;
     }
@@ -741,10 +779,10 @@ void Renderer::applyClip() {
     impl_->clipPx = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
     impl_->baseClipPx = impl_->clipPx;
     if (impl_->signing) return;
-    impl_->clippedParts.clear();
+    impl_->clippedPieces.clear();
     if (impl_->inSeveralParts())
-        for (const detail::PixelRect& part : impl_->parts)
-            impl_->clippedParts.push_back(detail::intersect(impl_->baseClipPx, part));
+        for (const detail::PartFrom& piece : impl_->pieces)
+            impl_->clippedPieces.push_back({detail::intersect(impl_->baseClipPx, piece.area), piece.firstDraw});
     if (impl_->partial) {
         impl_->clipPx = detail::intersect(impl_->clipPx, impl_->damage);
         clip = {impl_->clipPx.x0, impl_->clipPx.y0, impl_->clipPx.x1 - impl_->clipPx.x0,
@@ -786,9 +824,23 @@ Rect Renderer::beginPicture(bool whole) {
         d.partial = false;
         d.damage = screen;
         d.parts.assign(1, screen);
-    } else if (d.partial && d.target && (d.skipDraws = d.under.heldDraws()) > 0) {
+    }
+    // On our rasteriser a piece under an opaque draw is redrawn from that
+    // draw on. The draws of the picture are those of the signature pass,
+    // after a clear of its own at most: a draw comes as late as its record
+    // says, or one later.
+    d.pieces.clear();
+    if (d.partial && d.target) {
+        d.pieces = detail::firstDrawsInParts(d.parts, d.records);
+    } else {
+        for (const detail::PixelRect& p : d.parts) d.pieces.push_back({p, 0});
+    }
+    d.byPieces = d.partial && (d.pieces.size() > 1 || (d.pieces.size() == 1 && d.pieces[0].firstDraw > 0));
+    if (d.partial && d.target && (d.skipDraws = d.under.heldDraws()) > 0) {
         d.flushSdl();
-        for (const detail::PixelRect& p : d.parts) d.under.copyInto(d.pixels, p);
+        // Where a piece starts past what the kept picture holds, its first draw paints it whole.
+        for (const detail::PartFrom& p : d.pieces)
+            if (p.firstDraw < d.skipDraws) d.under.copyInto(d.pixels, p.area);
     }
     d.inPicture = true;
     applyClip();
@@ -802,7 +854,7 @@ void Renderer::present() {
     d.fillPendingClear();
     if (d.inPicture) {
         d.inPicture = false;
-        d.partial = false;
+        d.partial = d.byPieces = false;
         d.keepAt = d.skipDraws = 0;
         d.shownKnown = d.recordsFresh && (d.target || d.retained);
         if (d.shownKnown) d.shownRecords.swap(d.records);

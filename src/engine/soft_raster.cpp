@@ -567,6 +567,31 @@ bool opaqueArea(const PremultipliedImage& image, const PixelRect& area) {
     return true;
 }
 
+PixelRect opaqueInside(const PremultipliedImage& image, const PixelRect& area) {
+    PixelRect a = intersect(area, {0, 0, image.width, image.height});
+    auto seeThrough = [&](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            const u32* row = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+            for (int x = x0; x < x1; ++x) count += row[x] < 0xFF000000u;
+        }
+        return count;
+    };
+    while (!a.empty()) {
+        // The edges' see-through texels: left, right, top, bottom.
+        const int counts[4] = {seeThrough(a.x0, a.y0, a.x0 + 1, a.y1), seeThrough(a.x1 - 1, a.y0, a.x1, a.y1),
+                               seeThrough(a.x0, a.y0, a.x1, a.y0 + 1), seeThrough(a.x0, a.y1 - 1, a.x1, a.y1)};
+        const int worst = static_cast<int>(std::max_element(counts, counts + 4) - counts);
+        if (counts[worst] == 0) break;
+        if (worst == 0) ++a.x0;
+        else if (worst == 1) --a.x1;
+        else if (worst == 2) ++a.y0;
+        else --a.y1;
+    }
+    if (a.empty() || !opaqueArea(image, a)) return {};
+    return a;
+}
+
 void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb) {
     area = intersect(area, bounds(target));
     if (area.empty()) return;

@@ -68,6 +68,11 @@ bool plainPixelLoops();
 // True when every texel of `area` (inside the image) is fully opaque.
 bool opaqueArea(const PremultipliedImage& image, const PixelRect& area);
 
+// A rectangle inside `area` whose texels are all fully opaque (empty when
+// none is found): the edge with the most see-through texels is trimmed off
+// until no edge has any (the opaque middle of a frame with a soft rim).
+PixelRect opaqueInside(const PremultipliedImage& image, const PixelRect& area);
+
 // Fills `area` (clipped to the target) with an opaque colour.
 void fillPixels(PixelTarget& target, PixelRect area, std::uint32_t rgb);
 

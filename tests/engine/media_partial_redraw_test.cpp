@@ -338,3 +338,50 @@ TEST(PartialRedraw, AStillSceneRedrawsNothingAndAnUnknownTargetIsRedrawnWhole) {
 }
 
 }  // namespace
+
+// A part that reaches under an opaque picture drawn later is redrawn there
+// from that picture on; a picture with a soft rim hides only its opaque
+// middle, at any stretch or mirroring. A sparkle moving across the rim must
+// leave no trace of where it was, under the rim or beside it.
+TEST(PartialRedraw, APartUnderAnOpaquePictureIsRedrawnFromItOn) {
+    struct Case {
+        const char* what;
+        Vec2 scale;
+    };
+    const Case cases[] = {
+        {"as it is", {1, 1}},
+        {"stretched wide", {2.3f, 1}},
+        {"squeezed", {0.7f, 1.6f}},
+        {"mirrored", {-1.4f, 1}},
+        {"upside down", {1, -1.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartialScene s;
+        media_test::Image rim(100, 100, {200, 40, 40, 120});  // a see-through rim round an opaque middle
+        rim.fill(7, 5, 86, 88, {30, 90, 200, 255});
+        ASSERT_TRUE(media_test::writePng(s.atlas.file("rim.png"), rim));
+        auto panel = Sprite::create("rim.png");
+        panel->setScale(3 * c.scale.x, 3 * c.scale.y);  // big enough to be looked at as a cover
+        panel->setPosition(320, 560);
+        auto sparkle = Sprite::createWithSpriteFrameName("green.png");
+        sparkle->setOpacity(200);
+        s.app.scene()->addChild(sparkle.get(), 9);
+        s.app.scene()->addChild(panel.get(), 10);
+        auto over = Sprite::createWithSpriteFrameName("blue.png");  // see-through, over the panel
+        over->setOpacity(90);
+        over->setPosition(330, 560);
+        s.app.scene()->addChild(over.get(), 11);
+        const Rect box = panel->getBoundingBox();
+        for (int frame = 0; frame < 14; ++frame) {
+            SCOPED_TRACE(frame);
+            // In from the left edge, then down across the top edge.
+            const float t = static_cast<float>(frame % 7) * 9.f;
+            sparkle->setPosition(frame < 7 ? Vec2{box.getMinX() - 30 + t, 560} : Vec2{320, box.getMaxY() + 30 - t});
+            sparkle->setRotation(static_cast<float>(frame * 13));
+            s.app.step();
+            s.drawKept(frame == 0);
+            ASSERT_EQ(s.differingPixels(), 0);
+        }
+    }
+}

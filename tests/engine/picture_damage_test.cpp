@@ -120,3 +120,41 @@ TEST(PictureDamage, RunsWithManyEqualDrawsPairAsTheRuleSays) {
         ASSERT_EQ(changedParts(shown, next), changedByTheRule(shown, next));
     }
 }
+
+// A part is cut where an opaque draw paints a sizeable piece of it: that
+// piece is redrawn from the latest such draw over it on, the rest from where
+// it was, and the pieces still cover the part exactly, none overlapping.
+TEST(PictureDamage, APartUnderAnOpaqueDrawStartsFromTheLatestOneOverIt) {
+    auto covering = [](std::size_t number, PixelRect cover) {
+        DrawRecord d{number + 1, cover, cover, number};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<DrawRecord> draws;
+        std::vector<std::tuple<Square, std::size_t>> pieces;  // sorted
+    };
+    const PixelRect part{0, 0, 100, 100};
+    const Case cases[] = {
+        {"no cover", {draw(1), draw(2)}, {{{0, 0, 100, 100}, 0}}},
+        {"the right half", {covering(4, {50, -10, 200, 200})}, {{{0, 0, 50, 100}, 0}, {{50, 0, 100, 100}, 4}}},
+        {"a later cover over an earlier one",
+         {covering(3, {0, 0, 100, 60}), covering(7, {0, 40, 100, 100})},
+         {{{0, 0, 100, 40}, 3}, {{0, 40, 100, 100}, 7}}},
+        {"too small a share to cut", {covering(5, {90, 90, 130, 130})}, {{{0, 0, 100, 100}, 0}}},
+        {"all of it", {covering(2, {-5, -5, 105, 105}), covering(6, {20, 20, 80, 80})},
+         {{{0, 0, 100, 20}, 2}, {{0, 20, 20, 80}, 2}, {{0, 80, 100, 100}, 2}, {{20, 20, 80, 80}, 6}, {{80, 20, 100, 80}, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::tuple<Square, std::size_t>> pieces;
+        long long area = 0;
+        for (const PartFrom& p : firstDrawsInParts(std::span(&part, 1), c.draws)) {
+            pieces.emplace_back(squareOf(p.area), p.firstDraw);
+            area += static_cast<long long>(p.area.x1 - p.area.x0) * (p.area.y1 - p.area.y0);
+        }
+        std::sort(pieces.begin(), pieces.end());
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(area, 100 * 100);  // with the pieces inside the part, none overlaps
+    }
+}

@@ -332,6 +332,36 @@ TEST(SoftRaster, PremultipliesCropsAndFillsOnlyInside) {
             EXPECT_EQ(pixels[y * kW + x] & 0xFFFFFF, (x < 4 && y >= 30) ? 0x123456u : 0u) << x << "," << y;
 }
 
+// The opaque middle of an image, found by trimming its see-through edges:
+// never a see-through texel inside, nothing outside the area asked about.
+TEST(SoftRaster, FindsTheOpaqueMiddleOfAnArea) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> rows;  // '#' opaque, '+' half covered, '.' clear
+        PixelRect area, opaque;
+    };
+    const Case cases[] = {
+        {"all opaque", {"###", "###"}, {0, 0, 3, 2}, {0, 0, 3, 2}},
+        {"a soft rim", {".....", ".###+", ".###+", "....."}, {0, 0, 5, 4}, {1, 1, 4, 3}},
+        {"only the area asked", {"#####", "#####", "#####"}, {1, 1, 4, 3}, {1, 1, 4, 3}},
+        {"past the image", {"##", "##"}, {-3, 0, 9, 2}, {0, 0, 2, 2}},
+        {"rounded corners (ties trim the left first)", {".##.", "####", "####", ".##."}, {0, 0, 4, 4}, {1, 0, 3, 4}},
+        {"a hole inside", {"#####", "##.##", "#####"}, {0, 0, 5, 3}, {}},
+        {"nothing opaque", {"+.", ".+"}, {0, 0, 2, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PremultipliedImage image;
+        image.height = static_cast<int>(c.rows.size());
+        image.width = static_cast<int>(std::string(c.rows[0]).size());
+        for (const char* row : c.rows)
+            for (const char* t = row; *t; ++t) image.pixels.push_back(*t == '#' ? 0xFF102030u : *t == '+' ? 0x80081018u : 0u);
+        const PixelRect got = opaqueInside(image, c.area);
+        EXPECT_EQ(std::vector<int>({got.x0, got.y0, got.x1, got.y1}),
+                  std::vector<int>({c.opaque.x0, c.opaque.y0, c.opaque.x1, c.opaque.y1}));
+    }
+}
+
 // Our copies write pixels straight into the target between SDL's fills:
 // the order a scene draws in must still hold.
 TEST(SoftRaster, CopiesAndFillsKeepTheirOrder) {
