@@ -9,7 +9,7 @@
 #include "frame/ATC.h"
 #include "view/ClearingEffects.h"
 #include "view/CountBadgePool.h"
-#include "view/PieceMoveAction.h"
+#include "view/SpriteTween.h"
 
 namespace {
 
@@ -315,5 +315,5 @@ void BoardSpriteLayer::runGoodsMoveAction(int tag, const GoodsMoveAction& a, std
         if (onEnd) onEnd();
         sync();
     };
-    m->sprite->runAction(PieceMoveAction::create(a, std::move(done)));
+    m->sprite->runAction(SpriteTween::pieceMove(a, std::move(done)));
 }

@@ -5,7 +5,6 @@
 
 #include "board/CellIndex.h"
 #include "board/FruitChessBox.h"
-#include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
@@ -15,6 +14,7 @@
 #include "view/ClearingEffects.h"
 #include "view/CountBadgePool.h"
 #include "view/FruitFactoryPlayer.h"
+#include "view/SpriteTween.h"
 
 using engine::RefPtr;
 using namespace chessbox_anim;
@@ -132,20 +132,16 @@ void ChessBoxAnimLayer::FruitAnimation(CollectedEntry e) {
     playKindSound(e);
     const auto start = e.itemSprite->getPosition();
     const float side = start.x <= end.x ? 2 * cb_GridSize.width : -2 * cb_GridSize.width;
-    engine::BezierConfig path{start, {start.x + side, (start.y + end.y) / 2}, end};
-    auto flight = engine::Spawn::create({engine::EaseInOut::create(engine::BezierTo::create(kFlightTime, path), 3),
-                                         engine::ScaleTo::create(0.35f, 0.5f)});
-    auto done = engine::CallFunc::create([this, e] { arrive(e, true); });
-    e.itemSprite->runAction(engine::Sequence::create({flight, done}));
+    e.itemSprite->runAction(SpriteTween::flight(static_cast<float>(kFlightTime), start,
+                                                {start.x + side, (start.y + end.y) / 2}, end, 3, 0.35f, 0.5f,
+                                                [this, e] { arrive(e, true); }));
 }
 
 void ChessBoxAnimLayer::FruitAnimationSmallScale(CollectedEntry e) {
     if (!e.itemSprite) return;
     poseForFlight(e);
     playKindSound(e);
-    auto pop = engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.3f), engine::ScaleTo::create(0.3f, 0.0f)});
-    auto done = engine::CallFunc::create([this, e] { arrive(e, false); });
-    e.itemSprite->runAction(engine::Sequence::create({pop, done}));
+    e.itemSprite->runAction(SpriteTween::scales({{0.1f, 1.3f}, {0.3f, 0.0f}}, [this, e] { arrive(e, false); }));
 }
 
 void ChessBoxAnimLayer::arrive(const CollectedEntry& e, bool flown) {

@@ -1,15 +1,17 @@
-// A piece's move runs as one action: it must place and scale the sprite on
+// A sprite's tween runs as one action: it must place and scale the sprite on
 // every frame exactly as the chain of engine actions it stands for, and call
 // its end on the same frame, once.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions.h"
 #include "engine/headless_app.h"
-#include "view/PieceMoveAction.h"
+#include "view/SpriteTween.h"
 
 namespace {
 
@@ -70,7 +72,57 @@ const std::vector<MoveCase>& cases() {
     return all;
 }
 
-struct MoveRun {
+// A tween made both ways: the chain and the single action.
+struct TweenCase {
+    std::string name;
+    std::function<engine::RefPtr<engine::Action>(std::function<void()>)> chain, single;
+};
+
+std::vector<TweenCase> tweenCases() {
+    std::vector<TweenCase> all;
+    for (const auto& c : cases()) {
+        const GoodsMoveAction move = moveOf(c);
+        all.push_back({c.name, [move](auto end) { return chainFor(move, std::move(end)); },
+                       [move](auto end) { return engine::RefPtr<engine::Action>(SpriteTween::pieceMove(move, std::move(end))); }});
+    }
+    struct Flight {
+        std::string name;
+        float time;
+        engine::Vec2 c1, c2, end;
+        float rate, scaleTime, scale;
+    };
+    const Flight flights[] = {
+        {"a flight to a goal", 0.38f, {70, 70}, {210, 400}, {320, 1000}, 3, 0.35f, 0.5f},
+        {"a flight to the left, scaling longer than it flies", 0.2f, {70, 70}, {-70, 300}, {10, 900}, 3, 0.45f, 0.5f},
+        {"a flight of no time", 0, {70, 70}, {0, 0}, {5, 5}, 2, 0.1f, 1.5f},
+    };
+    for (const auto& f : flights) {
+        all.push_back({f.name,
+                       [f](auto end) {
+                           auto flight = engine::Spawn::create(
+                               {engine::EaseInOut::create(engine::BezierTo::create(f.time, {f.c1, f.c2, f.end}), f.rate),
+                                engine::ScaleTo::create(f.scaleTime, f.scale)});
+                           return engine::RefPtr<engine::Action>(
+                               engine::Sequence::create({flight, engine::CallFunc::create(std::move(end))}));
+                       },
+                       [f](auto end) {
+                           return engine::RefPtr<engine::Action>(
+                               SpriteTween::flight(f.time, f.c1, f.c2, f.end, f.rate, f.scaleTime, f.scale, std::move(end)));
+                       }});
+    }
+    const std::vector<std::pair<float, float>> pop = {{0.1f, 1.3f}, {0.3f, 0.0f}};
+    all.push_back({"a pop that grows and vanishes",
+                   [pop](auto end) {
+                       std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
+                       for (const auto& [time, scale] : pop) steps.push_back(engine::ScaleTo::create(time, scale));
+                       return engine::RefPtr<engine::Action>(engine::Sequence::create(
+                           {engine::Sequence::create(steps), engine::CallFunc::create(std::move(end))}));
+                   },
+                   [pop](auto end) { return engine::RefPtr<engine::Action>(SpriteTween::scales(pop, std::move(end))); }});
+    return all;
+}
+
+struct TweenRun {
     engine::RefPtr<engine::Node> node = engine::Node::create();
     int endedAtFrame = -1;
     int ends = 0;
@@ -78,24 +130,24 @@ struct MoveRun {
 
 }  // namespace
 
-TEST(PieceMoveAction, PlacesScalesAndEndsEveryFrameAsTheChainOfActions) {
+TEST(SpriteTween, PlacesScalesAndEndsEveryFrameAsTheChainOfActions) {
     // Frames of 1/60 s, then uneven ones as a slow device gives them.
     const std::vector<std::vector<float>> paces = {
         std::vector<float>(40, 1.0f / 60),
         {0.004f, 0.031f, 0.0167f, 0.05f, 0.0009f, 0.1f, 0.02f, 0.0333f, 0.2f, 0.01f, 0.3f},
     };
     for (const auto& pace : paces) {
-        for (const auto& c : cases()) {
+        for (const auto& c : tweenCases()) {
             engine::HeadlessApp app;
-            MoveRun chain, single;
+            TweenRun chain, single;
             int frame = 0;
-            for (MoveRun* r : {&chain, &single}) {
+            for (TweenRun* r : {&chain, &single}) {
                 app.scene()->addChild(r->node);
                 r->node->setPosition(70, 70);
                 r->node->setScale(0.9f, 1.05f);
             }
-            chain.node->runAction(chainFor(moveOf(c), [&] { chain.endedAtFrame = frame, ++chain.ends; }));
-            single.node->runAction(PieceMoveAction::create(moveOf(c), [&] { single.endedAtFrame = frame, ++single.ends; }));
+            chain.node->runAction(c.chain([&] { chain.endedAtFrame = frame, ++chain.ends; }));
+            single.node->runAction(c.single([&] { single.endedAtFrame = frame, ++single.ends; }));
             for (const float dt : pace) {
                 ++frame;
                 app.step(dt);
@@ -113,12 +165,12 @@ TEST(PieceMoveAction, PlacesScalesAndEndsEveryFrameAsTheChainOfActions) {
     }
 }
 
-TEST(PieceMoveAction, StoppedBeforeItsEndItNeverCallsIt) {
+TEST(SpriteTween, StoppedBeforeItsEndItNeverCallsIt) {
     engine::HeadlessApp app;
     auto node = engine::Node::create();
     app.scene()->addChild(node);
     int ends = 0;
-    node->runAction(PieceMoveAction::create(moveOf(cases()[1]), [&] { ++ends; }));
+    node->runAction(SpriteTween::pieceMove(moveOf(cases()[1]), [&] { ++ends; }));
     app.step(0.1f);
     node->stopAllActions();
     const auto stoppedAt = node->getPosition();
@@ -127,7 +179,7 @@ TEST(PieceMoveAction, StoppedBeforeItsEndItNeverCallsIt) {
     EXPECT_EQ(node->getPosition().x, stoppedAt.x);
 }
 
-TEST(PieceMoveAction, AnEndThatStartsTheNextMoveOnTheSameSpriteRunsIt) {
+TEST(SpriteTween, AnEndThatStartsTheNextMoveOnTheSameSpriteRunsIt) {
     // The board chains a piece's moves from the end of the one before.
     engine::HeadlessApp app;
     auto node = engine::Node::create();
@@ -137,9 +189,9 @@ TEST(PieceMoveAction, AnEndThatStartsTheNextMoveOnTheSameSpriteRunsIt) {
     GoodsMoveAction first, second;
     first.moves = {{{10, 0}, 0.05, Ease::None, 1}};
     second.moves = {{{10, 30}, 0.05, Ease::None, 1}};
-    node->runAction(PieceMoveAction::create(first, [&] {
+    node->runAction(SpriteTween::pieceMove(first, [&] {
         ++ends;
-        node->runAction(PieceMoveAction::create(second, [&] { ++ends; }));
+        node->runAction(SpriteTween::pieceMove(second, [&] { ++ends; }));
     }));
     for (int i = 0; i < 12; ++i) app.step(1.0f / 60);
     EXPECT_EQ(ends, 2);

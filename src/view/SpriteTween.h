@@ -1,0 +1,70 @@
+#pragma once
+// One action for a sprite's whole tween: its moves (straight or curved,
+// eased), the scales beside them and the call at the end. It steps the
+// sprite exactly as the chain of engine actions it stands for (a sequence of
+// eased moves, in a spawn with the scales, then a call), frame for frame and
+// bit for bit, without the nested actions each piece's move or flight would
+// build, step and free.
+
+#include <functional>
+#include <vector>
+
+#include "board/BoardViewPort.h"
+#include "engine/action.h"
+#include "engine/geometry.h"
+
+class SpriteTween : public engine::ActionInterval {
+public:
+    // A piece's move on the board: its segments, with its scale pulse beside them.
+    static engine::RefPtr<SpriteTween> pieceMove(const GoodsMoveAction& move, std::function<void()> onEnd);
+    // A collected piece's flight: along `path` eased in and out at `rate`,
+    // scaling to `scale` in `scaleTime` beside it.
+    static engine::RefPtr<SpriteTween> flight(float time, const engine::Vec2& control1, const engine::Vec2& control2,
+                                              const engine::Vec2& end, float rate, float scaleTime, float scale,
+                                              std::function<void()> onEnd);
+    // Scales one after another, each {time, scale}.
+    static engine::RefPtr<SpriteTween> scales(const std::vector<std::pair<float, float>>& steps, std::function<void()> onEnd);
+
+    void startWithTarget(engine::Node* target) override;
+    void update(float t) override;
+
+private:
+    struct Step {
+        enum class Kind { Move, Curve, Scale } kind = Kind::Move;
+        engine::Vec2 to;
+        float duration = 0;
+        GoodsMoveSegment::Ease ease = GoodsMoveSegment::Ease::None;
+        float rate = 1;
+        engine::Vec2 control1, control2;  // a curve's
+    };
+    // Steps one after another with the timing of a sequence; a lane of one
+    // step run on its own (not in a sequence) is `bare`.
+    struct Lane {
+        std::vector<Step> steps;
+        bool bare = false;
+        float duration = 0;
+        std::size_t current = 0;
+        float currentStart = 0, currentEnd = 0;
+        bool currentStarted = false;
+        bool done = false;
+        engine::Vec2 from;  // the running step's start value
+    };
+    // The body is the first lane, or both side by side (a spawn) when `spawned`.
+    SpriteTween(std::vector<Lane> lanes, bool spawned, std::function<void()> onEnd);
+    static Step stepOf(Step::Kind kind, engine::Vec2 to, float duration,
+                       GoodsMoveSegment::Ease ease = GoodsMoveSegment::Ease::None, float rate = 1);
+    static Step scaleStep(float scale, float duration);
+    static Lane laneOf(std::vector<Step> steps, bool bare = false);
+    void startBody();
+    void updateBody(float t);
+    void updateLane(Lane& lane, float t);
+    void startStep(Lane& lane);
+    void applyStep(const Lane& lane, float t);
+
+    std::vector<Lane> lanes_;
+    bool spawned_;
+    float bodyDuration_;
+    bool bodyStarted_ = false, bodyDone_ = false;
+    std::function<void()> onEnd_;
+    bool ended_ = false;
+};
