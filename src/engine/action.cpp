@@ -4,16 +4,13 @@
 
 namespace engine {
 
-namespace {
-// Frame times do not add up exactly (60 x 1/60 < 1 in float).
-bool reached(float elapsed, float duration) {
-    return elapsed >= duration - 1e-5f * std::max(1.0f, duration);
-}
-}  // namespace
-
 void Action::startWithTarget(Node* target) { target_ = target; }
 void Action::stop() { target_ = nullptr; }
 void Action::update(float) {}
+
+// Frame times do not add up exactly (60 x 1/60 < 1 in float).
+ActionInterval::ActionInterval(float duration)
+    : FiniteTimeAction(duration), endsAt_(duration_ - 1e-5f * std::max(1.0f, duration_)) {}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -23,7 +20,7 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    const bool end = reached(elapsed_, duration_);
+    const bool end = elapsed_ >= endsAt_;
     float t = (duration_ <= 0 || end) ? 1.0f : elapsed_ / duration_;
     // Set before the update: a call-back in it may start this action again.
     done_ = end;

@@ -17,7 +17,8 @@ public:
     virtual void startWithTarget(Node* target);
     // Called once when the action ends or is stopped; clears the target.
     virtual void stop();
-    virtual bool isDone() const = 0;
+    // Not virtual: the manager asks after every step of every action.
+    bool isDone() const { return done_; }
     virtual void step(float dt) = 0;
     // t runs from 0 to 1 over the action's span.
     virtual void update(float t);
@@ -28,6 +29,7 @@ public:
 
 protected:
     Node* target_ = nullptr;  // alive while the manager holds the action
+    bool done_ = false;       // set by the kinds that end; one that never ends leaves it
 
 private:
     int tag_ = INVALID_TAG;
@@ -47,13 +49,14 @@ class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return done_; }
     float getElapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
+    explicit ActionInterval(float duration);
     float elapsed_ = 0;
-    bool done_ = false;  // stepped to its end; the manager asks after every step
+
+private:
+    float endsAt_;  // the elapsed time that counts as the end
 };
 
 // Does its work at its first step.
@@ -61,16 +64,12 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return done_; }
     void update(float t) override;
     // The effect; runs once.
     virtual void execute() = 0;
 
 protected:
     ActionInstant() : FiniteTimeAction(0) {}
-
-private:
-    bool done_ = false;
 };
 
 }  // namespace engine

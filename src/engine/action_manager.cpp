@@ -132,7 +132,8 @@ void ActionManager::update(float dt) {
     for (std::size_t i = 0; i < n; ++i) {
         Entry* e = entries_[i].get();
         if (e->paused) continue;
-        RefPtr<Node> keepTarget = e->target;
+        // The entry and its hold on the target stay until the compaction
+        // after this loop, whatever the actions' call-backs remove.
         std::size_t m = e->actions.size();
         for (std::size_t j = 0; j < m; ++j) {
             RefPtr<Action> a = e->actions[j];

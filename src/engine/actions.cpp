@@ -277,7 +277,7 @@ Repeat::Repeat(RefPtr<FiniteTimeAction> a, unsigned times)
 
 void Repeat::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
-    done_ = 0;
+    rounds_ = 0;
     innerRunning_ = false;
 }
 
@@ -290,20 +290,20 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     if (!inner_) return;
     float rounds = t * static_cast<float>(times_);
-    while (target_ && done_ < times_) {
+    while (target_ && rounds_ < times_) {
         if (!innerRunning_) {
             innerRunning_ = true;
             inner_->startWithTarget(target_);
         }
-        if (t >= 1 || rounds >= static_cast<float>(done_ + 1) - kEps) {
+        if (t >= 1 || rounds >= static_cast<float>(rounds_ + 1) - kEps) {
             inner_->update(1);
             if (!target_) return;
             inner_->stop();
             innerRunning_ = false;
-            ++done_;
+            ++rounds_;
             continue;
         }
-        inner_->update(rounds - static_cast<float>(done_));
+        inner_->update(rounds - static_cast<float>(rounds_));
         return;
     }
 }

@@ -204,7 +204,7 @@ public:
 protected:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<bool> finished_;
+    std::vector<char> finished_;  // not vector<bool>: read for every action at every step
 };
 
 class Repeat : public ActionInterval {
@@ -217,7 +217,7 @@ protected:
     Repeat(RefPtr<FiniteTimeAction> a, unsigned times);
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_;
-    unsigned done_ = 0;
+    unsigned rounds_ = 0;  // rounds finished
     bool innerRunning_ = false;
 };
 
@@ -228,7 +228,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return false; }
 protected:
     explicit RepeatForever(RefPtr<ActionInterval> a) : inner_(std::move(a)) {}
     RefPtr<ActionInterval> inner_;

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "engine/bitmap_label.h"
 #include "engine/control_button.h"
@@ -258,7 +259,10 @@ void registerMediaNodeTypes() {
         "ParticleBatchNode", [](const json& spec) -> RefPtr<Node> { return ParticleBatchNode::create(fileOf(spec)); });
 
     LayoutReader::registerAnimatedProperty("spriteFrame", [](Node& n, const json& v) {
-        if (auto* s = dynamic_cast<Sprite*>(&n); s && v.is_string()) s->setSpriteFrame(v.get_ref<const std::string&>());
+        // A track applies this every frame, nearly always to a plain sprite:
+        // the type test spares the cast's walk of the class tree.
+        auto* s = typeid(n) == typeid(Sprite) ? static_cast<Sprite*>(&n) : dynamic_cast<Sprite*>(&n);
+        if (s && v.is_string()) s->setSpriteFrame(v.get_ref<const std::string&>());
     });
     LayoutReader::registerAnimatedProperty("percentage", [](Node& n, const json& v) {
         if (auto* p = dynamic_cast<ProgressTimer*>(&n); p && v.is_number()) p->setPercentage(v.get<float>());

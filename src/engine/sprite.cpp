@@ -44,8 +44,12 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
     const SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-    const bool same = frame_ && frameLookedUpAt_ == cache.version() && frame_->getName() == frameName;
-    SpriteFrame* f = same ? frame_.get() : cache.getSpriteFrameByName(frameName);
+    if (frame_ && frameLookedUpAt_ == cache.version() && frame_->getName() == frameName) {
+        // What setting the same frame again does.
+        setContentSize(frame_->getOriginalSize());
+        return true;
+    }
+    SpriteFrame* f = cache.getSpriteFrameByName(frameName);
     if (!f) return false;
     setSpriteFrame(f);
     frameLookedUpAt_ = cache.version();

@@ -58,6 +58,10 @@ TEST(MediaFrameCache, LookupLaterAtlasWinsAndMissingFrame) {
     EXPECT_TRUE(sprite->setSpriteFrame("red.png"));
     EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("red.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
+    // ... and the frame's size again, over a size set in between.
+    sprite->setContentSize({5, 5});
+    EXPECT_TRUE(sprite->setSpriteFrame("red.png"));
+    EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
     cache.removeSpriteFrames();
     EXPECT_FALSE(sprite->setSpriteFrame("red.png"));
 }

@@ -115,4 +115,33 @@ TEST_F(LayoutTypesFixture, SpriteFrameKeyframesApply) {
     EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("blue.png"));
 }
 
+// A frame track drives a sprite of a kind made from Sprite as it drives a
+// plain one; on a node that is no sprite it changes nothing.
+TEST_F(LayoutTypesFixture, SpriteFrameKeyframesReachDerivedSpritesOnly) {
+    struct MarkedSprite : Sprite {};
+    LayoutReader::registerNodeType("MarkedSprite", [](const nlohmann::json&) -> RefPtr<Node> {
+        return RefPtr<Node>(new MarkedSprite());
+    });
+    auto& cache = SpriteFrameCache::getInstance();
+    for (const std::string type : {"Sprite", "MarkedSprite", "Node"}) {
+        SCOPED_TRACE(type);
+        auto doc = read(R"({"root": {"type": ")" + type + R"(",
+            "keyframes": {"blink": {"spriteFrame": [{"time": 0, "value": "green.png"}, {"time": 0.5, "value": "blue.png"}]}}},
+            "sequences": [{"name": "blink", "duration": 0.5}]})");
+        app.scene()->addChild(doc.root.get());
+        doc.animationManagers[0].manager->runAnimationsForSequenceNamed("blink");
+        app.advance(0.25f);
+        auto* sprite = dynamic_cast<Sprite*>(doc.root.get());
+        if (type == "Node") {
+            EXPECT_EQ(sprite, nullptr);
+        } else {
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("green.png"));
+            app.advance(0.35f);
+            EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("blue.png"));
+        }
+        doc.root->removeFromParent();
+    }
+}
+
 }  // namespace
