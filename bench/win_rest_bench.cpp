@@ -59,7 +59,7 @@ struct WinScreenAtRest : StageWorld {
     [[gnu::noinline]] void redraw(bool whole) {
         renderer->beginPicture(whole);
         renderer->clear({0, 0, 0, 255});
-        app().director().drawScene(*renderer);
+        renderer->drawSigned();
         renderer->present();
     }
     // The share of the picture redrawn and the number of parts. Out of line,

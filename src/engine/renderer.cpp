@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "engine/log.h"
 #include "engine/picture_damage.h"
+#include "engine/ref.h"
 #include "engine/soft_raster.h"
 #include "engine/texture.h"
 #include "engine/under_picture.h"
@@ -133,6 +135,45 @@ struct Renderer::Impl {
     bool byPieces = false;                    // draws are clipped to each live piece
     detail::PixelRect baseClipPx;             // the clip before a partial picture's parts
     std::vector<detail::PartFrom> clippedPieces;  // each piece within baseClipPx, while by pieces
+    // The pieces that meet each band of target rows, one bit each (none
+    // kept when there are more pieces than bits): a draw looks only at
+    // those of its own rows.
+    static constexpr int kBandShift = 5;
+    std::vector<std::uint64_t> piecesInBand;
+    void notePiecesInBands() {
+        piecesInBand.clear();
+        if (pieces.size() > 64) return;
+        piecesInBand.assign(static_cast<std::size_t>(((height - 1) >> kBandShift) + 1), 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const detail::PixelRect& a = pieces[i].area;
+            if (a.empty()) continue;
+            const auto [first, last] = bandsOf(a);
+            for (int band = first; band <= last; ++band) piecesInBand[band] |= std::uint64_t{1} << i;
+        }
+    }
+    // The bands of the target's rows that `r` reaches (first > last: none).
+    std::pair<int, int> bandsOf(const detail::PixelRect& r) const {
+        const int y0 = std::max(r.y0, 0), y1 = std::min(r.y1, height);
+        if (y0 >= y1 || r.x0 >= r.x1) return {1, 0};
+        return {y0 >> kBandShift, (y1 - 1) >> kBandShift};
+    }
+    // Calls `f` with each piece the draw counted last may show in and that `bounds` meets, in order.
+    template <typename F>
+    void forPiecesMeeting(const detail::PixelRect& bounds, F&& f) const {
+        auto visit = [&](const detail::PartFrom& clip) {
+            return live(clip, drawNumber) && detail::meet(clip.area, bounds) && f(clip.area);
+        };
+        if (piecesInBand.empty()) {
+            for (const detail::PartFrom& clip : clippedPieces)
+                if (visit(clip)) return;
+            return;
+        }
+        const auto [first, last] = bandsOf(bounds);
+        std::uint64_t mask = 0;
+        for (int band = first; band <= last; ++band) mask |= piecesInBand[band];
+        for (; mask; mask &= mask - 1)
+            if (visit(clippedPieces[static_cast<std::size_t>(std::countr_zero(mask))])) return;
+    }
     std::size_t clearDrawn = 0;               // drawNumber when the pending clear was made
     SDL_Texture* retained = nullptr;
     bool retainedFailed = false;
@@ -141,6 +182,28 @@ struct Renderer::Impl {
     std::size_t drawNumber = 0;  // draws so far in the picture being drawn
     std::size_t skipDraws = 0;   // first draws the under picture stands for in it
     std::size_t keepAt = 0;      // the draw before which the under picture is kept (0: none)
+
+    // The calls of the latest signature pass as they were made, so that the
+    // picture after it draws them again without a second walk of the scene.
+    struct SignedCall {
+        enum class Kind : std::uint8_t { Copy, Fill, Triangles, Clear, PushClip, PopClip };
+        Kind kind = Kind::Copy;
+        BlendMode blend = BlendMode::Alpha;
+        Color4B color;
+        RefPtr<Texture> texture;
+        Rect src, dst;              // a copy's; a fill's or a clip's rectangle in dst
+        AffineTransform transform;  // a copy's to target pixels; a fill's or triangles' as given
+        detail::PixelRect reach;    // a copy's pixels
+        std::size_t firstVertex = 0, vertexCount = 0;
+    };
+    std::vector<SignedCall> signedCalls;
+    std::vector<Vertex> signedVertices;
+    bool signedFresh = false;  // signedCalls are of the latest pass, whose picture is not yet ended
+    void forgetSignedCalls() {
+        signedCalls.clear();
+        signedVertices.clear();
+        signedFresh = false;
+    }
 
     // Each draw signs on its own; its hash then folds into the picture's.
     void beginDraw() {
@@ -187,9 +250,9 @@ struct Renderer::Impl {
     // all, before any of its set-up.
     bool culled(const detail::PixelRect& bounds) const {
         if (!inSeveralParts()) return !detail::meet(bounds, clipPx);
-        return std::none_of(clippedPieces.begin(), clippedPieces.end(), [&](const detail::PartFrom& clip) {
-            return live(clip, drawNumber) && detail::meet(clip.area, bounds);
-        });
+        bool any = false;
+        forPiecesMeeting(bounds, [&](const detail::PixelRect&) { return any = true; });
+        return !any;
     }
     // Makes a draw within each part of a partial picture that it touches,
     // clipped to that part (once, clipped to clipPx, otherwise). Each pixel
@@ -200,8 +263,10 @@ struct Renderer::Impl {
             draw(clipPx);
             return;
         }
-        for (const detail::PartFrom& clip : clippedPieces)
-            if (live(clip, drawNumber) && detail::meet(clip.area, bounds)) draw(clip.area);
+        forPiecesMeeting(bounds, [&](const detail::PixelRect& clip) {
+            draw(clip);
+            return false;
+        });
     }
     // The same for what SDL draws: its clip follows each part, then comes back.
     template <typename Draw>
@@ -498,6 +563,7 @@ void Renderer::clear(Color4B color) {
         impl_->beginDraw();
         impl_->sign('C', color);
         impl_->endDraw({0, 0, impl_->width, impl_->height});
+        impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::Clear, .color = color});
         return;
     }
     impl_->touched();
@@ -565,7 +631,10 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         } values{texture.getId(), src, dst, transform, color, ('T' << 8) | static_cast<std::uint32_t>(blend)};
         static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4);
         impl_->signBytes(&values, sizeof(values));
-        impl_->endDraw(Impl::quadBounds(m, dst), impl_->opaqueCover(texture, src, m, dst, color, blend));
+        const detail::PixelRect reach = Impl::quadBounds(m, dst);
+        impl_->endDraw(reach, impl_->opaqueCover(texture, src, m, dst, color, blend));
+        impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::Copy, .blend = blend, .color = color,
+                                      .texture = &texture, .src = src, .dst = dst, .transform = m, .reach = reach});
         return;
     }
     impl_->touched();
@@ -574,6 +643,11 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     // not be decoded (a picture just beyond the screen is not).
     const detail::PixelRect reach = Impl::quadBounds(m, dst);
     if (impl_->culled(reach)) return;
+    copyTexture(texture, src, dst, m, reach, color, blend);
+}
+
+void Renderer::copyTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& m,
+                           const detail::PixelRect& reach, Color4B color, BlendMode blend) {
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
         const detail::PremultipliedImage* image = texture.getPremultiplied();
@@ -665,6 +739,8 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& transform, Col
         impl_->beginDraw();
         impl_->sign('F', local, transform, color);
         impl_->endDraw(Impl::quadBounds(m, local));
+        impl_->signedCalls.push_back(
+            {.kind = Impl::SignedCall::Kind::Fill, .color = color, .dst = local, .transform = transform});
         return;
     }
     impl_->touched();
@@ -710,6 +786,10 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         }
         impl_->sign(transform);
         impl_->endDraw(bounds());
+        impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::Triangles, .blend = blend, .texture = texture,
+                                      .transform = transform, .firstVertex = impl_->signedVertices.size(),
+                                      .vertexCount = vertices.size()});
+        impl_->signedVertices.insert(impl_->signedVertices.end(), vertices.begin(), vertices.end());
         return;
     }
     impl_->touched();
@@ -742,6 +822,7 @@ void Renderer::pushClip(const Rect& designRect) {
     // While signing the clip is followed too: it bounds the draws it holds.
     if (impl_->signing) {
         impl_->sign('P', designRect);
+        impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::PushClip, .dst = designRect});
     }
     Rect r = designRect;
     if (!impl_->clips.empty()) {
@@ -755,7 +836,10 @@ void Renderer::pushClip(const Rect& designRect) {
 }
 
 void Renderer::popClip() {
-    if (impl_->signing) impl_->sign('p');
+    if (impl_->signing) {
+        impl_->sign('p');
+        impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::PopClip});
+    }
     if (!impl_->clips.empty()) impl_->clips.pop_back();
     applyClip();
 }
@@ -836,6 +920,7 @@ Rect Renderer::beginPicture(bool whole) {
         for (const detail::PixelRect& p : d.parts) d.pieces.push_back({p, 0});
     }
     d.byPieces = d.partial && (d.pieces.size() > 1 || (d.pieces.size() == 1 && d.pieces[0].firstDraw > 0));
+    if (d.byPieces) d.notePiecesInBands();
     if (d.partial && d.target && (d.skipDraws = d.under.heldDraws()) > 0) {
         d.flushSdl();
         // Where a piece starts past what the kept picture holds, its first draw paints it whole.
@@ -852,6 +937,7 @@ const std::vector<Rect>& Renderer::pictureParts() const { return impl_->partRect
 void Renderer::present() {
     Impl& d = *impl_;
     d.fillPendingClear();
+    d.forgetSignedCalls();  // the textures they hold may go
     if (d.inPicture) {
         d.inPicture = false;
         d.partial = d.byPieces = false;
@@ -869,7 +955,33 @@ void Renderer::present() {
     SDL_RenderPresent(d.renderer);
 }
 
+void Renderer::drawSigned() {
+    Impl& d = *impl_;
+    if (!d.signedFresh) return;
+    using Kind = Impl::SignedCall::Kind;
+    for (const Impl::SignedCall& call : d.signedCalls) {
+        switch (call.kind) {
+            case Kind::Copy:
+                // As drawTexture does, with what the signature pass worked out.
+                d.touched();
+                if (d.drawnUnder() || d.culled(call.reach)) break;
+                copyTexture(*call.texture, call.src, call.dst, call.transform, call.reach, call.color, call.blend);
+                break;
+            case Kind::Fill: fillRect(call.dst, call.transform, call.color); break;
+            case Kind::Triangles:
+                drawTriangles(call.texture.get(),
+                              std::span<const Vertex>(d.signedVertices).subspan(call.firstVertex, call.vertexCount),
+                              call.transform, call.blend);
+                break;
+            case Kind::Clear: clear(call.color); break;
+            case Kind::PushClip: pushClip(call.dst); break;
+            case Kind::PopClip: popClip(); break;
+        }
+    }
+}
+
 void Renderer::beginSignature() {
+    impl_->forgetSignedCalls();
     impl_->signing = true;
     impl_->signature = 0xCBF29CE484222325ull;
     impl_->records.clear();
@@ -888,6 +1000,7 @@ std::uint64_t Renderer::endSignature() {
     }
     impl_->signing = false;
     impl_->recordsFresh = true;
+    impl_->signedFresh = true;
     applyClip();
     return impl_->signature;
 }

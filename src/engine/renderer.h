@@ -24,6 +24,7 @@ class Texture;
 
 namespace detail {
 PixelForms pixelFormsOfLiveRenderers();
+struct PixelRect;
 }
 
 enum class BlendMode { Alpha, Additive };
@@ -85,6 +86,11 @@ public:
     // would draw what it already shows.
     void beginSignature();
     std::uint64_t endSignature();
+    // Makes the draw calls of the signature pass just ended again, in their
+    // order, without a walk of the scene: the picture after it, which the
+    // scene has not changed since (between beginPicture and present; nothing
+    // when no signature pass came before).
+    void drawSigned();
 
     // Software targets only: a pixel of the target (pixels, top-left origin)
     // and the whole target as a PNG. False / transparent black otherwise.
@@ -109,6 +115,9 @@ private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     void applyClip();
+    // A copy to target pixels, past its signing, counting and culling.
+    void copyTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& toPixels,
+                     const detail::PixelRect& reach, Color4B color, BlendMode blend);
     // What a clear paints of the target (or of the parts a picture redraws).
     void fillScreen(Color4B color);
     std::unique_ptr<Impl> impl_;

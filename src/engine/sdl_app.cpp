@@ -307,7 +307,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             // a moving hint costs its own few pixels, not the whole screen.
             renderer->beginPicture(redraw);
             renderer->clear({0, 0, 0, 255});
-            Director::getInstance().drawScene(*renderer);
+            renderer->drawSigned();  // the scene as the signature pass just walked it
             renderer->present();
             if (presenter) {
                 std::vector<detail::PixelRect> parts;

@@ -35,6 +35,7 @@ struct PartialScene {
     RefPtr<Sprite> clipped = Sprite::createWithSpriteFrameName("green.png");
     RefPtr<ProgressTimer> radial = ProgressTimer::create(Sprite::createWithSpriteFrameName("blue.png").get());
     std::unique_ptr<Renderer> kept = Renderer::createSoftware(kWidth, kHeight);
+    bool replay = false;  // the picture draws the signature pass's calls again instead of walking the scene
 
     PartialScene() {
         backdrop->setPosition(320, 568);
@@ -61,7 +62,8 @@ struct PartialScene {
         kept->endSignature();
         const Rect area = kept->beginPicture(whole);
         kept->clear({0, 0, 0, 255});
-        app.director().drawScene(*kept);
+        if (replay) kept->drawSigned();
+        else app.director().drawScene(*kept);
         kept->present();
         return area;
     }
@@ -111,22 +113,25 @@ TEST(PartialRedraw, EqualsTheWholePictureAfterEveryKindOfChange) {
         {"progress", [](PartialScene& s) { s.radial->setPercentage(70); }, 0.05},
         {"backdrop moved", [](PartialScene& s) { s.backdrop->setPosition(322, 568); }, 1.0},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        PartialScene s;
-        ASSERT_TRUE(s.kept);
-        s.drawKept();
-        c.apply(s);
-        s.app.step();
-        const Rect area = s.drawKept();
-        EXPECT_GT(share(area), 0.0);
-        EXPECT_LE(share(area), c.mostRedrawn);
-        EXPECT_EQ(s.differingPixels(), 0);
-        // And once more from that picture, back where it was seen before.
-        s.app.step();
-        s.drawKept();
-        EXPECT_EQ(s.differingPixels(), 0);
-    }
+    for (const Change& c : changes)
+        for (const bool replay : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(replay ? "the signed calls drawn again" : "the scene walked again");
+            PartialScene s;
+            ASSERT_TRUE(s.kept);
+            s.replay = replay;
+            s.drawKept();
+            c.apply(s);
+            s.app.step();
+            const Rect area = s.drawKept();
+            EXPECT_GT(share(area), 0.0);
+            EXPECT_LE(share(area), c.mostRedrawn);
+            EXPECT_EQ(s.differingPixels(), 0);
+            // And once more from that picture, back where it was seen before.
+            s.app.step();
+            s.drawKept();
+            EXPECT_EQ(s.differingPixels(), 0);
+        }
 }
 
 // Changes far apart are redrawn each in a part of its own, not in one
@@ -211,7 +216,8 @@ TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
         }
         r.beginPicture(!partial);
         r.clear({0, 0, 0, 255});
-        s.app.director().drawScene(r);
+        if (partial) r.drawSigned();
+        else s.app.director().drawScene(r);
         r.present();
     };
     picture(*kept.renderer, true);
@@ -358,6 +364,7 @@ TEST(PartialRedraw, APartUnderAnOpaquePictureIsRedrawnFromItOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PartialScene s;
+        s.replay = true;
         media_test::Image rim(100, 100, {200, 40, 40, 120});  // a see-through rim round an opaque middle
         rim.fill(7, 5, 86, 88, {30, 90, 200, 255});
         ASSERT_TRUE(media_test::writePng(s.atlas.file("rim.png"), rim));
@@ -384,4 +391,46 @@ TEST(PartialRedraw, APartUnderAnOpaquePictureIsRedrawnFromItOn) {
             ASSERT_EQ(s.differingPixels(), 0);
         }
     }
+}
+
+// A draw that reaches a changed part only by its last few rows or columns
+// is still made there: a redraw in several parts looks for the parts a draw
+// meets by the rows it spans, and must not miss one at its edge.
+TEST(PartialRedraw, ADrawReachingAPartByItsEdgeIsDrawnThere) {
+    struct Case {
+        const char* what;
+        Vec2 at;  // of a see-through square over the sparkle, 2 pixels into its part
+    };
+    const Case cases[] = {
+        {"from above", {300, 636}},
+        {"from below", {300, 564}},
+        {"from the left", {264, 600}},
+        {"from the right", {336, 600}},
+    };
+    for (const Case& c : cases)
+        for (const bool replay : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(replay ? "the signed calls drawn again" : "the scene walked again");
+            PartialScene s;
+            s.replay = replay;
+            auto sparkle = Sprite::createWithSpriteFrameName("green.png");
+            auto far = Sprite::createWithSpriteFrameName("green.png");  // a second part, far away
+            far->setPosition(60, 100);
+            auto over = Sprite::createWithSpriteFrameName("red.png");
+            over->setOpacity(150);
+            over->setPosition(c.at);
+            s.app.scene()->addChild(sparkle.get(), 9);
+            s.app.scene()->addChild(far.get(), 9);
+            s.app.scene()->addChild(over.get(), 10);
+            s.drawKept(true);
+            for (int frame = 0; frame < 4; ++frame) {
+                SCOPED_TRACE(frame);
+                sparkle->setPosition(300 + static_cast<float>(frame % 2), 600 + static_cast<float>(frame % 3));
+                far->setPosition(60 + static_cast<float>(frame), 100);
+                s.app.step();
+                s.drawKept();
+                ASSERT_GE(s.kept->pictureParts().size(), 2u);
+                ASSERT_EQ(s.differingPixels(), 0);
+            }
+        }
 }

@@ -536,7 +536,7 @@ TEST_F(ResultTest, TheWinScreenAtRestRedrawsOnlyWhatMovesOnIt) {
         window->endSignature();
         window->beginPicture(false);
         window->clear({0, 0, 0, 255});
-        app->director().drawScene(*window);
+        window->drawSigned();
         window->present();
         // The first picture is drawn whole; it decodes the pixels that tell
         // the next one what the panel hides.

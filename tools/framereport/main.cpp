@@ -118,7 +118,7 @@ int runHeadless(framereport::PlayThrough& play, const Game& game, const std::str
         if (whole || picture != shown) {
             renderer->beginPicture(whole);
             renderer->clear({0, 0, 0, 255});
-            app.director().drawScene(*renderer);
+            renderer->drawSigned();  // as a window draws it
             renderer->present();
             shown = picture;
             whole = o.wholeFrames;
