@@ -18,14 +18,7 @@ void ActionInterval::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void ActionInterval::step(float dt) {
-    elapsed_ += dt;
-    const bool end = elapsed_ >= endsAt_;
-    float t = (duration_ <= 0 || end) ? 1.0f : elapsed_ / duration_;
-    // Set before the update: a call-back in it may start this action again.
-    done_ = end;
-    update(std::clamp(t, 0.0f, 1.0f));
-}
+void ActionInterval::step(float dt) { update(advance(dt)); }
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

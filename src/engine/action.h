@@ -4,6 +4,8 @@
 // scaled frame time. An action that started during a frame is stepped from
 // the next action phase on (with that phase's whole dt).
 
+#include <algorithm>
+
 #include "engine/ref.h"
 
 namespace engine {
@@ -53,6 +55,16 @@ public:
 
 protected:
     explicit ActionInterval(float duration);
+    // Counts `dt` in and gives the time for update, 0 to 1; done from the
+    // end on. Inline for the kinds that step many times a frame.
+    float advance(float dt) {
+        elapsed_ += dt;
+        const bool end = elapsed_ >= endsAt_;
+        const float t = (duration_ <= 0 || end) ? 1.0f : elapsed_ / duration_;
+        // Set before the update: a call-back in it may start this action again.
+        done_ = end;
+        return std::clamp(t, 0.0f, 1.0f);
+    }
     float elapsed_ = 0;
 
 private:

@@ -50,6 +50,8 @@ class TrackAction : public ManagedAction {
 public:
     TrackAction(LayoutAnimationManager* manager, std::shared_ptr<const TrackPlan> plan)
         : ManagedAction(manager, plan->duration()), plan_(std::move(plan)) {}
+    // Most of a move's steps are tracks': this one calls no update through the table.
+    void step(float dt) override { TrackAction::update(advance(dt)); }
     void update(float t) override {
         if (target_) plan_->applyAt(*target_, t * duration_);
     }

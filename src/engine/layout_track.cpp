@@ -104,7 +104,7 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
         kind = Kind::Visible;
     }
     plan->kind_ = kind;
-    plan->components_ = n;
+    plan->apply_ = applierFor(kind);
     if (kind == Kind::Json) {
         plan->property_ = p;
         plan->coreName_ = isCoreKey(p);
@@ -126,43 +126,57 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
     return plan;
 }
 
-void TrackPlan::applyAt(Node& node, float time) const {
-    if (kind_ == Kind::Json) {
-        applyJson(node, time);
+template <TrackPlan::Kind K>
+void TrackPlan::applyNumbersAt(const TrackPlan& plan, Node& node, float time) {
+    const Moment m = momentAt(plan.keys_, time);
+    const Key& a = plan.keys_[m.key];
+    if (K == Kind::Visible || !m.blend) {
+        applyNumbers<K>(node, a.v);
         return;
     }
-    const Moment m = momentAt(keys_, time);
-    const Key& a = keys_[m.key];
-    if (!m.blend || kind_ == Kind::Visible) {
-        applyNumbers(node, a.v);
-        return;
-    }
-    const Key& b = keys_[m.key + 1];
+    constexpr int n = K == Kind::Color ? 3
+                    : K == Kind::Position || K == Kind::Anchor || K == Kind::Size || K == Kind::ScaleXY ? 2 : 1;
+    const Key& b = plan.keys_[m.key + 1];
     float v[3];
-    for (int c = 0; c < components_; ++c) v[c] = bounded(blend(a.v[c], b.v[c], m.weight));
-    applyNumbers(node, v);
+    for (int c = 0; c < n; ++c) v[c] = bounded(blend(a.v[c], b.v[c], m.weight));
+    applyNumbers<K>(node, v);
 }
 
-// Inline: the number tracks apply here at every frame.
-[[gnu::always_inline]] inline void TrackPlan::applyNumbers(Node& node, const float* v) const {
-    switch (kind_) {
-        case Kind::Position: node.setPosition({v[0], v[1]}); break;
-        case Kind::Anchor: node.setAnchorPoint({v[0], v[1]}); break;
-        case Kind::Size: node.setContentSize({v[0], v[1]}); break;
-        case Kind::Scale: node.setScale(v[0]); break;
-        case Kind::ScaleXY: node.setScale(v[0], v[1]); break;
-        case Kind::ScaleX: node.setScaleX(v[0]); break;
-        case Kind::ScaleY: node.setScaleY(v[0]); break;
-        case Kind::Rotation: node.setRotation(v[0]); break;
-        case Kind::Opacity: node.setOpacity(static_cast<int>(std::lround(v[0]))); break;
-        case Kind::Color: {
-            auto channel = [](float x) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(x)), 0, 255)); };
-            node.setColor({channel(v[0]), channel(v[1]), channel(v[2])});
-            break;
-        }
-        case Kind::Visible: node.setVisible(v[0] != 0); break;
+template <TrackPlan::Kind K>
+[[gnu::always_inline]] inline void TrackPlan::applyNumbers(Node& node, const float* v) {
+    if constexpr (K == Kind::Position) node.setPosition({v[0], v[1]});
+    else if constexpr (K == Kind::Anchor) node.setAnchorPoint({v[0], v[1]});
+    else if constexpr (K == Kind::Size) node.setContentSize({v[0], v[1]});
+    else if constexpr (K == Kind::Scale) node.setScale(v[0]);
+    else if constexpr (K == Kind::ScaleXY) node.setScale(v[0], v[1]);
+    else if constexpr (K == Kind::ScaleX) node.setScaleX(v[0]);
+    else if constexpr (K == Kind::ScaleY) node.setScaleY(v[0]);
+    else if constexpr (K == Kind::Rotation) node.setRotation(v[0]);
+    else if constexpr (K == Kind::Opacity) node.setOpacity(static_cast<int>(std::lround(v[0])));
+    else if constexpr (K == Kind::Color) {
+        auto channel = [](float x) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(x)), 0, 255)); };
+        node.setColor({channel(v[0]), channel(v[1]), channel(v[2])});
+    } else if constexpr (K == Kind::Visible) node.setVisible(v[0] != 0);
+}
+
+void TrackPlan::applyJsonAt(const TrackPlan& plan, Node& node, float time) { plan.applyJson(node, time); }
+
+TrackPlan::Apply TrackPlan::applierFor(Kind kind) {
+    switch (kind) {
+        case Kind::Position: return &applyNumbersAt<Kind::Position>;
+        case Kind::Anchor: return &applyNumbersAt<Kind::Anchor>;
+        case Kind::Size: return &applyNumbersAt<Kind::Size>;
+        case Kind::Scale: return &applyNumbersAt<Kind::Scale>;
+        case Kind::ScaleXY: return &applyNumbersAt<Kind::ScaleXY>;
+        case Kind::ScaleX: return &applyNumbersAt<Kind::ScaleX>;
+        case Kind::ScaleY: return &applyNumbersAt<Kind::ScaleY>;
+        case Kind::Rotation: return &applyNumbersAt<Kind::Rotation>;
+        case Kind::Opacity: return &applyNumbersAt<Kind::Opacity>;
+        case Kind::Color: return &applyNumbersAt<Kind::Color>;
+        case Kind::Visible: return &applyNumbersAt<Kind::Visible>;
         case Kind::Json: break;
     }
+    return &applyJsonAt;
 }
 
 void TrackPlan::applyJson(Node& node, float time) const {

@@ -23,7 +23,7 @@ public:
     float duration() const { return duration_; }
     std::size_t keyframeCount() const { return kind_ == Kind::Json ? json_.size() : keys_.size(); }
     // Applies the track's value at `time` seconds from its start.
-    void applyAt(Node& node, float time) const;
+    void applyAt(Node& node, float time) const { apply_(*this, node, time); }
     void applyFirst(Node& node) const { applyAt(node, -1); }
 
 private:
@@ -42,12 +42,20 @@ private:
     };
     template <typename Keys>
     static Moment momentAt(const Keys& keys, float time);
-    void applyNumbers(Node& node, const float* v) const;
+    // One of these per kind, chosen as the plan is made: a frame of a
+    // running track goes straight to its property's setter.
+    using Apply = void (*)(const TrackPlan& plan, Node& node, float time);
+    template <Kind K>
+    static void applyNumbersAt(const TrackPlan& plan, Node& node, float time);
+    template <Kind K>
+    static void applyNumbers(Node& node, const float* v);
+    static void applyJsonAt(const TrackPlan& plan, Node& node, float time);
+    static Apply applierFor(Kind kind);
     void applyJson(Node& node, float time) const;
     void applyValue(Node& node, const nlohmann::json& value) const;
 
     Kind kind_ = Kind::Json;
-    int components_ = 0;
+    Apply apply_ = &applyJsonAt;
     float duration_ = 0;
     std::vector<Key> keys_;                                // the number kinds
     std::string property_;                                 // Json
