@@ -233,7 +233,8 @@ void dropHidden(std::vector<DrawRecord>& records) {
     constexpr std::size_t kCovers = 4;
     PixelRect covers[kCovers];
     std::size_t count = 0;
-    std::vector<bool> hidden(records.size());
+    thread_local std::vector<std::uint8_t> hidden;  // every frame's draws: kept between calls
+    hidden.assign(records.size(), 0);
     bool any = false;
     for (std::size_t i = records.size(); i-- > 0;) {
         const DrawRecord& d = records[i];

@@ -630,13 +630,23 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
     const int n = area.x1 - area.x0, dw = dst.x1 - dst.x0, dh = dst.y1 - dst.y0;
     columns.resize(static_cast<std::size_t>(n));
     const double du = src.size.width / dw, dv = src.size.height / dh;
+    // A copy texel for pixel from whole texels inside the image (most pieces
+    // of a board and a panel): pixel i of a row takes texel i from the
+    // source's corner, as the general steps below give, without working each out.
+    const bool unitScale = !plainLoops && !flipX && !flipY && du == 1.0 && dv == 1.0 &&
+                           src.getMinX() == static_cast<float>(us.first) && src.getMinY() == static_cast<float>(vs.first) &&
+                           src.getMaxX() <= static_cast<float>(image.width) && src.getMaxY() <= static_cast<float>(image.height);
     bool contiguous = true;
-    for (int i = 0; i < n; ++i) {
-        int col = area.x0 + i - dst.x0;
-        if (flipX) col = dw - 1 - col;
-        const int u = static_cast<int>(floorToInt(src.getMinX() + (col + 0.5) * du));
-        columns[i] = std::clamp(u, us.first, us.last);
-        contiguous = contiguous && columns[i] == columns[0] + i;
+    if (unitScale) {
+        columns[0] = us.first + area.x0 - dst.x0;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            int col = area.x0 + i - dst.x0;
+            if (flipX) col = dw - 1 - col;
+            const int u = static_cast<int>(floorToInt(src.getMinX() + (col + 0.5) * du));
+            columns[i] = std::clamp(u, us.first, us.last);
+            contiguous = contiguous && columns[i] == columns[0] + i;
+        }
     }
     // A stretched source row is spread out once and blended as a plain run:
     // a stretched part repeats its rows, and gathering texels one by one in
@@ -664,9 +674,18 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
         if (contiguous && !plainLoops) {
             thread_local std::vector<const u32*> texels;
             texels.resize(static_cast<std::size_t>(area.y1 - area.y0));
-            for (int y = area.y0; y < area.y1; ++y)
-                texels[y - area.y0] = image.pixels.data() + static_cast<std::ptrdiff_t>(sourceRow(y)) * image.width +
-                                      columns[0];
+            if (unitScale) {
+                const u32* texel = image.pixels.data() +
+                                   static_cast<std::ptrdiff_t>(vs.first + area.y0 - dst.y0) * image.width + columns[0];
+                for (auto& row : texels) {
+                    row = texel;
+                    texel += image.width;
+                }
+            } else {
+                for (int y = area.y0; y < area.y1; ++y)
+                    texels[y - area.y0] = image.pixels.data() +
+                                          static_cast<std::ptrdiff_t>(sourceRow(y)) * image.width + columns[0];
+            }
             u32* first = target.pixels + static_cast<std::ptrdiff_t>(area.y0) * target.pitch + area.x0;
             if (spans.contiguousRows(first, target.pitch, area.y1 - area.y0, n, texels.data(), k)) return;
         }

@@ -239,6 +239,39 @@ TEST(SoftRaster, RotatedCopiesGiveTheBytesOfOnePixelAtATime) {
     EXPECT_GT(drawn, 700);  // of 768: only the thinnest clip misses the smallest copies
 }
 
+// Copies of whole texels at their own size (a board's pieces, a panel's
+// parts) take each texel straight from the source's corner: every byte must
+// be the one the one-pixel-at-a-time loop gives, for parts of the image at
+// its edges or inside, off the target's edges, cut by clips.
+TEST(SoftRaster, UnscaledCopiesOfWholeTexelsGiveTheBytesOfOnePixelAtATime) {
+    constexpr int size = 32;
+    std::vector<std::uint32_t> straight;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) straight.push_back(argb((x * 23 + y * 41) % 256, (x * 37) % 256, (y * 53) % 256, 70));
+    const PremultipliedImage image = premultiply(straight.data(), size, size, size);
+    const Rect sources[] = {{0, 0, size, size}, {5, 3, 12, 9}, {20, 18, 12, 14}, {5, 3, 12, 9.5f}};
+    const PixelRect clips[] = {{0, 0, kW, kH}, {13, 9, 31, 27}, {0, 11, kW, 12}};
+    const Color4B colors[] = {{255, 255, 255, 255}, {255, 224, 138, 149}};
+    for (const Rect& src : sources)
+        for (const int x : {-7, 0, 9, 40})
+            for (const int y : {-5, 4, 33})
+                for (const PixelRect& clip : clips)
+                    for (const Color4B color : colors)
+                        for (bool additive : {false, true}) {
+                            SCOPED_TRACE(testing::Message() << "source at " << src.origin.x << "," << src.origin.y
+                                                            << " to " << x << "," << y << ", clip y " << clip.y0
+                                                            << ", alpha " << int(color.a) << ", additive " << additive);
+                            const PixelRect dst{x, y, x + static_cast<int>(src.size.width), y + static_cast<int>(src.size.height)};
+                            std::vector<std::uint32_t> fast = background(), plain = background();
+                            PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
+                            blitAxisAligned(fastTarget, clip, image, src, dst, false, false, color, additive);
+                            setPlainPixelLoops(true);
+                            blitAxisAligned(plainTarget, clip, image, src, dst, false, false, color, additive);
+                            setPlainPixelLoops(false);
+                            ASSERT_EQ(fast, plain);
+                        }
+}
+
 // A changed part of a picture is redrawn under its own clip: a rotated copy
 // must give there the bytes it gives when the whole picture is drawn, wherever
 // the part's edge cuts its rows.
