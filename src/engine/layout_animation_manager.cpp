@@ -74,6 +74,8 @@ public:
         next_ = 0;
         ended_ = false;
     }
+    // Steps every frame of every sequence: no update through the table.
+    void step(float dt) override { SequenceRunner::update(advance(dt)); }
     void update(float t) override {
         float now = t * duration_;
         // A call-back may add a sequence: the list is looked at anew after each.

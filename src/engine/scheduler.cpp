@@ -99,8 +99,10 @@ void Scheduler::update(float dt) {
             due.push_back({e.due, e.seq, i});
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    if (due.size() > 1) {  // most frames one timer is due, or none
+        std::sort(due.begin(), due.end(),
+                  [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    }
     // Entries only grow during the update, so indexes stay valid; pointers may not.
     for (const Due& d : due) {
         const Entry& current = entries_[d.index];
