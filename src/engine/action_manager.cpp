@@ -160,39 +160,35 @@ void ActionManager::emptied(Entry& e) {
 
 void ActionManager::compact() {
     // Called after every update and removal: only the entries with an
-    // emptied slot have something to drop.
+    // emptied slot have something to drop. Nothing here runs game code, so
+    // the lists are worked on in place.
     if (updating_ || emptied_.empty()) return;
-    std::vector<RefPtr<Node>> released = std::move(releasedRoom_);
-    std::vector<Entry*> entries;
-    entries.swap(emptied_);
-    for (Entry* e : entries) {
+    bool letGo = false;
+    for (Entry* e : emptied_) {
         e->emptied = false;
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
         if (e->actions.empty()) {
             e->target->actionEntry_ = nullptr;
-            released.push_back(std::move(e->target));
+            // A target held only by its actions may be inside one of its own
+            // member functions right now; let it go after the dispatch.
+            e->target->autorelease();
+            e->target = nullptr;
+            letGo = true;
         }
     }
-    entries.clear();
-    if (emptied_.empty()) emptied_.swap(entries);  // keeps the list's room
-    if (!released.empty()) {
-        // The entries let go keep their room for the next targets.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i]->target) {
-                if (kept != i) entries_[kept] = std::move(entries_[i]);
-                ++kept;
-            } else if (spareEntries_.size() < kMostSpare) {
-                spareEntries_.push_back(std::move(entries_[i]));
-            }
+    emptied_.clear();
+    if (!letGo) return;
+    // The entries let go keep their room for the next targets.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->target) {
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            ++kept;
+        } else if (spareEntries_.size() < kMostSpare) {
+            spareEntries_.push_back(std::move(entries_[i]));
         }
-        entries_.resize(kept);
     }
-    // A target held only by its actions may be inside one of its own
-    // member functions right now; let it go after the dispatch.
-    for (auto& t : released) t->autorelease();
-    released.clear();
-    if (released.capacity() > releasedRoom_.capacity()) releasedRoom_ = std::move(released);
+    entries_.resize(kept);
 }
 
 }  // namespace engine

@@ -48,7 +48,6 @@ private:
     static constexpr std::size_t kMostSpare = 256;
     std::vector<std::unique_ptr<Entry>> spareEntries_;
     std::vector<Entry*> emptied_;  // entries with a slot emptied since the last compaction
-    std::vector<RefPtr<Node>> releasedRoom_;  // the room of a compaction's list of targets let go
     std::vector<RefPtr<Action>> stoppedRoom_;  // the room of a target's list of actions stopped at once
     int updating_ = 0;
 };
