@@ -72,7 +72,7 @@ Node::Node() = default;
 
 Node::~Node() {
     if (auto* touches = TouchDispatcher::current()) touches->removeHandlersForNode(this);
-    if (auto* d = Director::peekInstance()) d->getScheduler().unscheduleAllForOwner(this);
+    if (ownsTimers_) unscheduleAllCallbacks();
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -264,34 +264,49 @@ void Node::notify(NodeEvent e) {
 void Node::onEnter() {
     RefPtr<Node> keep(this);
     running_ = true;
-    if (auto* d = Director::peekInstance()) d->getActionManager().resumeTarget(this);
-    const ChildrenSnapshot snapshot(children_);
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        Node* c = snapshot[i];
-        if (c->parent_ == this && !c->running_) c->onEnter();
+    if (actionEntry_) resumeActions();
+    if (!children_.empty()) {
+        const ChildrenSnapshot snapshot(children_);
+        for (std::size_t i = 0; i < snapshot.size(); ++i) {
+            Node* c = snapshot[i];
+            if (c->parent_ == this && !c->running_) c->onEnter();
+        }
     }
-    notify(NodeEvent::Enter);
+    if (!listeners_.empty()) notify(NodeEvent::Enter);
 }
 
 void Node::onExit() {
     RefPtr<Node> keep(this);
-    notify(NodeEvent::Exit);
-    const ChildrenSnapshot snapshot(children_);
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        Node* c = snapshot[i];
-        if (c->running_) c->onExit();
+    if (!listeners_.empty()) notify(NodeEvent::Exit);
+    if (!children_.empty()) {
+        const ChildrenSnapshot snapshot(children_);
+        for (std::size_t i = 0; i < snapshot.size(); ++i) {
+            Node* c = snapshot[i];
+            if (c->running_) c->onExit();
+        }
     }
     running_ = false;
-    if (auto* d = Director::peekInstance()) d->getActionManager().pauseTarget(this);
+    if (actionEntry_) pauseActions();
 }
 
 void Node::cleanup() {
     RefPtr<Node> keep(this);
-    stopAllActions();
-    unscheduleAllCallbacks();
-    notify(NodeEvent::Cleanup);
+    // Most nodes of a subtree have no actions, no timers and no listeners:
+    // those cost no call into the managers.
+    if (actionEntry_) stopAllActions();
+    if (ownsTimers_) unscheduleAllCallbacks();
+    if (!listeners_.empty()) notify(NodeEvent::Cleanup);
+    if (children_.empty()) return;
     const ChildrenSnapshot snapshot(children_);
     for (std::size_t i = 0; i < snapshot.size(); ++i) snapshot[i]->cleanup();
+}
+
+void Node::resumeActions() {
+    if (auto* d = Director::peekInstance()) d->getActionManager().resumeTarget(this);
+}
+
+void Node::pauseActions() {
+    if (auto* d = Director::peekInstance()) d->getActionManager().pauseTarget(this);
 }
 
 // ---- actions ----
@@ -328,10 +343,12 @@ std::size_t Node::getNumberOfRunningActions() const {
 // ---- timers ----
 
 int Node::schedule(std::function<void(float)> callback, float interval) {
+    ownsTimers_ = true;
     return Director::getInstance().getScheduler().schedule(std::move(callback), interval, false, this);
 }
 
 int Node::scheduleOnce(std::function<void()> callback, float delay) {
+    ownsTimers_ = true;
     return Director::getInstance().getScheduler().scheduleOnce(std::move(callback), delay, this);
 }
 
@@ -341,6 +358,7 @@ void Node::unschedule(int handle) {
 
 void Node::unscheduleAllCallbacks() {
     if (auto* d = Director::peekInstance()) d->getScheduler().unscheduleAllForOwner(this);
+    ownsTimers_ = false;
 }
 
 // ---- drawing ----

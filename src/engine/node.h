@@ -151,6 +151,8 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void notify(NodeEvent e);
+    void resumeActions();
+    void pauseActions();
 
     // The action manager's record of this node while it has actions there.
     void* actionEntry_ = nullptr;
@@ -164,6 +166,9 @@ private:
     Color3B color_;
     bool visible_ = true;
     bool running_ = false;
+    // Set by schedule and scheduleOnce: only then can the scheduler hold
+    // timers of this node for its clean-up to stop.
+    bool ownsTimers_ = false;
     int z_ = 0;
     int tag_ = INVALID_TAG;
     std::string name_;

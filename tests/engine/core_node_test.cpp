@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions.h"
 #include "engine/control.h"
 #include "engine/headless_app.h"
 
@@ -168,6 +169,53 @@ TEST_F(NodeTest, APassWalksTheChildrenItBeganWithWhileTheTreeChanges) {
     events.clear();
     parent->removeFromParent(false);
     EXPECT_EQ(events, (std::vector<std::string>{"parent exit", "a exit", "b exit", "d exit"}));
+}
+
+// A held subtree is taken off and put back many times: each round the
+// nodes that got actions or timers then, and only those, are paused by the
+// exit, resumed by the entry and stopped by the clean-up, also a node whose
+// timers a clean-up already stopped once and whose last action ended.
+TEST_F(NodeTest, ReusedSubtreePausesResumesAndStopsWhatEachNodeHasEachRound) {
+    auto root = Node::create();
+    auto busy = Node::create(), idle = Node::create(), leaf = Node::create();
+    root->addChild(busy);
+    root->addChild(idle);
+    idle->addChild(leaf);
+    const std::size_t timersBefore = app.director().getScheduler().getEntryCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int ticks = 0, steps = 0, ends = 0;
+        // Given while off the scene: waits for the entry.
+        busy->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] { ++steps; })})));
+        leaf->runAction(Sequence::create({DelayTime::create(0.01f), CallFunc::create([&] { ++ends; })}));
+        app.advance(0.2f);
+        EXPECT_EQ(steps + ends, 0);
+        app.scene()->addChild(root);
+        busy->schedule([&](float) { ++ticks; }, 0);
+        app.advance(0.2f);
+        EXPECT_GT(steps, 0);
+        EXPECT_EQ(ends, 1);  // the leaf's action is over: it has none left
+        EXPECT_GT(ticks, 0);
+        root->removeFromParent(false);  // paused, not stopped
+        int seen = steps;
+        app.advance(0.2f);
+        EXPECT_EQ(steps, seen);
+        app.scene()->addChild(root);
+        app.advance(0.2f);
+        EXPECT_GT(steps, seen);
+        root->removeFromParent(true);
+        seen = steps;
+        const int ticked = ticks;
+        app.scene()->addChild(root);
+        app.advance(0.2f);
+        EXPECT_EQ(steps, seen);
+        EXPECT_EQ(ticks, ticked);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(busy->getNumberOfRunningActions() + leaf->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(app.director().getScheduler().getEntryCount(), timersBefore);
+        root->removeFromParent(true);
+    }
 }
 
 TEST_F(NodeTest, HeldNodeReaddedKeepsChildrenHandlersAndBindings) {
