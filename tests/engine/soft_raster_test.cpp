@@ -30,6 +30,16 @@ std::uint32_t argb(int a, int r, int g, int b) {
 }
 int channel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
+// A square image whose alpha, red and green run across it in steps (blue is
+// one value), premultiplied: neighbouring texels all differ.
+PremultipliedImage rampImage(int size, int alphaAcross, int alphaDown, int blue) {
+    std::vector<std::uint32_t> straight;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            straight.push_back(argb((x * alphaAcross + y * alphaDown) % 256, (x * 37) % 256, (y * 53) % 256, blue));
+    return premultiply(straight.data(), size, size, size);
+}
+
 // A 7x5 straight-alpha image: opaque, transparent and part-covered texels.
 std::vector<std::uint32_t> sourceImage() {
     std::vector<std::uint32_t> px;
@@ -245,10 +255,7 @@ TEST(SoftRaster, RotatedCopiesGiveTheBytesOfOnePixelAtATime) {
 // its edges or inside, off the target's edges, cut by clips.
 TEST(SoftRaster, UnscaledCopiesOfWholeTexelsGiveTheBytesOfOnePixelAtATime) {
     constexpr int size = 32;
-    std::vector<std::uint32_t> straight;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) straight.push_back(argb((x * 23 + y * 41) % 256, (x * 37) % 256, (y * 53) % 256, 70));
-    const PremultipliedImage image = premultiply(straight.data(), size, size, size);
+    const PremultipliedImage image = rampImage(size, 23, 41, 70);
     const Rect sources[] = {{0, 0, size, size}, {5, 3, 12, 9}, {20, 18, 12, 14}, {5, 3, 12, 9.5f}};
     const PixelRect clips[] = {{0, 0, kW, kH}, {13, 9, 31, 27}, {0, 11, kW, 12}};
     const Color4B colors[] = {{255, 255, 255, 255}, {255, 224, 138, 149}};
@@ -277,10 +284,7 @@ TEST(SoftRaster, UnscaledCopiesOfWholeTexelsGiveTheBytesOfOnePixelAtATime) {
 // the part's edge cuts its rows.
 TEST(SoftRaster, ARotatedCopyDrawnInPartsGivesTheBytesOfItDrawnWhole) {
     constexpr int size = 16;
-    std::vector<std::uint32_t> straight;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) straight.push_back(argb((x * 29 + y * 17) % 256, (x * 37) % 256, (y * 53) % 256, 90));
-    const PremultipliedImage image = premultiply(straight.data(), size, size, size);
+    const PremultipliedImage image = rampImage(size, 29, 17, 90);
     int compared = 0;
     for (float degrees : {3.f, 29.f, 61.f, 118.f, 187.f, 333.f})
         for (float scale : {0.3f, 0.77f, 1.3f})
