@@ -15,14 +15,17 @@ namespace engine {
 namespace {
 
 // The children a pass of entry, exit or clean-up walks, as they were when it
-// began: a call-back may add or remove children meanwhile. The passes of a
-// thread share one list, each on top of the passes it runs inside, instead
-// of each copying the children into a list of its own (a node with children
-// enters and leaves the scene at every effect).
+// began: a call-back may add or remove children meanwhile. A few children
+// (most nodes that enter and leave at every effect) are held in the pass's
+// own frame; more go on one list the passes of a thread share, each on top
+// of the passes it runs inside.
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<RefPtr<Node>>& children) {
-        if (children.empty()) return;
+    explicit ChildrenSnapshot(const std::vector<RefPtr<Node>>& children) : size_(children.size()) {
+        if (size_ <= kHeldHere) {
+            std::copy(children.begin(), children.end(), held_);
+            return;
+        }
         if (Shared* shared = Shared::get()) {
             list_ = &shared->list;
             base_ = list_->size();
@@ -31,13 +34,16 @@ public:
             own_ = children;  // the thread is ending
             list_ = &own_;
         }
-        size_ = children.size();
     }
     ChildrenSnapshot(const ChildrenSnapshot&) = delete;
     ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
     ~ChildrenSnapshot() {
-        if (!list_ || list_ == &own_) return;
-        // One at a time: the end of a child may run passes of its own.
+        // One at a time, the last first: the end of a child may run passes of its own.
+        if (!list_) {
+            for (std::size_t i = size_; i-- > 0;) RefPtr<Node> last = std::move(held_[i]);
+            return;
+        }
+        if (list_ == &own_) return;
         while (list_->size() > base_) {
             RefPtr<Node> last = std::move(list_->back());
             list_->pop_back();
@@ -45,9 +51,10 @@ public:
     }
     std::size_t size() const { return size_; }
     // By place, as passes run inside may move the list.
-    Node* operator[](std::size_t i) const { return (*list_)[base_ + i].get(); }
+    Node* operator[](std::size_t i) const { return list_ ? (*list_)[base_ + i].get() : held_[i].get(); }
 
 private:
+    static constexpr std::size_t kHeldHere = 8;
     struct Shared {
         std::vector<RefPtr<Node>> list;
         ~Shared() { gone() = true; }
@@ -61,6 +68,7 @@ private:
             return &shared;
         }
     };
+    RefPtr<Node> held_[kHeldHere];
     std::vector<RefPtr<Node>>* list_ = nullptr;
     std::vector<RefPtr<Node>> own_;
     std::size_t base_ = 0, size_ = 0;

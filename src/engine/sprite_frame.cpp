@@ -21,11 +21,6 @@ RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, const Rect& rec
     return f;
 }
 
-SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static SpriteFrameCache cache;
-    return cache;
-}
-
 namespace {
 
 struct FrameListText {

@@ -41,7 +41,11 @@ private:
 
 class SpriteFrameCache {
 public:
-    static SpriteFrameCache& getInstance();
+    // Inline: a keyframe track asks for it at every frame.
+    static SpriteFrameCache& getInstance() {
+        static SpriteFrameCache cache;
+        return cache;
+    }
 
     // Adds the frames of an atlas (our JSON frame list; its image is named
     // relative to the list's folder). A frame name already present is
