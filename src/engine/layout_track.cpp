@@ -5,6 +5,7 @@
 
 #include "engine/layout_values.h"
 #include "engine/log.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -110,6 +111,12 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const std::string& p,
         plan->coreName_ = isCoreKey(p);
         plan->setter_ = setterFor(p);
         plan->json_ = frames;
+        // A sprite's frame by name, set at every frame of the track: each
+        // name is looked up once, as the registered setter would look it up.
+        if (p == "spriteFrame" && plan->setter_ && !frames.empty() && all([](const json& v) { return v.is_string(); })) {
+            plan->apply_ = &applyFrameNamesAt;
+            plan->frames_.assign(frames.size(), nullptr);
+        }
         return plan;
     }
     for (const auto& f : frames) {
@@ -177,6 +184,33 @@ TrackPlan::Apply TrackPlan::applierFor(Kind kind) {
         case Kind::Json: break;
     }
     return &applyJsonAt;
+}
+
+void TrackPlan::applyFrameNamesAt(const TrackPlan& plan, Node& node, float time) {
+    // Names hold until the next keyframe: the keyframe is the one momentAt gives.
+    const auto& k = plan.json_;
+    std::size_t key = k.size() - 1;
+    if (time <= k.front().time) {
+        key = 0;
+    } else {
+        for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+            if (time < k[i + 1].time) {
+                key = i;
+                break;
+            }
+        }
+    }
+    auto* sprite = typeid(node) == typeid(Sprite) ? static_cast<Sprite*>(&node) : dynamic_cast<Sprite*>(&node);
+    if (!sprite) return;
+    const SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    if (plan.framesAt_ != cache.version()) {
+        std::fill(plan.frames_.begin(), plan.frames_.end(), nullptr);
+        plan.framesAt_ = cache.version();
+    }
+    const std::string& name = k[key].value.get_ref<const std::string&>();
+    SpriteFrame*& known = plan.frames_[key];
+    if (!known) known = cache.getSpriteFrameByName(name);  // a missing name says so each time
+    if (known) sprite->setSpriteFrame(name, known);
 }
 
 void TrackPlan::applyJson(Node& node, float time) const {

@@ -5,6 +5,7 @@
 // so a frame finds and applies its value without building JSON; any other
 // track applies its JSON keyframes as they are. Both give the same values.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include "engine/layout_animation_manager.h"
 
 namespace engine {
+
+class SpriteFrame;
 
 class TrackPlan {
 public:
@@ -50,6 +53,7 @@ private:
     template <Kind K>
     static void applyNumbers(Node& node, const float* v);
     static void applyJsonAt(const TrackPlan& plan, Node& node, float time);
+    static void applyFrameNamesAt(const TrackPlan& plan, Node& node, float time);
     static Apply applierFor(Kind kind);
     void applyJson(Node& node, float time) const;
     void applyValue(Node& node, const nlohmann::json& value) const;
@@ -62,6 +66,10 @@ private:
     bool coreName_ = false;                                // Json: a core property with values of another form
     const AnimatedPropertySetter* setter_ = nullptr;       // Json: its setter, when known as the plan was made
     std::vector<LayoutAnimationManager::Keyframe> json_;   // Json
+    // "spriteFrame" by names: what the frame cache gave each keyframe's name
+    // while it stays at that version (null: not looked up yet, or missing).
+    mutable std::vector<SpriteFrame*> frames_;
+    mutable std::uint64_t framesAt_ = 0;
 };
 
 // Setters for animated properties the core does not know, by property name.

@@ -43,17 +43,28 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
-    const SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-    if (frame_ && frameLookedUpAt_ == cache.version() && frame_->getName() == frameName) {
-        // What setting the same frame again does.
-        setContentSize(frame_->getOriginalSize());
-        return true;
-    }
-    SpriteFrame* f = cache.getSpriteFrameByName(frameName);
+    if (sameFrameAgain(frameName)) return true;
+    SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!f) return false;
-    setSpriteFrame(f);
-    frameLookedUpAt_ = cache.version();
+    setLookedUpFrame(f);
     return true;
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName, SpriteFrame* known) {
+    if (!sameFrameAgain(frameName)) setLookedUpFrame(known);
+}
+
+bool Sprite::sameFrameAgain(const std::string& frameName) {
+    if (!frame_ || frameLookedUpAt_ != SpriteFrameCache::getInstance().version() || frame_->getName() != frameName)
+        return false;
+    // What setting the same frame again does.
+    setContentSize(frame_->getOriginalSize());
+    return true;
+}
+
+void Sprite::setLookedUpFrame(SpriteFrame* frame) {
+    setSpriteFrame(frame);
+    frameLookedUpAt_ = SpriteFrameCache::getInstance().version();
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {

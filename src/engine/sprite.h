@@ -26,6 +26,9 @@ public:
     void setSpriteFrame(SpriteFrame* frame);
     // A missing name logs and keeps the current frame; false then.
     bool setSpriteFrame(const std::string& frameName);
+    // The same, when the caller knows what the frame cache gives the name
+    // now (`known`, not null): it is not looked up again.
+    void setSpriteFrame(const std::string& frameName, SpriteFrame* known);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     Texture* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
     // The frame's size in game units (zero with no frame).
@@ -44,6 +47,9 @@ protected:
     Sprite();
 
 private:
+    // Setting the frame the sprite shows by that name again: only its size is set.
+    bool sameFrameAgain(const std::string& frameName);
+    void setLookedUpFrame(SpriteFrame* frame);
     RefPtr<SpriteFrame> frame_;
     // The frame cache's version when frame_ was looked up by its name (0:
     // not looked up): a keyframe track sets the same name every frame.

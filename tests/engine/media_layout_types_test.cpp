@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/bitmap_label.h"
 #include "engine/control_button.h"
 #include "engine/headless_app.h"
 #include "engine/label.h"
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/media_types.h"
 #include "engine/progress_timer.h"
 #include "engine/scale9_sprite.h"
@@ -15,6 +20,12 @@
 using namespace engine;
 
 namespace {
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() { setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    ~LogCapture() { setLogSink({}); }
+};
 
 struct LayoutTypesFixture : ::testing::Test {
     media_test::TestAtlas atlas;
@@ -113,6 +124,55 @@ TEST_F(LayoutTypesFixture, SpriteFrameKeyframesApply) {
     EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("green.png"));  // first keyframe at once
     app.advance(0.6f);
     EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("blue.png"));
+}
+
+// A frame track keeps what the frame cache gave each keyframe's name: what
+// it shows must still be what the cache gives the name now, on every sprite
+// the track runs on, after code set another frame, after the atlas gave the
+// name a frame anew; a name that is missing says so at every frame and
+// leaves the frame as it was.
+TEST_F(LayoutTypesFixture, SpriteFrameKeyframesShowWhatTheCacheGivesEachNameNow) {
+    const std::string track =
+        R"("keyframes": {"blink": {"spriteFrame": [{"time": 0, "value": "green.png"}, {"time": 0.5, "value": "blue.png"}]}})";
+    auto doc = read(R"({"root": {"type": "Node", "children": [{"type": "Sprite", "tag": 1, )" + track +
+                    R"(}, {"type": "Sprite", "tag": 2, )" + track +
+                    R"(}, {"type": "Sprite", "tag": 3, "frame": "red.png",
+        "keyframes": {"blink": {"spriteFrame": [{"time": 0, "value": "gone.png"}, {"time": 1, "value": "gone.png"}]}}}]},
+        "sequences": [{"name": "blink", "duration": 1}]})");
+    auto& cache = SpriteFrameCache::getInstance();
+    auto* one = static_cast<Sprite*>(doc.root->getChildByTag(1));
+    auto* two = static_cast<Sprite*>(doc.root->getChildByTag(2));
+    auto* missing = static_cast<Sprite*>(doc.root->getChildByTag(3));
+    app.scene()->addChild(doc.root.get());
+    LogCapture log;
+    doc.animationManagers[0].manager->runAnimationsForSequenceNamed("blink");
+    app.stepFrames(2);
+    auto shows = [&](const char* name) {
+        SpriteFrame* now = cache.getSpriteFrameByName(name);
+        return one->getSpriteFrame() == now && two->getSpriteFrame() == now &&
+               one->getContentSize() == now->getOriginalSize() && two->getContentSize() == now->getOriginalSize();
+    };
+    EXPECT_TRUE(shows("green.png"));
+
+    one->setSpriteFrame(cache.getSpriteFrameByName("red.png"));
+    app.step();
+    EXPECT_TRUE(shows("green.png")) << "set back at the next frame";
+
+    const RefPtr<SpriteFrame> was(cache.getSpriteFrameByName("green.png"));
+    const auto anew = SpriteFrame::create(RefPtr<Texture>(was->getTexture()), Rect(0, 0, 3, 5));
+    cache.addSpriteFrame(anew, "green.png");
+    app.step();
+    EXPECT_TRUE(shows("green.png"));
+    EXPECT_EQ(one->getSpriteFrame(), anew.get());
+
+    EXPECT_EQ(missing->getSpriteFrame(), cache.getSpriteFrameByName("red.png"));
+    const auto said = std::count_if(log.lines.begin(), log.lines.end(),
+                                    [](const std::string& l) { return l.find("gone.png") != std::string::npos; });
+    EXPECT_GE(said, 4) << "once a frame";
+
+    app.advance(0.5f);
+    EXPECT_TRUE(shows("blue.png"));
+    cache.addSpriteFrame(was, "green.png");
 }
 
 // A frame track drives a sprite of a kind made from Sprite as it drives a
