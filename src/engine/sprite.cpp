@@ -51,6 +51,13 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName, SpriteFrame* known) {
+    if (frame_.get() == known) {
+        // Shown already: by either way the frame stays, its size is set and
+        // it counts as looked up now.
+        setContentSize(known->getOriginalSize());
+        frameLookedUpAt_ = SpriteFrameCache::getInstance().version();
+        return;
+    }
     if (!sameFrameAgain(frameName)) setLookedUpFrame(known);
 }
 
