@@ -43,24 +43,33 @@ SpriteTween::Step SpriteTween::scaleStep(float scale, float duration) {
     return stepOf(Step::Kind::Scale, {scale, scale}, duration);
 }
 
-SpriteTween::Lane SpriteTween::laneOf(std::vector<Step> steps, bool bare) {
-    Lane lane;
-    lane.steps = std::move(steps);
-    lane.bare = bare;
-    for (const auto& s : lane.steps) lane.duration += s.duration;
-    return lane;
+SpriteTween::Lanes SpriteTween::lanesOf(const std::vector<Step>& steps, std::size_t firstLaneSize,
+                                        std::size_t laneCount, bool bare) {
+    Lanes lanes;
+    for (std::size_t i = 0; i < laneCount; ++i) {
+        Lane& lane = lanes[i];
+        lane.first = i == 0 ? 0 : firstLaneSize;
+        lane.count = i == 0 ? firstLaneSize : steps.size() - firstLaneSize;
+        lane.bare = bare;
+        for (std::size_t k = 0; k < lane.count; ++k) lane.duration += steps[lane.first + k].duration;
+    }
+    return lanes;
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::pieceMove(const GoodsMoveAction& move, std::function<void()> onEnd) {
-    std::vector<Step> moves;
+    std::vector<Step> steps;
+    steps.reserve(move.moves.size() + (move.hasPulse ? 2 : 0));
     for (const auto& seg : move.moves)
-        moves.push_back(stepOf(Step::Kind::Move, seg.to, spanOf(seg.duration), seg.ease, static_cast<float>(seg.rate)));
-    std::vector<Lane> lanes{laneOf(std::move(moves))};
+        steps.push_back(stepOf(Step::Kind::Move, seg.to, spanOf(seg.duration), seg.ease, static_cast<float>(seg.rate)));
+    const std::size_t moves = steps.size();
     if (move.hasPulse) {
         const auto peak = static_cast<float>(move.pulse.peak);
-        lanes.push_back(laneOf({scaleStep(peak, spanOf(move.pulse.upTime)), scaleStep(1.0f, spanOf(move.pulse.downTime))}));
+        steps.push_back(scaleStep(peak, spanOf(move.pulse.upTime)));
+        steps.push_back(scaleStep(1.0f, spanOf(move.pulse.downTime)));
     }
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(lanes), move.hasPulse, std::move(onEnd)));
+    const std::size_t laneCount = move.hasPulse ? 2 : 1;
+    const Lanes lanes = lanesOf(steps, moves, laneCount, false);
+    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, laneCount, move.hasPulse, std::move(onEnd)));
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::flight(float time, const engine::Vec2& control1, const engine::Vec2& control2,
@@ -69,29 +78,34 @@ engine::RefPtr<SpriteTween> SpriteTween::flight(float time, const engine::Vec2& 
     Step curve = stepOf(Step::Kind::Curve, end, spanOf(time), GoodsMoveSegment::Ease::InOut, rate);
     curve.control1 = control1;
     curve.control2 = control2;
-    std::vector<Lane> lanes{laneOf({curve}, true), laneOf({scaleStep(scale, spanOf(scaleTime))}, true)};
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(lanes), true, std::move(onEnd)));
+    std::vector<Step> steps{curve, scaleStep(scale, spanOf(scaleTime))};
+    const Lanes lanes = lanesOf(steps, 1, 2, true);
+    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, 2, true, std::move(onEnd)));
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::scales(const std::vector<std::pair<float, float>>& steps,
                                                 std::function<void()> onEnd) {
     std::vector<Step> lane;
+    lane.reserve(steps.size());
     for (const auto& [time, scale] : steps) lane.push_back(scaleStep(scale, spanOf(time)));
-    return engine::RefPtr<SpriteTween>(new SpriteTween({laneOf(std::move(lane))}, false, std::move(onEnd)));
+    const Lanes lanes = lanesOf(lane, lane.size(), 1, false);
+    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(lane), lanes, 1, false, std::move(onEnd)));
 }
 
 namespace {
-float bodyDurationOf(const auto& lanes, bool spawned) {
+float bodyDurationOf(const auto& lanes, std::size_t laneCount, bool spawned) {
     if (!spawned) return lanes.front().duration;
     float d = 0;
-    for (const auto& lane : lanes) d = std::max(d, lane.duration);
+    for (std::size_t i = 0; i < laneCount; ++i) d = std::max(d, lanes[i].duration);
     return d;
 }
 }  // namespace
 
-SpriteTween::SpriteTween(std::vector<Lane> lanes, bool spawned, std::function<void()> onEnd)
-    : engine::ActionInterval(bodyDurationOf(lanes, spawned)), lanes_(std::move(lanes)), spawned_(spawned),
-      bodyDuration_(bodyDurationOf(lanes_, spawned)), onEnd_(std::move(onEnd)) {}
+SpriteTween::SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount, bool spawned,
+                         std::function<void()> onEnd)
+    : engine::ActionInterval(bodyDurationOf(lanes, laneCount, spawned)), steps_(std::move(steps)), laneStore_(lanes),
+      laneCount_(laneCount), spawned_(spawned), bodyDuration_(bodyDurationOf(lanes, laneCount, spawned)),
+      onEnd_(std::move(onEnd)) {}
 
 void SpriteTween::startWithTarget(engine::Node* target) {
     engine::ActionInterval::startWithTarget(target);
@@ -99,10 +113,10 @@ void SpriteTween::startWithTarget(engine::Node* target) {
 }
 
 void SpriteTween::startBody() {
-    for (auto& lane : lanes_) {
+    for (auto& lane : lanes()) {
         lane.current = 0;
         lane.currentStart = 0;
-        lane.currentEnd = lane.steps.empty() ? 0 : lane.steps.front().duration;
+        lane.currentEnd = lane.count == 0 ? 0 : steps_[lane.first].duration;
         lane.currentStarted = false;
         lane.done = false;
         if (lane.bare) startStep(lane);
@@ -134,12 +148,12 @@ void SpriteTween::update(float t) {
 
 void SpriteTween::updateBody(float t) {
     if (!spawned_) {
-        updateLane(lanes_.front(), t);
+        updateLane(lanes().front(), t);
         return;
     }
     // The lanes side by side; each ends on its own span.
     const float now = t * bodyDuration_;
-    for (auto& lane : lanes_) {
+    for (auto& lane : lanes()) {
         if (lane.done || !target_) continue;
         const float d = lane.duration;
         const bool end = t >= 1 || d <= 0 || now >= d - kEps;
@@ -154,7 +168,7 @@ void SpriteTween::updateLane(Lane& lane, float t) {
         return;
     }
     const float now = t * lane.duration;
-    while (target_ && lane.current < lane.steps.size()) {
+    while (target_ && lane.current < lane.count) {
         const float start = lane.currentStart, end = lane.currentEnd;
         if (!lane.currentStarted) {
             lane.currentStarted = true;
@@ -163,9 +177,9 @@ void SpriteTween::updateLane(Lane& lane, float t) {
         if (t >= 1 || now >= end - kEps) {
             applyStep(lane, 1);
             lane.currentStarted = false;
-            if (++lane.current < lane.steps.size()) {
+            if (++lane.current < lane.count) {
                 lane.currentStart = end;
-                lane.currentEnd = end + lane.steps[lane.current].duration;
+                lane.currentEnd = end + stepAt(lane).duration;
             }
             continue;
         }
@@ -176,14 +190,14 @@ void SpriteTween::updateLane(Lane& lane, float t) {
 }
 
 void SpriteTween::startStep(Lane& lane) {
-    if (lane.steps[lane.current].kind == Step::Kind::Scale)
+    if (stepAt(lane).kind == Step::Kind::Scale)
         lane.from = {target_->getScaleX(), target_->getScaleY()};
     else
         lane.from = target_->getPosition();
 }
 
 void SpriteTween::applyStep(const Lane& lane, float t) {
-    const Step& s = lane.steps[lane.current];
+    const Step& s = stepAt(lane);
     if (s.kind == Step::Kind::Scale) {
         target_->setScale(lerp(lane.from.x, s.to.x, t), lerp(lane.from.y, s.to.y, t));
         return;

@@ -6,7 +6,9 @@
 // bit for bit, without the nested actions each piece's move or flight would
 // build, step and free.
 
+#include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "board/BoardViewPort.h"
@@ -38,9 +40,11 @@ private:
         engine::Vec2 control1, control2;  // a curve's
     };
     // Steps one after another with the timing of a sequence; a lane of one
-    // step run on its own (not in a sequence) is `bare`.
+    // step run on its own (not in a sequence) is `bare`. Its steps are
+    // `count` of the tween's steps from `first`: a tween keeps all its steps
+    // in one buffer, so that it costs one allocation besides itself.
     struct Lane {
-        std::vector<Step> steps;
+        std::size_t first = 0, count = 0;
         bool bare = false;
         float duration = 0;
         std::size_t current = 0;
@@ -49,19 +53,27 @@ private:
         bool done = false;
         engine::Vec2 from;  // the running step's start value
     };
+    static constexpr std::size_t kMaxLanes = 2;
+    using Lanes = std::array<Lane, kMaxLanes>;
     // The body is the first lane, or both side by side (a spawn) when `spawned`.
-    SpriteTween(std::vector<Lane> lanes, bool spawned, std::function<void()> onEnd);
+    SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount, bool spawned,
+                std::function<void()> onEnd);
+    // The first lane takes `firstLaneSize` steps, a second one the rest.
+    static Lanes lanesOf(const std::vector<Step>& steps, std::size_t firstLaneSize, std::size_t laneCount, bool bare);
     static Step stepOf(Step::Kind kind, engine::Vec2 to, float duration,
                        GoodsMoveSegment::Ease ease = GoodsMoveSegment::Ease::None, float rate = 1);
     static Step scaleStep(float scale, float duration);
-    static Lane laneOf(std::vector<Step> steps, bool bare = false);
+    const Step& stepAt(const Lane& lane) const { return steps_[lane.first + lane.current]; }
+    std::span<Lane> lanes() { return {laneStore_.data(), laneCount_}; }
     void startBody();
     void updateBody(float t);
     void updateLane(Lane& lane, float t);
     void startStep(Lane& lane);
     void applyStep(const Lane& lane, float t);
 
-    std::vector<Lane> lanes_;
+    std::vector<Step> steps_;
+    Lanes laneStore_;
+    std::size_t laneCount_ = 0;
     bool spawned_;
     float bodyDuration_;
     bool bodyStarted_ = false, bodyDone_ = false;
