@@ -4,15 +4,14 @@
 
 BoardTimerGroup::Handle BoardTimerGroup::start(double seconds, std::function<void()> fn, bool repeat) {
     if (!clock_) return 0;
-    auto handleBox = std::make_shared<Handle>(0);
-    auto call = [this, life = life_.token(), handleBox, repeat, fn = std::move(fn)]() {
+    const std::uint64_t serial = nextSerial_++;
+    auto call = [this, life = life_.token(), serial, repeat, fn = std::move(fn)]() {
         if (life.expired()) return;
-        if (!repeat) std::erase(handles_, *handleBox);
+        if (!repeat) std::erase_if(pending_, [serial](const Pending& p) { return p.serial == serial; });
         fn();  // may destroy the group: nothing of `this` is touched after it
     };
     Handle h = repeat ? clock_->schedule(seconds, std::move(call)) : clock_->performWithDelay(seconds, std::move(call));
-    *handleBox = h;
-    handles_.push_back(h);
+    pending_.push_back({h, serial});
     return h;
 }
 
@@ -25,16 +24,16 @@ BoardTimerGroup::Handle BoardTimerGroup::schedule(double seconds, std::function<
 }
 
 void BoardTimerGroup::unschedule(Handle h) {
-    auto it = std::find(handles_.begin(), handles_.end(), h);
-    if (it == handles_.end()) return;
-    handles_.erase(it);
+    auto it = std::find_if(pending_.begin(), pending_.end(), [h](const Pending& p) { return p.handle == h; });
+    if (it == pending_.end()) return;
+    pending_.erase(it);
     if (clock_) clock_->unschedule(h);
 }
 
 void BoardTimerGroup::cancelAll() {
     life_.renew();
-    auto pending = std::move(handles_);
-    handles_.clear();
+    auto pending = std::move(pending_);
+    pending_.clear();
     if (clock_)
-        for (Handle h : pending) clock_->unschedule(h);
+        for (const Pending& p : pending) clock_->unschedule(p.handle);
 }

@@ -3,8 +3,8 @@
 // that the exit step and the board's destruction cancel them all: nothing
 // fires into a board that is gone, even on a clock that ignores unschedule.
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "board/FlowClock.h"
@@ -28,12 +28,19 @@ public:
     void unschedule(Handle h);
     // Cancels everything started so far; safe to call many times.
     void cancelAll();
-    std::size_t pendingCount() const { return handles_.size(); }
+    std::size_t pendingCount() const { return pending_.size(); }
 
 private:
     Handle start(double seconds, std::function<void()> fn, bool repeat);
 
     FlowClock* clock_;
     OwnerLife life_;
-    std::vector<Handle> handles_;
+    // A call knows itself by its serial: the clock's handle only exists once
+    // the call has been handed over.
+    struct Pending {
+        Handle handle;
+        std::uint64_t serial;
+    };
+    std::vector<Pending> pending_;
+    std::uint64_t nextSerial_ = 0;
 };

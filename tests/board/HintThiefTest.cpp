@@ -253,3 +253,35 @@ TEST(BoardTimers, GroupCancelsAndRuns) {
     clock.advance(2);  // the group is gone
     EXPECT_EQ(fired, 21);
 }
+
+// What is pending follows what has run: a one-shot leaves the count when it
+// fires, also when its call starts the next one, and a handle that has run
+// cancels nothing that came after it.
+TEST(BoardTimers, PendingCountFollowsTheCallsThatRan) {
+    FakeClock clock;
+    BoardTimerGroup group(&clock);
+    std::vector<std::string> ran;
+    const auto first = group.performWithDelay(1, [&] {
+        ran.push_back("first");
+        group.performWithDelay(1, [&] { ran.push_back("chained"); });
+    });
+    const auto repeating = group.schedule(1.5, [&] { ran.push_back("tick"); });
+    group.performWithDelay(3, [&] { ran.push_back("late"); });
+    EXPECT_EQ(group.pendingCount(), 3u);
+
+    clock.advance(1.2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(group.pendingCount(), 3u);  // the chained one took the first one's place
+
+    group.unschedule(first);  // has run: the others stay
+    EXPECT_EQ(group.pendingCount(), 3u);
+
+    clock.advance(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "tick", "chained"}));
+    EXPECT_EQ(group.pendingCount(), 2u);  // the repeating one and the late one
+
+    group.unschedule(repeating);
+    clock.advance(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "tick", "chained", "late"}));
+    EXPECT_EQ(group.pendingCount(), 0u);
+}
