@@ -118,15 +118,21 @@ void BitmapLabel::measure() {
         setContentSize({});
         return;
     }
-    const auto lines = splitLines(text_);
-    float width = 0;
-    for (const auto& line : lines) {
-        float w = 0;
-        for (char32_t cp : line)
-            if (const auto* g = font_->glyph(cp)) w += g->xadvance;
-        width = std::max(width, w);
+    // One pass over the decoded text: a label is measured at every change of
+    // its text, so its lines are not copied out.
+    float width = 0, lineWidth = 0;
+    std::size_t lines = 1;
+    for (char32_t cp : decodeUtf8(text_)) {
+        if (cp == U'\n') {
+            width = std::max(width, lineWidth);
+            lineWidth = 0;
+            ++lines;
+        } else if (cp != U'\r') {
+            if (const auto* g = font_->glyph(cp)) lineWidth += g->xadvance;
+        }
     }
-    setContentSize({width, text_.empty() ? 0.f : font_->getLineHeight() * static_cast<float>(lines.size())});
+    width = std::max(width, lineWidth);
+    setContentSize({width, text_.empty() ? 0.f : font_->getLineHeight() * static_cast<float>(lines)});
 }
 
 template <class Fn>

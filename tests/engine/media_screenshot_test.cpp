@@ -288,6 +288,25 @@ TEST_F(ScreenshotFixture, ABitmapLabelDrawsInsideItsDrawnBoxPastItsAdvances) {
     }
 }
 
+// A label's size: its longest line's advances wide, a line height per line;
+// a carriage return is no glyph and no line.
+TEST_F(ScreenshotFixture, ABitmapLabelIsAsWideAsItsLongestLineAndAsTallAsItsLines) {
+    atlas.write("wide_font.json", R"({"image": "test_atlas.png", "lineHeight": 40, "glyphs": {
+        "g": {"x": 40, "y": 0, "w": 40, "h": 40, "xoffset": -6, "xadvance": 20},
+        " ": {"x": 0, "y": 0, "w": 0, "h": 40, "xadvance": 20}}})");
+    const std::pair<const char*, Size> cases[] = {
+        {"g", {20, 40}},        {"g\ngg g", {80, 80}}, {"ggg\ng", {60, 80}},   {"gg\r\ng", {40, 80}},
+        {"g\n", {20, 80}},      {"\n\n", {0, 120}},   {"g?g", {40, 40}},       {"", {0, 0}},
+    };
+    auto label = BitmapLabel::create("", "wide_font");
+    for (const auto& [text, size] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(BitmapLabel::create(text, "wide_font")->getContentSize(), size);
+        label->setString(text);  // measured again on a change
+        EXPECT_EQ(label->getContentSize(), size);
+    }
+}
+
 TEST_F(ScreenshotFixture, ImagesDecodeOnlyWhenDrawn) {
     auto sprite = Sprite::create("test_atlas.png");
     ASSERT_NE(sprite->getTexture(), nullptr);
