@@ -25,6 +25,7 @@ void ChessBoxAnimLayer::playTimeLine(const EffectTimeLine& line, std::function<v
     am.initTimeLine();
     for (const auto& step : line.steps) {
         TimeNode node = step.waiting ? am.addTimeNodeToTimeLineWithNoCallBack() : am.addTimeNodeToTimeLine();
+        node->reserve(node->size() + step.entries.size() + 1);  // the entries, and a late advance
         bool released = false;
         for (const auto& e : step.entries) {
             addTimeEntry(node, e, step.waiting);
@@ -156,7 +157,7 @@ void ChessBoxAnimLayer::addFunctionEntry(const TimeNode& node, const EffectEntry
     std::optional<double> delay;
     if (e.delay > 0) delay = e.delay;
     am.addActionToTimeNode(AnimationManager::getTimeNode(
-                               [action, advance](std::optional<int>) {
+                               [action = std::move(action), advance = std::move(advance)](std::optional<int>) {
                                    if (action) action();
                                    if (advance) advance();
                                },
