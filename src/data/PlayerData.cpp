@@ -201,8 +201,16 @@ void PlayerData::saveChange() {
     SaveSlot::write(kFile, kTable, record_);
 }
 
-bool PlayerData::isBgMusicOn() const { return record_["SettingInfo"]["settingBgMusic"].boolOr(true); }
-bool PlayerData::isEffectMusicOn() const { return record_["SettingInfo"]["setttingEffectMusic"].boolOr(true); }
+// Asked at every sound the game plays: the keys are made once.
+bool PlayerData::isBgMusicOn() const {
+    static const Key settings("SettingInfo"), bgMusic("settingBgMusic");
+    return record_[settings][bgMusic].boolOr(true);
+}
+
+bool PlayerData::isEffectMusicOn() const {
+    static const Key settings("SettingInfo"), effectMusic("setttingEffectMusic");
+    return record_[settings][effectMusic].boolOr(true);
+}
 
 UserDataPlayer& UserDataPlayer::instance() {
     static UserDataPlayer store;

@@ -239,18 +239,21 @@ bool TaskDataPlayer::getLoginReward() {
     return true;
 }
 
+// Runs at every clearing that gathers pieces: the keys are made once.
 void TaskDataPlayer::addFruitNum(const std::map<int, int>& list) {
     if (list.empty()) return;
+    static const Key fruitType("fruitType"), weekTaskList("weekTaskList"), taskType("taskType"), curNum("curNum"),
+        num("num"), dailyTasks("dailyTask"), taskA("TaskA"), taskB("TaskB");
     auto countFor = [&](const Value& t) -> long long {
-        auto it = list.find(static_cast<int>(t["fruitType"].intOr(0)));
+        auto it = list.find(static_cast<int>(t[fruitType].intOr(0)));
         return it == list.end() ? 0 : std::max(0, it->second);
     };
-    const Value& week = record_["weekTaskList"];
-    if (week["taskType"].stringOr("") == "Fruit") week.set("curNum", week["curNum"].intOr(0) + countFor(week));
-    for (std::string_view letter : {"A", "B"}) {
-        const Value& t = dailyTask(letter);
+    const Value& week = record_[weekTaskList];
+    if (week[taskType].stringOr("") == "Fruit") week.set(curNum, week[curNum].intOr(0) + countFor(week));
+    for (const Key* letter : {&taskA, &taskB}) {
+        const Value& t = record_[dailyTasks][*letter];
         if (!t.isTable()) continue;
-        t.set("curNum", std::min(t["curNum"].intOr(0) + countFor(t), t["num"].intOr(0)));
+        t.set(curNum, std::min(t[curNum].intOr(0) + countFor(t), t[num].intOr(0)));
     }
     save();
 }
