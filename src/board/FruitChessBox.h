@@ -319,7 +319,13 @@ private:
     // A clean piece leaving lawn for normal ground loses the lawn's +2.
     void leaveLawn(int index);
     // Call-backs handed to the presentation and the clock check this first.
-    std::function<void()> guard(std::function<void()> fn);
+    // The call is held as it comes, not wrapped in a second std::function.
+    template <class Fn>
+    std::function<void()> guard(Fn fn) {
+        return [life = life_.token(), fn = std::move(fn)] {
+            if (life.alive()) fn();
+        };
+    }
     // A ground copy's end: applied only while the cell still holds the piece
     // it was started for (same sprite, not cleared since).
     std::function<void()> guardPiece(int index, std::function<void(CustomGoodsSprite&)> fn);

@@ -15,13 +15,6 @@ bool inStep(const std::optional<std::pair<int, int>>& cells, int index) {
 
 }  // namespace
 
-std::function<void()> FruitChessBox::guard(std::function<void()> fn) {
-    auto life = life_.token();
-    return [life, fn = std::move(fn)] {
-        if (life.alive()) fn();
-    };
-}
-
 std::function<void()> FruitChessBox::guardPiece(int index, std::function<void(CustomGoodsSprite&)> fn) {
     return guard([this, index, sprite = cb_cgArray[index].item.cg_Sprite, fn = std::move(fn)] {
         CustomGoodsSprite& p = cb_cgArray[index].item;
