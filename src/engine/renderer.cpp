@@ -75,7 +75,9 @@ int ceilWithin(float v, float far) {
 
 struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* target = nullptr;  // software targets own their surface
+    SDL_Surface* target = nullptr;  // what a software target draws into: `own`, or a surface lent to it
+    SDL_Surface* own = nullptr;
+    void* lentPixels = nullptr;     // the lent surface's pixels when it was lent
     std::unordered_map<std::uint64_t, SDL_Texture*> textures;
     std::vector<Rect> clips;  // design space
     AffineTransform view;     // design units -> target pixels
@@ -456,10 +458,33 @@ struct Renderer::Impl {
     ~Impl() {
         for (auto& [id, t] : textures) SDL_DestroyTexture(t);
         if (retained) SDL_DestroyTexture(retained);
-        if (target) {
+        if (own) {
             SDL_DestroyRenderer(renderer);
-            SDL_FreeSurface(target);
+            SDL_FreeSurface(own);
         }
+    }
+
+    // Draws from now on into `surface` (null: the own one). SDL's renderer is
+    // bound to its surface, so it is made anew, with its textures.
+    bool retarget(SDL_Surface* surface) {
+        SDL_Renderer* made = SDL_CreateSoftwareRenderer(surface);
+        if (!made) {
+            logf("cannot draw into the surface: %s", SDL_GetError());
+            return false;
+        }
+        for (auto& [id, t] : textures) SDL_DestroyTexture(t);
+        textures.clear();
+        SDL_DestroyRenderer(renderer);
+        renderer = made;
+        sdlQueued = false;
+        target = surface;
+        lentPixels = surface == own ? nullptr : surface->pixels;
+        pixels = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+        // The new target does not hold the last picture.
+        clearPending = false;
+        dropRetained();
+        under.drop();
+        return true;
     }
 
     SDL_Texture* deviceTexture(Texture& texture) {
@@ -507,7 +532,7 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::createSoftware(int widthPx, int heightPx) {
     auto impl = std::make_unique<Impl>();
     // An opaque target: blending into it skips the alpha sums.
-    impl->target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_RGB888);
+    impl->own = impl->target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_RGB888);
     if (!impl->target) {
         logf("cannot make a %dx%d drawing surface: %s", widthPx, heightPx, SDL_GetError());
         return nullptr;
@@ -517,12 +542,29 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int widthPx, int heightPx) {
     if (!impl->renderer) {
         logf("cannot make the software renderer: %s", SDL_GetError());
         SDL_FreeSurface(impl->target);
-        impl->target = nullptr;
+        impl->own = impl->target = nullptr;
         return nullptr;
     }
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
     r->setOutputSize(widthPx, heightPx);
     return r;
+}
+
+bool Renderer::drawInto(SDL_Surface* surface) {
+    Impl& d = *impl_;
+    if (!d.own) return false;
+    if (surface && (surface->w != d.own->w || surface->h != d.own->h || SDL_MUSTLOCK(surface) ||
+                    surface->format->format != d.own->format->format))
+        surface = nullptr;
+    if (!surface) surface = d.own;
+    // The same surface only when its pixels stayed: a surface made anew may take a freed one's place.
+    if (surface == d.target && (surface == d.own || surface->pixels == d.lentPixels)) return false;
+    // A lent surface may be gone by now: only the own one is still drawn into.
+    if (d.target == d.own) {
+        d.flushSdl();
+        d.fillPendingClear();
+    }
+    return d.retarget(surface);
 }
 
 std::unique_ptr<Renderer> Renderer::wrap(SDL_Renderer* native, int widthPx, int heightPx) {

@@ -101,6 +101,12 @@ public:
     std::uint64_t pictureHash() const;
     // The memory surface of a software target (null for a window's renderer).
     const SDL_Surface* softwareSurface() const;
+    // Software targets: draws from now on into `surface` (not owned; it must
+    // outlive its use or be replaced first), which spares a copy when it is
+    // what is shown; null, or a surface of another size or pixel format, goes
+    // back to the own surface. True when the target changed: it then holds
+    // no picture yet and the next one must be drawn whole.
+    bool drawInto(SDL_Surface* surface);
 
     std::uint64_t getDrawCount() const { return draws_; }
 

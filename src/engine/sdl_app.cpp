@@ -268,6 +268,8 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                         setBackground(false);
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        // The window's surface is made anew at the next look: stop drawing into the old one first.
+                        if (presenter) renderer->drawInto(nullptr);
                         outputSize();
                         if (presenter) presenter->windowChanged();
                         else renderer->setOutputSize(ow, oh);
@@ -305,7 +307,10 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             lastDrawn = now;
             // Only what changed since the last drawn frame is drawn again:
             // a moving hint costs its own few pixels, not the whole screen.
-            renderer->beginPicture(redraw);
+            // Drawn straight into the window's pixels where they match the picture's: nothing to copy.
+            const bool retargeted = presenter && renderer->drawInto(presenter->surfaceToDrawIn(
+                                                      static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight)));
+            renderer->beginPicture(redraw || retargeted);
             renderer->clear({0, 0, 0, 255});
             renderer->drawSigned();  // the scene as the signature pass just walked it
             renderer->present();

@@ -123,6 +123,44 @@ int WindowPresenter::height() const {
     return s ? s->h : 0;
 }
 
+bool WindowPresenter::copyIn(const SDL_Surface& picture, SDL_Surface& surface, const Letterbox& box,
+                             std::span<const SDL_Rect> rects) {
+    const bool direct = isXrgb(*surface.format);
+    if (!direct && !staging_) {
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!staging_) {
+            logf("cannot show the picture: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Surface* into = direct ? &surface : staging_;
+    if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
+    detail::PixelTarget out{static_cast<std::uint32_t*>(into->pixels), into->pitch / 4, into->w, into->h};
+    const detail::PixelTarget in{static_cast<std::uint32_t*>(picture.pixels), picture.pitch / 4, picture.w, picture.h};
+    for (const SDL_Rect& r : rects) {
+        const detail::PixelRect area{r.x, r.y, r.x + r.w, r.y + r.h};
+        if (whole_) detail::fillPixels(out, area, 0);  // the bars beside the picture
+        detail::scalePicture(in, out, box, area);
+    }
+    if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+
+    if (!direct)
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect from = r, to = r;
+            SDL_BlitSurface(staging_, &from, &surface, &to);
+        }
+    return true;
+}
+
+SDL_Surface* WindowPresenter::surfaceToDrawIn(int pictureWidth, int pictureHeight) const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != pictureWidth || surface->h != pictureHeight || SDL_MUSTLOCK(surface) ||
+        !isXrgb(*surface->format))
+        return nullptr;
+    return surface;
+}
+
 void WindowPresenter::show(const SDL_Surface& picture, std::span<const detail::PixelRect> changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
@@ -144,31 +182,8 @@ void WindowPresenter::show(const SDL_Surface& picture, std::span<const detail::P
     }
     if (rects.empty()) return;
 
-    const bool direct = isXrgb(*surface->format);
-    if (!direct && !staging_) {
-        staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-        if (!staging_) {
-            logf("cannot show the picture: %s", SDL_GetError());
-            return;
-        }
-        SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
-    }
-    SDL_Surface* into = direct ? surface : staging_;
-    if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
-    detail::PixelTarget out{static_cast<std::uint32_t*>(into->pixels), into->pitch / 4, into->w, into->h};
-    const detail::PixelTarget in{static_cast<std::uint32_t*>(picture.pixels), picture.pitch / 4, picture.w, picture.h};
-    for (const SDL_Rect& r : rects) {
-        const detail::PixelRect area{r.x, r.y, r.x + r.w, r.y + r.h};
-        if (whole_) detail::fillPixels(out, area, 0);  // the bars beside the picture
-        detail::scalePicture(in, out, box, area);
-    }
-    if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
-
-    if (!direct)
-        for (const SDL_Rect& r : rects) {
-            SDL_Rect from = r, to = r;
-            SDL_BlitSurface(staging_, &from, surface, &to);
-        }
+    // A picture drawn in the window's own surface is there already.
+    if (picture.pixels != surface->pixels && !copyIn(picture, *surface, box, rects)) return;
     if (whole_) SDL_UpdateWindowSurface(window_);
     else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     whole_ = false;

@@ -12,6 +12,7 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -30,12 +31,20 @@ public:
     // The window was resized or uncovered: the next show covers all of it.
     void windowChanged() { whole_ = true; }
 
+    // The window's own surface when a picture of this size can be drawn
+    // straight into it (1:1, xRGB, no lock), so that showing it copies
+    // nothing; null otherwise. Valid until the window's size changes.
+    SDL_Surface* surfaceToDrawIn(int pictureWidth, int pictureHeight) const;
+
     // Shows the `changed` parts (picture pixels) of `picture`, an xRGB
-    // surface of the design size; the rest of the window keeps what it showed.
+    // surface of the design size (or the window's own surface, drawn in
+    // already); the rest of the window keeps what it showed.
     void show(const SDL_Surface& picture, std::span<const detail::PixelRect> changed);
 
 private:
     explicit WindowPresenter(SDL_Window* window) : window_(window) {}
+    // Scales the picture over `rects` of the window's surface; false when it cannot.
+    bool copyIn(const SDL_Surface& picture, SDL_Surface& surface, const Letterbox& box, std::span<const SDL_Rect> rects);
     SDL_Window* window_;
     SDL_Surface* staging_ = nullptr;  // window-sized xRGB, when the window's own format differs
     int shownWidth_ = 0, shownHeight_ = 0;

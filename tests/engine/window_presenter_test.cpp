@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "engine/window_presenter.h"
 
 using namespace engine;
@@ -154,6 +156,89 @@ TEST(WindowPresenter, AWindowShowsItsPictureThroughParts) {
         presenter->show(*picture, Parts{});
         expectShown("after a resize");
         SDL_FreeSurface(picture);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+// A renderer drawing straight into a window of its own size must leave the
+// window exactly as a drawn copy shown through it would, over whole and
+// partial pictures, and let go of the window's surface when it is resized.
+TEST(WindowPresenter, APictureDrawnInTheWindowShowsAsACopyWould) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, kPictureW, kPictureH, 0);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        auto presenter = WindowPresenter::open(window);
+        ASSERT_TRUE(presenter);
+        auto inWindow = Renderer::createSoftware(kPictureW, kPictureH);
+        auto copied = Renderer::createSoftware(kPictureW, kPictureH);
+        ASSERT_TRUE(inWindow && copied);
+        SDL_Surface* surface = presenter->surfaceToDrawIn(kPictureW, kPictureH);
+        ASSERT_TRUE(surface);
+        EXPECT_FALSE(presenter->surfaceToDrawIn(kPictureW + 1, kPictureH));
+        EXPECT_TRUE(inWindow->drawInto(surface));
+        EXPECT_FALSE(inWindow->drawInto(surface)) << "the same surface again is no change";
+        EXPECT_EQ(inWindow->softwareSurface(), surface);
+
+        struct Box {
+            Rect at;
+            Color4B color;
+        };
+        auto picture = [](Renderer& r, const std::vector<Box>& boxes, bool whole) {
+            r.beginSignature();
+            for (const Box& b : boxes) r.fillRect(b.at, AffineTransform::identity(), b.color);
+            r.endSignature();
+            r.beginPicture(whole);
+            r.clear({0, 0, 0, 255});
+            r.drawSigned();
+            r.present();
+        };
+        auto expectSame = [&](const char* when) {
+            SDL_Surface* s = SDL_GetWindowSurface(window);
+            const SDL_Surface* reference = copied->softwareSurface();
+            ASSERT_TRUE(s && reference);
+            int differing = 0;
+            for (int y = 0; y < kPictureH; ++y)
+                for (int x = 0; x < kPictureW; ++x) {
+                    std::uint32_t a = 0, b = 0;
+                    std::memcpy(&a, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+                    std::memcpy(&b, static_cast<const std::uint8_t*>(reference->pixels) + y * reference->pitch + x * 4, 4);
+                    differing += (a & 0xFFFFFFu) != (b & 0xFFFFFFu);
+                }
+            EXPECT_EQ(differing, 0) << when;
+        };
+        auto show = [&](Renderer& r) {
+            std::vector<PixelRect> parts;
+            for (const Rect& p : r.pictureParts())
+                parts.push_back({static_cast<int>(p.getMinX()), static_cast<int>(p.getMinY()),
+                                 static_cast<int>(std::ceil(p.getMaxX())), static_cast<int>(std::ceil(p.getMaxY()))});
+            presenter->show(*r.softwareSurface(), parts);
+        };
+        const std::vector<std::vector<Box>> frames = {
+            {{{0, 0, 640, 1136}, {30, 90, 20, 255}}, {{100, 200, 300, 150}, {200, 40, 40, 255}}},
+            {{{0, 0, 640, 1136}, {30, 90, 20, 255}}, {{140, 260, 300, 150}, {200, 40, 40, 255}}},
+            {{{0, 0, 640, 1136}, {30, 90, 20, 255}}, {{140, 260, 300, 150}, {200, 40, 40, 255}},
+             {{400, 900, 120, 120}, {250, 250, 90, 128}}},
+        };
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            picture(*inWindow, frames[i], i == 0);
+            picture(*copied, frames[i], i == 0);
+            show(*inWindow);
+            expectSame(i == 0 ? "a whole picture" : "a partial picture");
+        }
+
+        // The window's surface is made anew at a resize: the renderer goes
+        // back to its own before anyone looks at the window again.
+        SDL_SetWindowSize(window, kPictureW * 2, kPictureH * 2);
+        EXPECT_TRUE(inWindow->drawInto(nullptr));
+        EXPECT_NE(inWindow->softwareSurface(), surface);
+        EXPECT_FALSE(presenter->surfaceToDrawIn(kPictureW, kPictureH));
+        EXPECT_FALSE(inWindow->drawInto(nullptr));
+        picture(*inWindow, frames.back(), true);
+        EXPECT_EQ(inWindow->pictureHash(), copied->pictureHash()) << "its own surface draws the same";
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
