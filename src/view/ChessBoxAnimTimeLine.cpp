@@ -10,6 +10,7 @@
 #include "view/CatepillarLayer.h"
 #include "view/ChessBoxAnimShared.h"
 #include "view/ClearingEffects.h"
+#include "view/CountLabelPool.h"
 
 using engine::RefPtr;
 using namespace chessbox_anim;
@@ -135,9 +136,8 @@ void ChessBoxAnimLayer::addEggLineEntry(const TimeNode& node, const EffectEntry&
 
 void ChessBoxAnimLayer::addCountLabelEntry(const TimeNode& node, const EffectEntry& e) {
     auto& am = AnimationManager::getInstance();
-    auto label = engine::makeRef<AddCountAni>(e.value);
-    label->createLayer()->setPosition(pt(e.x, e.y));
-    label->keepUntilRemoved();
+    auto label = CountLabelPool::instance().take(e.value);
+    label->getLayer()->setPosition(pt(e.x, e.y));
     addOnce(top(), label->layer.get(), e.z);
     am.addActionToTimeNode(AnimationManager::getTimeNode(RefPtr<EffectNode>(label.get()), e.timeline.empty() ? "disappear" : e.timeline), node);
 }

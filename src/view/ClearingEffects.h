@@ -2,7 +2,9 @@
 // Short-lived nodes of a clearing pass, a bomb blast and a hero boost.
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/action.h"
 #include "engine/label_protocol.h"
@@ -15,9 +17,24 @@ class AddCountAni : public EffectNode {
 public:
     explicit AddCountAni(int count);
     int count;
+    // A loaded label done with (or taken off during) its time line, set back
+    // to the look it had when loaded and showing `count`.
+    void wearAgain(int count);
 
 protected:
     void afterLoad() override;
+
+private:
+    // What the time line moves, per node, as loaded.
+    struct Look {
+        engine::Node* node;
+        engine::Vec2 position;
+        float scaleX, scaleY, rotation;
+        std::uint8_t opacity;
+        engine::Color3B color;
+        bool visible;
+    };
+    std::vector<Look> loaded_;
 };
 
 // The "+n" badge a piece wears while it is worth more than one goal unit.
