@@ -69,7 +69,7 @@ engine::RefPtr<SpriteTween> SpriteTween::pieceMove(const GoodsMoveAction& move, 
     }
     const std::size_t laneCount = move.hasPulse ? 2 : 1;
     const Lanes lanes = lanesOf(steps, moves, laneCount, false);
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, laneCount, move.hasPulse, std::move(onEnd)));
+    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, laneCount, std::move(onEnd)));
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::flight(float time, const engine::Vec2& control1, const engine::Vec2& control2,
@@ -80,7 +80,7 @@ engine::RefPtr<SpriteTween> SpriteTween::flight(float time, const engine::Vec2& 
     curve.control2 = control2;
     std::vector<Step> steps{curve, scaleStep(scale, spanOf(scaleTime))};
     const Lanes lanes = lanesOf(steps, 1, 2, true);
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, 2, true, std::move(onEnd)));
+    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, 2, std::move(onEnd)));
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::scales(const std::vector<std::pair<float, float>>& steps,
@@ -89,22 +89,22 @@ engine::RefPtr<SpriteTween> SpriteTween::scales(const std::vector<std::pair<floa
     lane.reserve(steps.size());
     for (const auto& [time, scale] : steps) lane.push_back(scaleStep(scale, spanOf(time)));
     const Lanes lanes = lanesOf(lane, lane.size(), 1, false);
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(lane), lanes, 1, false, std::move(onEnd)));
+    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(lane), lanes, 1, std::move(onEnd)));
 }
 
 namespace {
-float bodyDurationOf(const auto& lanes, std::size_t laneCount, bool spawned) {
-    if (!spawned) return lanes.front().duration;
+// The longest lane: with more than one, they run side by side.
+float bodyDurationOf(const auto& lanes, std::size_t laneCount) {
     float d = 0;
     for (std::size_t i = 0; i < laneCount; ++i) d = std::max(d, lanes[i].duration);
     return d;
 }
 }  // namespace
 
-SpriteTween::SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount, bool spawned,
+SpriteTween::SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount,
                          std::function<void()> onEnd)
-    : engine::ActionInterval(bodyDurationOf(lanes, laneCount, spawned)), steps_(std::move(steps)), laneStore_(lanes),
-      laneCount_(laneCount), spawned_(spawned), bodyDuration_(bodyDurationOf(lanes, laneCount, spawned)),
+    : engine::ActionInterval(bodyDurationOf(lanes, laneCount)), steps_(std::move(steps)), laneStore_(lanes),
+      laneCount_(laneCount), bodyDuration_(bodyDurationOf(lanes, laneCount)),
       onEnd_(std::move(onEnd)) {}
 
 void SpriteTween::startWithTarget(engine::Node* target) {
@@ -147,7 +147,7 @@ void SpriteTween::update(float t) {
 }
 
 void SpriteTween::updateBody(float t) {
-    if (!spawned_) {
+    if (laneCount_ == 1) {
         updateLane(lanes().front(), t);
         return;
     }

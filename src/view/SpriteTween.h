@@ -55,9 +55,8 @@ private:
     };
     static constexpr std::size_t kMaxLanes = 2;
     using Lanes = std::array<Lane, kMaxLanes>;
-    // The body is the first lane, or both side by side (a spawn) when `spawned`.
-    SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount, bool spawned,
-                std::function<void()> onEnd);
+    // The body is its one lane, or two side by side (a spawn).
+    SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount, std::function<void()> onEnd);
     // The first lane takes `firstLaneSize` steps, a second one the rest.
     static Lanes lanesOf(const std::vector<Step>& steps, std::size_t firstLaneSize, std::size_t laneCount, bool bare);
     static Step stepOf(Step::Kind kind, engine::Vec2 to, float duration,
@@ -74,7 +73,6 @@ private:
     std::vector<Step> steps_;
     Lanes laneStore_;
     std::size_t laneCount_ = 0;
-    bool spawned_;
     float bodyDuration_;
     bool bodyStarted_ = false, bodyDone_ = false;
     std::function<void()> onEnd_;
