@@ -19,8 +19,9 @@ class SpriteTween : public engine::ActionInterval {
 public:
     // A piece's move on the board: its segments, with its scale pulse beside them.
     static engine::RefPtr<SpriteTween> pieceMove(const GoodsMoveAction& move, std::function<void()> onEnd);
-    // A collected piece's flight: along `path` eased in and out at `rate`,
-    // scaling to `scale` in `scaleTime` beside it.
+    // A collected piece's flight: a curve from where it stands to `end`, bent
+    // by the two control points, eased in and out at `rate`, scaling to
+    // `scale` in `scaleTime` beside it.
     static engine::RefPtr<SpriteTween> flight(float time, const engine::Vec2& control1, const engine::Vec2& control2,
                                               const engine::Vec2& end, float rate, float scaleTime, float scale,
                                               std::function<void()> onEnd);
