@@ -43,10 +43,8 @@ void BoardSpriteLayer::giveBackBadge(Mirror& m) {
 BoardSpriteLayer::Mirror* BoardSpriteLayer::mirrorFor(const GoodsSprite* record) {
     // The board asks for each piece's sprite many times a move: the one the
     // last pass noted at the record's place on the layer is found without a search.
-    if (record) {
-        const std::size_t i = record->layerIndex();
-        if (i < order_.size() && order_[i].first == record) return order_[i].second;
-    }
+    if (record)
+        if (Mirror* m = notedAt(record->layerIndex(), record)) return m;
     auto it = mirrors_.find(record);
     return it == mirrors_.end() ? nullptr : &it->second;
 }

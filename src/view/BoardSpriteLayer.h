@@ -74,8 +74,12 @@ private:
     // The mirror of the record at `index` of the board layer, made when new;
     // the one the last pass noted at that index is found inline.
     Mirror& mirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec) {
-        if (index < order_.size() && order_[index].first == rec.get()) return *order_[index].second;
+        if (Mirror* m = notedAt(index, rec.get())) return *m;
         return noteMirrorAt(index, rec);
+    }
+    // The mirror the last pass noted for `rec` at `index`, or null.
+    Mirror* notedAt(std::size_t index, const GoodsSprite* rec) const {
+        return index < order_.size() && order_[index].first == rec ? order_[index].second : nullptr;
     }
     // Finds or makes the mirror, and notes it in order_ for the next pass.
     Mirror& noteMirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
