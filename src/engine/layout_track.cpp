@@ -187,19 +187,9 @@ TrackPlan::Apply TrackPlan::applierFor(Kind kind) {
 }
 
 void TrackPlan::applyFrameNamesAt(const TrackPlan& plan, Node& node, float time) {
-    // Names hold until the next keyframe: the keyframe is the one momentAt gives.
+    // Names hold until the next keyframe: no blend.
     const auto& k = plan.json_;
-    std::size_t key = k.size() - 1;
-    if (time <= k.front().time) {
-        key = 0;
-    } else {
-        for (std::size_t i = 0; i + 1 < k.size(); ++i) {
-            if (time < k[i + 1].time) {
-                key = i;
-                break;
-            }
-        }
-    }
+    const std::size_t key = momentAt(k, time).key;
     auto* sprite = typeid(node) == typeid(Sprite) ? static_cast<Sprite*>(&node) : dynamic_cast<Sprite*>(&node);
     if (!sprite) return;
     const SpriteFrameCache& cache = SpriteFrameCache::getInstance();
