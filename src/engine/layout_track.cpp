@@ -190,7 +190,7 @@ void TrackPlan::applyFrameNamesAt(const TrackPlan& plan, Node& node, float time)
     // Names hold until the next keyframe: no blend.
     const auto& k = plan.json_;
     const std::size_t key = momentAt(k, time).key;
-    auto* sprite = typeid(node) == typeid(Sprite) ? static_cast<Sprite*>(&node) : dynamic_cast<Sprite*>(&node);
+    Sprite* sprite = asSprite(node);
     if (!sprite) return;
     const SpriteFrameCache& cache = SpriteFrameCache::getInstance();
     if (plan.framesAt_ != cache.version()) {

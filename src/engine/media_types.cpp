@@ -3,7 +3,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
 #include "engine/bitmap_label.h"
 #include "engine/control_button.h"
@@ -259,9 +258,7 @@ void registerMediaNodeTypes() {
         "ParticleBatchNode", [](const json& spec) -> RefPtr<Node> { return ParticleBatchNode::create(fileOf(spec)); });
 
     LayoutReader::registerAnimatedProperty("spriteFrame", [](Node& n, const json& v) {
-        // A track applies this every frame, nearly always to a plain sprite:
-        // the type test spares the cast's walk of the class tree.
-        auto* s = typeid(n) == typeid(Sprite) ? static_cast<Sprite*>(&n) : dynamic_cast<Sprite*>(&n);
+        Sprite* s = asSprite(n);
         if (s && v.is_string()) s->setSpriteFrame(v.get_ref<const std::string&>());
     });
     LayoutReader::registerAnimatedProperty("percentage", [](Node& n, const json& v) {

@@ -3,6 +3,7 @@
 // content size is the frame's size.
 
 #include <string>
+#include <typeinfo>
 
 #include "engine/node.h"
 #include "engine/renderer.h"
@@ -57,6 +58,12 @@ private:
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
 };
+
+// The node as a sprite, or null. A frame track asks at every frame, nearly
+// always of a plain sprite: the type test spares the cast's walk of the class tree.
+inline Sprite* asSprite(Node& node) {
+    return typeid(node) == typeid(Sprite) ? static_cast<Sprite*>(&node) : dynamic_cast<Sprite*>(&node);
+}
 
 // The colour and opacity a node draws with (node colour, opacity 0..1).
 Color4B drawColor(const Node& node, float opacity);
