@@ -99,10 +99,8 @@ void Scheduler::update(float dt) {
             due.push_back({e.due, e.seq, i});
         }
     }
-    if (due.size() > 1) {  // most frames one timer is due, or none
-        std::sort(due.begin(), due.end(),
-                  [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    }
+    std::sort(due.begin(), due.end(),
+              [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     // Entries only grow during the update, so indexes stay valid; pointers may not.
     for (const Due& d : due) {
         const Entry& current = entries_[d.index];
