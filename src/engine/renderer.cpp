@@ -661,6 +661,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
                            Color4B color, BlendMode blend) {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
     const AffineTransform m = impl_->view * transform;
+    const detail::PixelRect reach = Impl::quadBounds(m, dst);
     if (impl_->signing) {
         impl_->beginDraw();
         // The values in one block, folded in one pass: most draws of a frame are copies.
@@ -673,23 +674,21 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         } values{texture.getId(), src, dst, transform, color, ('T' << 8) | static_cast<std::uint32_t>(blend)};
         static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4);
         impl_->signBytes(&values, sizeof(values));
-        const detail::PixelRect reach = Impl::quadBounds(m, dst);
         impl_->endDraw(reach, impl_->opaqueCover(texture, src, m, dst, color, blend));
         impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::Copy, .blend = blend, .color = color,
                                       .texture = &texture, .src = src, .dst = dst, .transform = m, .reach = reach});
         return;
     }
-    impl_->touched();
-    if (impl_->drawnUnder()) return;
-    // Off the target or clipped away, it changes no pixel: its image need
-    // not be decoded (a picture just beyond the screen is not).
-    const detail::PixelRect reach = Impl::quadBounds(m, dst);
-    if (impl_->culled(reach)) return;
     copyTexture(texture, src, dst, m, reach, color, blend);
 }
 
 void Renderer::copyTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& m,
                            const detail::PixelRect& reach, Color4B color, BlendMode blend) {
+    impl_->touched();
+    if (impl_->drawnUnder()) return;
+    // Off the target or clipped away, it changes no pixel: its image need
+    // not be decoded (a picture just beyond the screen is not).
+    if (impl_->culled(reach)) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
         const detail::PremultipliedImage* image = texture.getPremultiplied();
@@ -1004,9 +1003,7 @@ void Renderer::drawSigned() {
     for (const Impl::SignedCall& call : d.signedCalls) {
         switch (call.kind) {
             case Kind::Copy:
-                // As drawTexture does, with what the signature pass worked out.
-                d.touched();
-                if (d.drawnUnder() || d.culled(call.reach)) break;
+                // With what the signature pass worked out.
                 copyTexture(*call.texture, call.src, call.dst, call.transform, call.reach, call.color, call.blend);
                 break;
             case Kind::Fill: fillRect(call.dst, call.transform, call.color); break;

@@ -121,7 +121,7 @@ private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     void applyClip();
-    // A copy to target pixels, past its signing, counting and culling.
+    // A copy to target pixels past its signing: counted, culled, then made.
     void copyTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& toPixels,
                      const detail::PixelRect& reach, Color4B color, BlendMode blend);
     // What a clear paints of the target (or of the parts a picture redraws).
