@@ -554,8 +554,7 @@ std::optional<u32> uniformTexel(const PremultipliedImage& image, const PixelRect
     return first;
 }
 
-}  // namespace
-
+// True when every texel of `area` (inside the image) is fully opaque.
 bool opaqueArea(const PremultipliedImage& image, const PixelRect& area) {
     const PixelRect a = intersect(area, {0, 0, image.width, image.height});
     if (a.empty()) return false;
@@ -566,6 +565,8 @@ bool opaqueArea(const PremultipliedImage& image, const PixelRect& area) {
     }
     return true;
 }
+
+}  // namespace
 
 PixelRect opaqueInside(const PremultipliedImage& image, const PixelRect& area) {
     PixelRect a = intersect(area, {0, 0, image.width, image.height});

@@ -65,9 +65,6 @@ PremultipliedImage cropImage(const PremultipliedImage& image, const PixelRect& a
 void setPlainPixelLoops(bool plain);
 bool plainPixelLoops();
 
-// True when every texel of `area` (inside the image) is fully opaque.
-bool opaqueArea(const PremultipliedImage& image, const PixelRect& area);
-
 // A rectangle inside `area` whose texels are all fully opaque (empty when
 // none is found): the edge with the most see-through texels is trimmed off
 // until no edge has any (the opaque middle of a frame with a soft rim).
