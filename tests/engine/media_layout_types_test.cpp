@@ -189,11 +189,15 @@ TEST_F(LayoutTypesFixture, SpriteFrameKeyframesReachDerivedSpritesOnly) {
             "keyframes": {"blink": {"spriteFrame": [{"time": 0, "value": "green.png"}, {"time": 0.5, "value": "blue.png"}]}}},
             "sequences": [{"name": "blink", "duration": 0.5}]})");
         app.scene()->addChild(doc.root.get());
+        const auto sizeBefore = doc.root->getContentSize();
         doc.animationManagers[0].manager->runAnimationsForSequenceNamed("blink");
         app.advance(0.25f);
         auto* sprite = dynamic_cast<Sprite*>(doc.root.get());
         if (type == "Node") {
             EXPECT_EQ(sprite, nullptr);
+            // A frame set on a node taken for a sprite would have given it the frame's size.
+            EXPECT_EQ(doc.root->getContentSize().width, sizeBefore.width);
+            EXPECT_EQ(doc.root->getContentSize().height, sizeBefore.height);
         } else {
             ASSERT_NE(sprite, nullptr);
             EXPECT_EQ(sprite->getSpriteFrame(), cache.getSpriteFrameByName("green.png"));
