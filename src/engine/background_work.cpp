@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -27,7 +29,12 @@ public:
             std::lock_guard lock(mutex_);
             // Started on first use.
             if (threads_.empty())
-                for (int i = 0; i < backgroundThreadCount(); ++i) threads_.emplace_back([this] { run(); });
+                for (int i = 0; i < backgroundThreadCount(); ++i) threads_.emplace_back([this] {
+                    run();
+                    // SDL keeps an error buffer per thread (a failed decode sets one) and frees it
+                    // itself only for threads it made.
+                    SDL_TLSCleanup();
+                });
             (urgency == Urgency::Soon ? soon_ : whenever_).push_back(std::move(job));
         }
         wake_.notify_one();
