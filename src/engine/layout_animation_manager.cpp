@@ -1,6 +1,7 @@
 #include "engine/layout_animation_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/action.h"
 #include "engine/errors.h"
@@ -73,16 +74,26 @@ public:
         ManagedAction::startWithTarget(t);
         next_ = 0;
         ended_ = false;
+        noteNextCallback();
     }
-    // Steps every frame of every sequence: no update through the table.
-    void step(float dt) override { SequenceRunner::update(advance(dt)); }
-    void update(float t) override {
-        float now = t * duration_;
+    // Steps every frame of every sequence, most of them with nothing due:
+    // those go no further than the test the update would fail.
+    void step(float dt) override {
+        const float t = advance(dt);
+        if (t < 1 && reachedBy(t) < nextCallbackAt_) return;
+        reach(t);
+    }
+    void update(float t) override { reach(t); }
+
+private:
+    // Out of line: the step that returns early saves and restores nothing.
+    [[gnu::noinline]] void reach(float t) {
         // A call-back may add a sequence: the list is looked at anew after each.
         auto callbacks = [this]() -> const auto& { return manager_->sequenceAt(index_).callbacks; };
-        while (target_ && next_ < callbacks().size() && (t >= 1 || callbacks()[next_].time <= now + 1e-5f)) {
+        while (target_ && next_ < callbacks().size() && (t >= 1 || callbacks()[next_].time <= reachedBy(t))) {
             manager_->sequenceReached(callbacks()[next_++].text);
         }
+        if (manager_) noteNextCallback();
         if (target_ && t >= 1 && !ended_) {
             ended_ = true;
             const std::string name = manager_->sequenceAt(index_).name;  // the end call-back may add a sequence
@@ -90,9 +101,16 @@ public:
         }
     }
 
-private:
+    // A call-back is due once the sequence's time passes it by this.
+    float reachedBy(float t) const { return t * duration_ + 1e-5f; }
+    void noteNextCallback() {
+        const auto& callbacks = manager_->sequenceAt(index_).callbacks;
+        nextCallbackAt_ = next_ < callbacks.size() ? callbacks[next_].time : std::numeric_limits<float>::infinity();
+    }
+
     std::size_t index_;
     std::size_t next_ = 0;
+    float nextCallbackAt_ = 0;  // the time of callbacks[next_], infinity past the last
     bool ended_ = false;
 };
 

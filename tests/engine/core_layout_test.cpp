@@ -296,6 +296,40 @@ TEST_F(RunFixture, CallbacksFireAtTheirTimesAndTheEndIsReported) {
     EXPECT_EQ(top->getRunningSequenceName(), "");
 }
 
+// At a game's frame rate most steps of a runner have nothing due: a
+// call-back still fires on the very frame that reaches its time (within the
+// runner's slack), several due in one frame fire together in their order, and
+// the end comes on the last frame.
+TEST_F(RunFixture, CallbacksBetweenFramesFireOnTheFrameThatReachesThem) {
+    load();
+    app.scene()->addChild(doc.root);
+    LayoutAnimationManager::Sequence seq;
+    seq.name = "fine";
+    seq.duration = 1;
+    const std::pair<float, int> keys[] = {  // time, the frame of 1/60 s that reaches it
+        {0.0f, 1}, {0.1f, 6}, {0.100005f, 6}, {0.105f, 7}, {0.3f, 18}, {0.3f, 18}, {0.31f, 19}, {0.95f, 57}, {1.0f, 60}};
+    std::vector<std::string> expected;
+    const auto start = app.director().getFrameCount();
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const std::string text = "1:k" + std::to_string(i);
+        seq.callbacks.push_back({keys[i].first, text});
+        expected.push_back(text + "@" + std::to_string(start + keys[i].second));
+    }
+    expected.push_back("end fine");
+    top->addSequence(seq);
+    for (const auto& key : seq.callbacks) {
+        top->setKeyframeCallback(key.text, [this, text = key.text] {
+            fired.push_back(text + "@" + std::to_string(app.director().getFrameCount()));
+        });
+    }
+    top->runAnimationsForSequenceNamed("fine");
+    app.stepFrames(59);
+    EXPECT_EQ(top->getRunningSequenceName(), "fine");
+    app.stepFrames(5);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(top->getRunningSequenceName(), "");
+}
+
 TEST_F(RunFixture, RunningAnotherSequenceCancelsThePendingCallbacks) {
     load();
     app.scene()->addChild(doc.root);
