@@ -229,11 +229,10 @@ std::vector<PartFrom> firstDrawsInParts(std::span<const PixelRect> parts, std::s
     return pieces;
 }
 
-void dropHidden(std::vector<DrawRecord>& records) {
+void dropHidden(std::vector<DrawRecord>& records, std::vector<std::uint8_t>& hidden) {
     constexpr std::size_t kCovers = 4;
     PixelRect covers[kCovers];
     std::size_t count = 0;
-    thread_local std::vector<std::uint8_t> hidden;  // every frame's draws: kept between calls
     hidden.assign(records.size(), 0);
     bool any = false;
     for (std::size_t i = records.size(); i-- > 0;) {

@@ -23,7 +23,8 @@ struct DrawRecord {
 // Drops the draws that lie inside a later draw's cover: they are never seen,
 // so a change of theirs changes no pixel (the stars of a border under an
 // opaque result panel). Only the few largest covers are looked at.
-void dropHidden(std::vector<DrawRecord>& records);
+// `hidden` gets a flag for each draw, by its place among the records given.
+void dropHidden(std::vector<DrawRecord>& records, std::vector<std::uint8_t>& hidden);
 
 PixelRect unite(const PixelRect& a, const PixelRect& b);
 

@@ -200,6 +200,9 @@ struct Renderer::Impl {
     };
     std::vector<SignedCall> signedCalls;
     std::vector<Vertex> signedVertices;
+    // A flag for each draw of the latest pass that a later opaque draw paints
+    // over whole: drawn again, it would change no pixel.
+    std::vector<std::uint8_t> hiddenDraws;
     bool signedFresh = false;  // signedCalls are of the latest pass, whose picture is not yet ended
     void forgetSignedCalls() {
         signedCalls.clear();
@@ -1000,7 +1003,18 @@ void Renderer::drawSigned() {
     Impl& d = *impl_;
     if (!d.signedFresh) return;
     using Kind = Impl::SignedCall::Kind;
+    std::size_t drawn = 0;  // draws of the pass so far, clears included
     for (const Impl::SignedCall& call : d.signedCalls) {
+        const bool draw = call.kind != Kind::PushClip && call.kind != Kind::PopClip;
+        // A draw that a later opaque one paints over whole is counted and not
+        // made; but a picture being kept to copy under the parts holds its
+        // draws as made, since the cover may go in a later frame.
+        if (draw && ++drawn <= d.hiddenDraws.size() && d.hiddenDraws[drawn - 1] && call.kind != Kind::Clear &&
+            d.keepAt < drawn) {
+            d.touched();
+            d.drawnUnder();
+            continue;
+        }
         switch (call.kind) {
             case Kind::Copy:
                 // With what the signature pass worked out.
@@ -1032,7 +1046,7 @@ std::uint64_t Renderer::endSignature() {
     if (d.target) d.under.noteSignature(d.records);
     // What is painted over whole is not part of the picture.
     const std::size_t drawn = d.records.size();
-    detail::dropHidden(d.records);
+    detail::dropHidden(d.records, d.hiddenDraws);
     if (d.records.size() != drawn) {
         d.signature = 0xCBF29CE484222325ull;
         for (const detail::DrawRecord& r : d.records) d.sign(r.hash);

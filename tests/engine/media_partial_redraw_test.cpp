@@ -311,6 +311,41 @@ TEST(PartialRedraw, SteadyDrawsUnderAMovingPartAreCopiedNotDrawnAgain) {
     EXPECT_EQ(s.differingPixels(), 0);
 }
 
+// Draws an opaque picture paints over whole are not made again, except
+// while the steady first draws are being kept as the picture under the
+// parts: the cover may go later, and what lay under it must show then.
+TEST(PartialRedraw, DrawsUnderAnOpaquePictureAreSkippedButKeptInThePictureUnderTheParts) {
+    PartialScene s;
+    s.replay = true;
+    auto cover = Sprite::create("gamestart.jpg");  // opaque, over red and green
+    cover->setScale(0.25f);
+    cover->setPosition(120, 220);
+    auto sparkle = Sprite::createWithSpriteFrameName("blue.png");  // the part that moves, between them
+    s.app.scene()->addChild(sparkle.get(), 9);
+    s.app.scene()->addChild(cover.get(), 10);
+    auto drawsOfAWholeFrame = [&] {
+        const std::uint64_t before = s.kept->getDrawCount();
+        s.drawKept(true);
+        return s.kept->getDrawCount() - before;
+    };
+    s.drawKept(true);  // the decoded pixels tell the cover
+    const std::uint64_t covered = drawsOfAWholeFrame();
+    cover->setOpacity(254);
+    s.app.step();
+    EXPECT_EQ(drawsOfAWholeFrame(), covered + 2) << "red and green show through a see-through cover";
+    cover->setOpacity(255);
+    for (int frame = 0; frame < 40; ++frame) {
+        sparkle->setPosition(300 + static_cast<float>(frame % 7), 700);
+        s.app.step();
+        s.drawKept();
+    }
+    ASSERT_EQ(s.differingPixels(), 0);
+    cover->setVisible(false);
+    s.app.step();
+    s.drawKept();
+    EXPECT_EQ(s.differingPixels(), 0) << "red and green come from the picture kept under the parts";
+}
+
 TEST(PartialRedraw, AStillSceneRedrawsNothingAndAnUnknownTargetIsRedrawnWhole) {
     struct Case {
         const char* what;
