@@ -108,51 +108,64 @@ private:
 // The draws of a run by their hashes: an open table of each hash's first
 // draw not yet passed, and a link from each draw to the next with its hash.
 // A look-up costs a probe or two where a sorted list's search costs a
-// branch the processor cannot guess at each of its steps.
+// branch the processor cannot guess at each of its steps. The table keeps
+// its room from run to run (every frame pairs its draws): a slot is in use
+// when it carries the stamp of the current run, so none is cleared.
 class DrawsByHash {
 public:
-    explicit DrawsByHash(std::span<const DrawRecord> draws) : link_(draws.size(), kNone) {
+    void index(std::span<const DrawRecord> draws) {
         std::size_t size = 4;
         while (size < 2 * draws.size()) size <<= 1;
+        if (slots_.size() != size) {
+            slots_.assign(size, Slot{});
+            stamp_ = 0;
+        }
+        if (++stamp_ == 0) {  // wrapped: no slot may look in use
+            for (Slot& slot : slots_) slot.stamp = 0;
+            stamp_ = 1;
+        }
         mask_ = size - 1;
-        hashes_.resize(size);
-        used_.assign(size, false);
-        first_.assign(size, kNone);
-        last_.resize(size);
+        link_.resize(draws.size());
         for (std::size_t j = 0; j < draws.size(); ++j) {
-            const std::size_t slot = slotOf(draws[j].hash);
-            if (!used_[slot]) {
-                used_[slot] = true;
-                hashes_[slot] = draws[j].hash;
-                first_[slot] = last_[slot] = j;
+            const auto at = static_cast<std::uint32_t>(j);
+            link_[j] = kNoDraw;
+            Slot& slot = slots_[slotOf(draws[j].hash)];
+            if (slot.stamp != stamp_) {
+                slot = {draws[j].hash, stamp_, at, at};
             } else {
-                link_[last_[slot]] = j;
-                last_[slot] = j;
+                link_[slot.last] = at;
+                slot.last = at;
             }
         }
     }
     // The first draw at or after `from` with this hash (kNone if none);
     // `from` never goes back between calls.
     std::size_t firstFrom(std::uint64_t hash, std::size_t from) {
-        const std::size_t slot = slotOf(hash);
-        if (!used_[slot]) return kNone;
-        std::size_t j = first_[slot];
-        while (j != kNone && j < from) j = link_[j];
-        first_[slot] = j;
-        return j;
+        Slot& slot = slots_[slotOf(hash)];
+        if (slot.stamp != stamp_) return kNone;
+        std::uint32_t j = slot.first;
+        while (j != kNoDraw && j < from) j = link_[j];
+        slot.first = j;
+        return j == kNoDraw ? kNone : j;
     }
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 private:
+    static constexpr std::uint32_t kNoDraw = std::numeric_limits<std::uint32_t>::max();
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t stamp = 0;
+        std::uint32_t first = kNoDraw, last = kNoDraw;
+    };
     std::size_t slotOf(std::uint64_t hash) const {
         std::size_t slot = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask_;
-        while (used_[slot] && hashes_[slot] != hash) slot = (slot + 1) & mask_;
+        while (slots_[slot].stamp == stamp_ && slots_[slot].hash != hash) slot = (slot + 1) & mask_;
         return slot;
     }
 
-    std::vector<std::size_t> link_, first_, last_;
-    std::vector<std::uint64_t> hashes_;
-    std::vector<bool> used_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> link_;
+    std::uint32_t stamp_ = 0;
     std::size_t mask_ = 0;
 };
 
@@ -160,7 +173,8 @@ private:
 // takes the first unpaired draw of `newer` with its hash after the last
 // pair; what stays unpaired on either side changed.
 void pairByHash(std::span<const DrawRecord> older, std::span<const DrawRecord> newer, Parts& parts) {
-    DrawsByHash byHash(newer);
+    thread_local DrawsByHash byHash;
+    byHash.index(newer);
     std::size_t next = 0;  // the first draw of `newer` not yet passed
     for (const DrawRecord& d : older) {
         const std::size_t j = byHash.firstFrom(d.hash, next);
