@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/soft_raster_rows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -251,36 +253,67 @@ __attribute__((target("avx2"))) void contiguousRows8(u32* first, std::ptrdiff_t 
     }
 }
 
-// A rotated or scaled row: u, v in 16.16 fixed point stepped along it, eight
-// texels gathered at a time and the row's last few under a mask, so that a
-// short row (a sparkle's) costs a step or two rather than one per pixel.
-// The texels and the blend are those of one pixel at a time.
+// The rows of a rotated or scaled copy: u, v in 16.16 fixed point stepped
+// along each row, eight texels gathered at a time and the row's last few
+// under a mask, so that a short row (a sparkle's) costs a step or two rather
+// than one per pixel. The texels and the blend are those of one pixel at a
+// time; the copy's lanes are made once for all its rows.
 template <Tint T, bool Additive>
-__attribute__((target("avx2"))) void stepped8(u32* row, int n, const u32* image, int pitch, std::int32_t u,
-                                              std::int32_t v, std::int32_t du, std::int32_t dv, const QuadColor& c) {
-    const __m256i k = factors8(c), lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
-    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
-    const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8), rows = _mm256_set1_epi32(pitch);
-    const auto* texels = reinterpret_cast<const int*>(image);
-    for (int i = 0; i < n; i += 8) {
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vs, 16), rows), _mm256_srli_epi32(us, 16));
-        auto* d = reinterpret_cast<__m256i*>(row + i);
-        if (i + 8 <= n) {
-            const __m256i s = _mm256_i32gather_epi32(texels, at, 4);
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1)
-                _mm256_storeu_si256(d, blend8<T, Additive>(_mm256_loadu_si256(d), s, k));
-        } else {
-            // Lanes past the row's end read and write nothing.
-            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
-            const __m256i s = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, mask, 4);
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1) {
-                auto* p = reinterpret_cast<int*>(row + i);
-                _mm256_maskstore_epi32(p, mask, blend8<T, Additive>(_mm256_maskload_epi32(p, mask), s, k));
+struct Stepped8 {
+    __m256i k, lane, duLanes, dvLanes, du8, dv8, pitch;
+    const int* texels;
+
+    __attribute__((target("avx2"))) Stepped8(const u32* image, int imagePitch, std::int32_t du, std::int32_t dv,
+                                             const QuadColor& c)
+        : k(factors8(c)), lane(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+          duLanes(_mm256_mullo_epi32(lane, _mm256_set1_epi32(du))),
+          dvLanes(_mm256_mullo_epi32(lane, _mm256_set1_epi32(dv))), du8(_mm256_set1_epi32(du * 8)),
+          dv8(_mm256_set1_epi32(dv * 8)), pitch(_mm256_set1_epi32(imagePitch)),
+          texels(reinterpret_cast<const int*>(image)) {}
+
+    __attribute__((target("avx2"))) void row(u32* row, int n, std::int32_t u, std::int32_t v) const {
+        __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), duLanes);
+        __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), dvLanes);
+        for (int i = 0; i < n; i += 8) {
+            const __m256i at =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(vs, 16), pitch), _mm256_srli_epi32(us, 16));
+            auto* d = reinterpret_cast<__m256i*>(row + i);
+            if (i + 8 <= n) {
+                const __m256i s = _mm256_i32gather_epi32(texels, at, 4);
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1)
+                    _mm256_storeu_si256(d, blend8<T, Additive>(_mm256_loadu_si256(d), s, k));
+            } else {
+                // Lanes past the row's end read and write nothing.
+                const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+                const __m256i s = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, mask, 4);
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1) {
+                    auto* p = reinterpret_cast<int*>(row + i);
+                    _mm256_maskstore_epi32(p, mask, blend8<T, Additive>(_mm256_maskload_epi32(p, mask), s, k));
+                }
             }
+            us = _mm256_add_epi32(us, du8);
+            vs = _mm256_add_epi32(vs, dv8);
         }
-        us = _mm256_add_epi32(us, du8);
-        vs = _mm256_add_epi32(vs, dv8);
+    }
+};
+
+// A whole rotated or scaled copy: its rows found four at a time, each
+// stepped as above.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) void affineRows8(PixelTarget& target, const AffineRows& rows,
+                                                 const PremultipliedImage& image, const QuadColor& c) {
+    const Stepped8<T, Additive> steps(image.pixels.data(), image.width, static_cast<std::int32_t>(rows.du()),
+                                      static_cast<std::int32_t>(rows.dv()), c);
+    AffineRow four[4];
+    for (int py = rows.firstRow(); py < rows.endRow(); py += 4) {
+        rows.rows4(py, four);
+        const int count = std::min(4, rows.endRow() - py);
+        for (int i = 0; i < count; ++i) {
+            const AffineRow& r = four[i];
+            if (r.first > r.last) continue;
+            steps.row(target.pixels + static_cast<std::ptrdiff_t>(py + i) * target.pitch + r.first, r.last - r.first + 1,
+                      static_cast<std::int32_t>(r.u), static_cast<std::int32_t>(r.v));
+        }
     }
 }
 
@@ -406,21 +439,21 @@ struct Spans {
         return false;
 #endif
     }
+#if defined(MEADRUN_AVX2_SPANS)
+    // A rotated or scaled copy eight texels at a time: see wideSteps.
+    static void affine(PixelTarget& target, const AffineRows& rows, const PremultipliedImage& image,
+                       const QuadColor& k) {
+        affineRows8<T, Additive>(target, rows, image, k);
+    }
+#endif
     // One pixel at a time, no shortcuts: the reference for the loops above.
     static void plain(u32* row, int n, const u32* texelRow, const int* columns, const QuadColor& k) {
         for (int i = 0; i < n; ++i) put<T, Additive>(row[i], texelRow[columns[i]], k);
     }
-    // u, v in 16.16 fixed point, stepped along the row.
-    // Every step of the row stays inside the image; `wide`: see wideSteps.
+    // u, v in 16.16 fixed point, stepped along the row; every step of the
+    // row stays inside the image.
     static void stepped(u32* row, int n, const u32* image, int pitch, std::int64_t u, std::int64_t v, std::int64_t du,
-                        std::int64_t dv, const QuadColor& k, bool wide) {
-#if defined(MEADRUN_AVX2_SPANS)
-        if (wide)
-            return stepped8<T, Additive>(row, n, image, pitch, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
-                                         static_cast<std::int32_t>(du), static_cast<std::int32_t>(dv), k);
-#else
-        (void)wide;
-#endif
+                        std::int64_t dv, const QuadColor& k) {
         auto next = [&] {
             const u32 t = image[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
             u += du;
@@ -457,48 +490,6 @@ void withSpans(const QuadColor& k, bool additive, F&& f) {
 }
 
 PixelRect bounds(const PixelTarget& t) { return {0, 0, t.width, t.height}; }
-
-// Texel index range [first, last] that a source rectangle covers.
-struct TexelRange {
-    int first, last;
-};
-TexelRange texelRange(float min, float max, int size) {
-    return {std::max(0, static_cast<int>(std::floor(min))), std::min(size, static_cast<int>(std::ceil(max))) - 1};
-}
-
-inline std::int64_t floorToInt(double x) {
-    const auto t = static_cast<std::int64_t>(x);
-    return t > x ? t - 1 : t;
-}
-
-// Clamped: near-degenerate maps give huge coordinates, and converting an
-// out-of-range double is undefined.
-inline std::int64_t toFixed(double x) { return floorToInt(std::clamp(x, -1e12, 1e12) * 65536.0 + 0.5); }
-
-bool finite(const AffineTransform& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
-// The range of t where lo <= coef * t + k < hi, intersected into [from, to),
-// for one copy's coefficient and bounds and each row's k: which bound gives
-// which end is known once per copy.
-class Narrowing {
-public:
-    Narrowing(double coef, double invCoef, double lo, double hi)
-        : invCoef_(invCoef), lo_(lo), hi_(hi), low_(coef < 0 ? hi : lo), high_(coef < 0 ? lo : hi) {}
-    void apply(double k, double& from, double& to) const {
-        if (invCoef_ == 0) {
-            if (k < lo_ || k >= hi_) to = from;  // empty
-            return;
-        }
-        from = std::max(from, (low_ - k) * invCoef_);
-        to = std::min(to, (high_ - k) * invCoef_);
-    }
-
-private:
-    double invCoef_, lo_, hi_, low_, high_;
-};
 
 }  // namespace
 
@@ -714,75 +705,23 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
 
 void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedImage& image, const Rect& src,
                 const Rect& dst, const AffineTransform& m, Color4B color, bool additive) {
-    if (color.a == 0 || image.pixels.empty() || src.size.width <= 0 || src.size.height <= 0 ||
-        dst.size.width <= 0 || dst.size.height <= 0 || !finite(m))
-        return;
-    // Thinner than a millionth of a pixel: no pixel centre can fall inside.
-    if (std::abs(double(m.a) * m.d - double(m.b) * m.c) < 1e-12) return;
-    const PixelRect box = intersect(clip, bounds(target));
-    float minY = 0, maxY = 0;
-    {
-        const Vec2 corners[4] = {m.apply(dst.origin), m.apply({dst.getMaxX(), dst.getMinY()}),
-                                 m.apply({dst.getMaxX(), dst.getMaxY()}), m.apply({dst.getMinX(), dst.getMaxY()})};
-        minY = maxY = corners[0].y;
-        for (const Vec2& c : corners) {
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
-        }
-    }
-    const int x0 = box.x0, x1 = box.x1;
-    if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
-    const int y0 = static_cast<int>(std::max<double>(box.y0, std::floor(minY)));
-    const int y1 = static_cast<int>(std::min<double>(box.y1, std::ceil(maxY) + 1));
-    if (x0 >= x1 || y0 >= y1) return;
-    const TexelRange us = texelRange(src.getMinX(), src.getMaxX(), image.width);
-    const TexelRange vs = texelRange(src.getMinY(), src.getMaxY(), image.height);
-    if (us.first > us.last || vs.first > vs.last) return;
-
-    // Texel coordinates as linear functions of the pixel: u = ua x + uc y + u0.
-    const AffineTransform inv = m.inverted();
-    if (!finite(inv)) return;
-    const double tpx = double(src.size.width) / dst.size.width, tpy = double(src.size.height) / dst.size.height;
-    const double ua = inv.a * tpx, uc = inv.c * tpx, u0 = src.getMinX() + (double(inv.tx) - dst.getMinX()) * tpx;
-    const double va = -inv.b * tpy, vc = -inv.d * tpy, v0 = src.getMinY() + (dst.getMaxY() - double(inv.ty)) * tpy;
-    const double invUa = std::abs(ua) < 1e-12 ? 0 : 1 / ua, invVa = std::abs(va) < 1e-12 ? 0 : 1 / va;
-    const std::int64_t du = toFixed(ua), dv = toFixed(va);
-    auto inside = [&](std::int64_t u, std::int64_t v) {
-        const std::int64_t iu = u >> 16, iv = v >> 16;
-        return iu >= us.first && iu <= us.last && iv >= vs.first && iv <= vs.last;
-    };
+    if (color.a == 0) return;
+    const std::optional<AffineRows> rows = AffineRows::plan(target, clip, image, src, dst, m);
+    if (!rows) return;
     const QuadColor k(color);
-    const bool wide = wideSteps(image, du, dv);
-    const Narrowing acrossU(ua, invUa, src.getMinX(), src.getMaxX()), acrossV(va, invVa, src.getMinY(), src.getMaxY());
+    const bool wide = wideSteps(image, rows->du(), rows->dv());
     withSpans(k, additive, [&](auto spans) {
-        for (int py = y0; py < y1; ++py) {
-            const double cy = py + 0.5;
-            const double ku = uc * cy + u0, kv = vc * cy + v0;
-            // The row's texels are found from the target's left edge, not the
-            // clip's: a picture redrawn in parts must give the bytes of the
-            // same picture drawn whole, wherever a part begins.
-            double from = 0.5, to = target.width - 0.5 + 1e-3;  // pixel centres
-            acrossU.apply(ku, from, to);
-            acrossV.apply(kv, from, to);
-            if (from >= to) continue;
-            const std::int64_t rowStart = std::max<std::int64_t>(0, -floorToInt(-(from - 0.5)));
-            int first = static_cast<int>(std::max<std::int64_t>(x0, rowStart));
-            int last = std::min<std::int64_t>(x1 - 1, floorToInt(to - 0.5));
-            if (first > last) continue;
-            std::int64_t u = toFixed(ua * (rowStart + 0.5) + ku), v = toFixed(va * (rowStart + 0.5) + kv);
-            u += (first - rowStart) * du;
-            v += (first - rowStart) * dv;
-            // Texels are linear along the row: once both ends are inside
-            // the source part, all between are, and the loop needs no clamp.
-            while (first <= last && !inside(u, v)) {
-                ++first;
-                u += du;
-                v += dv;
-            }
-            while (last >= first && !inside(u + (last - first) * du, v + (last - first) * dv)) --last;
-            if (first > last) continue;
-            u32* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch + first;
-            spans.stepped(row, last - first + 1, image.pixels.data(), image.width, u, v, du, dv, k, wide);
+#if defined(MEADRUN_AVX2_SPANS)
+        if (wide) return spans.affine(target, *rows, image, k);
+#else
+        (void)wide;
+#endif
+        for (int py = rows->firstRow(); py < rows->endRow(); ++py) {
+            const AffineRow r = rows->row(py);
+            if (r.first > r.last) continue;
+            u32* row = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch + r.first;
+            spans.stepped(row, r.last - r.first + 1, image.pixels.data(), image.width, r.u, r.v, rows->du(), rows->dv(),
+                          k);
         }
     });
 }

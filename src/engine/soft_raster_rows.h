@@ -1,0 +1,202 @@
+#pragma once
+// Where each row of a rotated or scaled copy begins and ends and which texel
+// it starts on. The row's bounds come from doubles, so the same picture
+// needs the same doubles: the four-row form does the very operations of the
+// one-row form, in the same order, lane by lane, and so gives the same
+// results (no fused multiply-add: each product is rounded as in the one-row
+// form).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/geometry.h"
+#include "engine/soft_raster.h"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define MEADRUN_AVX2_ROWS 1
+#include <immintrin.h>
+#endif
+
+namespace engine::detail {
+
+// Texel index range [first, last] that a source rectangle covers.
+struct TexelRange {
+    int first, last;
+};
+inline TexelRange texelRange(float min, float max, int size) {
+    return {std::max(0, static_cast<int>(std::floor(min))), std::min(size, static_cast<int>(std::ceil(max))) - 1};
+}
+
+inline std::int64_t floorToInt(double x) {
+    const auto t = static_cast<std::int64_t>(x);
+    return t > x ? t - 1 : t;
+}
+
+// Clamped: near-degenerate maps give huge coordinates, and converting an
+// out-of-range double is undefined.
+inline std::int64_t toFixed(double x) { return floorToInt(std::clamp(x, -1e12, 1e12) * 65536.0 + 0.5); }
+
+inline bool finite(const AffineTransform& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// The range of t where lo <= coef * t + k < hi, intersected into [from, to),
+// for one copy's coefficient and bounds and each row's k: which bound gives
+// which end is known once per copy.
+class Narrowing {
+public:
+    Narrowing(double coef, double invCoef, double lo, double hi)
+        : invCoef_(invCoef), lo_(lo), hi_(hi), low_(coef < 0 ? hi : lo), high_(coef < 0 ? lo : hi) {}
+    void apply(double k, double& from, double& to) const {
+        if (invCoef_ == 0) {
+            if (k < lo_ || k >= hi_) to = from;  // empty
+            return;
+        }
+        from = std::max(from, (low_ - k) * invCoef_);
+        to = std::min(to, (high_ - k) * invCoef_);
+    }
+#if defined(MEADRUN_AVX2_ROWS)
+    // `apply` on four rows; a row left empty by an axis the copy does not
+    // move along is marked in `empty` instead of by its bounds.
+    __attribute__((target("avx2"))) void apply4(__m256d k, __m256d& from, __m256d& to, __m256d& empty) const {
+        if (invCoef_ == 0) {
+            const __m256d outside = _mm256_or_pd(_mm256_cmp_pd(k, _mm256_set1_pd(lo_), _CMP_LT_OQ),
+                                                 _mm256_cmp_pd(k, _mm256_set1_pd(hi_), _CMP_GE_OQ));
+            empty = _mm256_or_pd(empty, outside);
+            return;
+        }
+        // max_pd(x, from) is std::max(from, x) and min_pd(x, to) std::min(to, x),
+        // a not-a-number x included.
+        const __m256d inv = _mm256_set1_pd(invCoef_);
+        from = _mm256_max_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(low_), k), inv), from);
+        to = _mm256_min_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(high_), k), inv), to);
+    }
+#endif
+
+private:
+    double invCoef_, lo_, hi_, low_, high_;
+};
+
+// One row's pixels [first, last] (none when first > last) and the 16.16
+// texel coordinates at its first pixel; every pixel between takes a texel
+// inside the source part.
+struct AffineRow {
+    int first = 0, last = -1;
+    std::int64_t u = 0, v = 0;
+    bool operator==(const AffineRow&) const = default;
+};
+
+// The rows of one rotated or scaled copy: `srcRect` filling the local
+// rectangle `dstLocal` (y up) under `localToPixel`, a pixel drawn when its
+// centre is inside, only pixels inside `clip` and the target.
+class AffineRows {
+public:
+    // Nothing when no pixel can be drawn or the map is degenerate.
+    static std::optional<AffineRows> plan(const PixelTarget& target, const PixelRect& clip,
+                                          const PremultipliedImage& image, const Rect& srcRect, const Rect& dstLocal,
+                                          const AffineTransform& localToPixel);
+
+    int firstRow() const { return y0_; }
+    int endRow() const { return y1_; }  // past the last
+    // Texel steps from one pixel of a row to the next, 16.16.
+    std::int64_t du() const { return du_; }
+    std::int64_t dv() const { return dv_; }
+
+    AffineRow row(int py) const {
+        const double cy = py + 0.5;
+        const double ku = uc_ * cy + u0_, kv = vc_ * cy + v0_;
+        // The row's texels are found from the target's left edge, not the
+        // clip's: a picture redrawn in parts must give the bytes of the
+        // same picture drawn whole, wherever a part begins.
+        double from = 0.5, to = rowEnd_;  // pixel centres
+        acrossU_.apply(ku, from, to);
+        acrossV_.apply(kv, from, to);
+        if (from >= to) return {};
+        const std::int64_t rowStart = std::max<std::int64_t>(0, -floorToInt(-(from - 0.5)));
+        return finish(rowStart, floorToInt(to - 0.5), toFixed(ua_ * (rowStart + 0.5) + ku),
+                      toFixed(va_ * (rowStart + 0.5) + kv));
+    }
+
+#if defined(MEADRUN_AVX2_ROWS)
+    // Rows py .. py + 3, each as `row` gives it.
+    __attribute__((target("avx2"))) void rows4(int py, AffineRow out[4]) const {
+        const __m256d half = _mm256_set1_pd(0.5);
+        const __m256d cy = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(py), _mm_setr_epi32(0, 1, 2, 3))), half);
+        const __m256d ku = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(uc_), cy), _mm256_set1_pd(u0_));
+        const __m256d kv = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(vc_), cy), _mm256_set1_pd(v0_));
+        __m256d from = half, to = _mm256_set1_pd(rowEnd_), empty = _mm256_setzero_pd();
+        acrossU_.apply4(ku, from, to, empty);
+        acrossV_.apply4(kv, from, to, empty);
+        empty = _mm256_or_pd(empty, _mm256_cmp_pd(from, to, _CMP_GE_OQ));
+        const int emptyRows = _mm256_movemask_pd(empty);
+        if (emptyRows == 0xF) {
+            for (int i = 0; i < 4; ++i) out[i] = {};
+            return;
+        }
+        // -floor(-x) is ceil(x); from is at least 0.5, so the start is at least 0.
+        const __m256d rowStart = _mm256_max_pd(_mm256_ceil_pd(_mm256_sub_pd(from, half)), _mm256_setzero_pd());
+        const __m256d rowLast = _mm256_floor_pd(_mm256_sub_pd(to, half));
+        const __m256d centre = _mm256_add_pd(rowStart, half);
+        alignas(32) double starts[4], lasts[4], us[4], vs[4];
+        _mm256_store_pd(starts, rowStart);
+        _mm256_store_pd(lasts, rowLast);
+        _mm256_store_pd(us, fixed4(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(ua_), centre), ku)));
+        _mm256_store_pd(vs, fixed4(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(va_), centre), kv)));
+        // Whole numbers in range on a row that is not empty: converted exactly.
+        for (int i = 0; i < 4; ++i)
+            out[i] = (emptyRows >> i) & 1 ? AffineRow{}
+                                           : finish(static_cast<std::int64_t>(starts[i]), static_cast<std::int64_t>(lasts[i]),
+                                                    static_cast<std::int64_t>(us[i]), static_cast<std::int64_t>(vs[i]));
+    }
+#endif
+
+private:
+    AffineRows(const PixelRect& box, int targetWidth, int y0, int y1, TexelRange us, TexelRange vs, double ua, double uc,
+               double u0, double va, double vc, double v0, const Rect& src);
+
+#if defined(MEADRUN_AVX2_ROWS)
+    // toFixed without its conversion; x is never not-a-number here, where
+    // std::clamp and max-then-min agree.
+    __attribute__((target("avx2"))) static __m256d fixed4(__m256d x) {
+        x = _mm256_min_pd(_mm256_max_pd(x, _mm256_set1_pd(-1e12)), _mm256_set1_pd(1e12));
+        return _mm256_floor_pd(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(65536.0)), _mm256_set1_pd(0.5)));
+    }
+#endif
+
+    bool inside(std::int64_t u, std::int64_t v) const {
+        const std::int64_t iu = u >> 16, iv = v >> 16;
+        return iu >= us_.first && iu <= us_.last && iv >= vs_.first && iv <= vs_.last;
+    }
+    // The row from its start at `rowStart` (u, v there) to `rowLast` as the
+    // clip and the source part cut it.
+    AffineRow finish(std::int64_t rowStart, std::int64_t rowLast, std::int64_t u, std::int64_t v) const {
+        int first = static_cast<int>(std::max<std::int64_t>(x0_, rowStart));
+        int last = static_cast<int>(std::min<std::int64_t>(x1_ - 1, rowLast));
+        if (first > last) return {};
+        u += (first - rowStart) * du_;
+        v += (first - rowStart) * dv_;
+        // Texels are linear along the row: once both ends are inside
+        // the source part, all between are, and the loop needs no clamp.
+        while (first <= last && !inside(u, v)) {
+            ++first;
+            u += du_;
+            v += dv_;
+        }
+        while (last >= first && !inside(u + (last - first) * du_, v + (last - first) * dv_)) --last;
+        if (first > last) return {};
+        return {first, last, u, v};
+    }
+
+    int x0_, x1_, y0_, y1_;
+    TexelRange us_, vs_;
+    double rowEnd_;
+    // Texel coordinates as linear functions of the pixel: u = ua x + uc y + u0.
+    double ua_, uc_, u0_, va_, vc_, v0_;
+    std::int64_t du_, dv_;
+    Narrowing acrossU_, acrossV_;
+};
+
+}  // namespace engine::detail
