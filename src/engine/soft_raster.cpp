@@ -92,9 +92,10 @@ struct Lanes {
         : k(_mm_set_epi16(short(c.ka), short(c.kr), short(c.kg), short(c.kb), short(c.ka), short(c.kr),
                           short(c.kg), short(c.kb))) {}
 
+    // mul8's rounding of a product x: with t = x + 128, (t + (t >> 8)) >> 8
+    // is (t * 257) >> 16 for every t below 65536, the high half of one multiply.
     static __m128i div255(__m128i x) {
-        x = _mm_add_epi16(x, _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
     }
     static __m128i alphaOf(__m128i x) {  // each pixel's alpha lane on its four lanes
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -150,9 +151,9 @@ bool hasAvx2() {
     return has;
 }
 
+// Lanes::div255 on sixteen lanes.
 __attribute__((target("avx2"))) inline __m256i div255x8(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) inline __m256i alphaOf8(__m256i x) {

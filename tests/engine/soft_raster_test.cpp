@@ -279,6 +279,59 @@ TEST(SoftRaster, UnscaledCopiesOfWholeTexelsGiveTheBytesOfOnePixelAtATime) {
                         }
 }
 
+// The wide loops round a channel times a factor as one pixel at a time does,
+// for every pair of the two: texel channels under every opacity, and target
+// channels under every texel alpha, straight and rotated, normal and added.
+TEST(SoftRaster, EveryChannelTimesEveryFactorRoundsAsOnePixelAtATime) {
+    constexpr int n = 256;
+    auto grey = [](std::uint32_t a, std::uint32_t c) { return (a << 24) | (c << 16) | (c << 8) | c; };
+    // Row y of the first image: opaque texels of every channel, drawn at opacity y.
+    PremultipliedImage channels;
+    channels.width = n;
+    channels.height = 1;
+    for (std::uint32_t x = 0; x < n; ++x) channels.pixels.push_back(grey(255, x));
+    // The second: texel (x, y) of alpha y, premultiplied, over target pixels of channel x.
+    PremultipliedImage alphas;
+    alphas.width = alphas.height = n;
+    for (std::uint32_t y = 0; y < n; ++y)
+        for (std::uint32_t x = 0; x < n; ++x) alphas.pixels.push_back(grey(y, x * y / 255));
+    std::vector<std::uint32_t> under;
+    for (int y = 0; y < n; ++y)
+        for (std::uint32_t x = 0; x < n; ++x) under.push_back(grey(255, x));
+    const AffineTransform flipped{1, 0, 0, -1, 0, n};  // local y up onto pixel rows
+    for (bool rotated : {false, true})
+        for (bool additive : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (rotated ? "rotated" : "straight") << ", additive " << additive);
+            auto draw = [&](std::vector<std::uint32_t>& pixels, const PremultipliedImage& image, int row, Color4B c) {
+                PixelTarget target{pixels.data(), n, n, n};
+                const int h = image.height;
+                if (rotated) {
+                    blitAffine(target, {0, 0, n, n}, image, Rect(0, 0, n, float(h)), Rect(0, float(n - row - h), n, float(h)),
+                               flipped, c, additive);
+                } else {
+                    blitAxisAligned(target, {0, 0, n, n}, image, Rect(0, 0, n, float(h)), {0, row, n, row + h}, false,
+                                    false, c, additive);
+                }
+            };
+            std::vector<std::uint32_t> fast = under, plain = under;
+            for (int k = 1; k < n; ++k) {
+                draw(fast, channels, k, {255, 255, 255, static_cast<std::uint8_t>(k)});
+                setPlainPixelLoops(true);
+                draw(plain, channels, k, {255, 255, 255, static_cast<std::uint8_t>(k)});
+                setPlainPixelLoops(false);
+            }
+            ASSERT_EQ(fast, plain);
+            for (const Color4B c : {Color4B{255, 255, 255, 255}, Color4B{255, 190, 40, 201}}) {
+                fast = plain = under;
+                draw(fast, alphas, 0, c);
+                setPlainPixelLoops(true);
+                draw(plain, alphas, 0, c);
+                setPlainPixelLoops(false);
+                ASSERT_EQ(fast, plain) << "tint " << int(c.g) << " opacity " << int(c.a);
+            }
+        }
+}
+
 // A changed part of a picture is redrawn under its own clip: a rotated copy
 // must give there the bytes it gives when the whole picture is drawn, wherever
 // the part's edge cuts its rows.
