@@ -15,7 +15,7 @@
 #include "engine/action.h"
 #include "engine/geometry.h"
 
-class SpriteTween : public engine::ActionInterval {
+class SpriteTween final : public engine::ActionInterval {
 public:
     // A piece's move on the board: its segments, with its scale pulse beside them.
     static engine::RefPtr<SpriteTween> pieceMove(const GoodsMoveAction& move, std::function<void()> onEnd);
@@ -29,6 +29,9 @@ public:
     static engine::RefPtr<SpriteTween> scales(const std::vector<std::pair<float, float>>& steps, std::function<void()> onEnd);
 
     void startWithTarget(engine::Node* target) override;
+    // A tween steps at every frame of every piece that moves or flies: its
+    // update is called directly, not through the table.
+    void step(float dt) override { SpriteTween::update(advance(dt)); }
     void update(float t) override;
 
 private:
