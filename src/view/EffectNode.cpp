@@ -31,13 +31,18 @@ double EffectNode::timelineLength(const std::string& name) const {
 
 bool EffectNode::play(const std::string& name) {
     createLayer();
-    if (!hasTimeline(name)) {
+    const auto* sequence = mAnimationManager ? mAnimationManager->findSequence(name) : nullptr;
+    if (!sequence) {
         engine::log("effect '" + layoutName_ + "': no timeline named '" + name + "'");
         engine::RefPtr<EffectNode> keep(this);
         timelineMissing(name);
         return false;
     }
-    mAnimationManager->runAnimationsForSequenceNamed(name);
+    // Found once by name; started by its id, unless another sequence shares it.
+    if (mAnimationManager->findSequence(sequence->id) == sequence)
+        mAnimationManager->runAnimationsForSequenceIdTweenDuration(sequence->id, 0);
+    else
+        mAnimationManager->runAnimationsForSequenceNamed(name);
     return true;
 }
 
