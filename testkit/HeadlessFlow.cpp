@@ -6,7 +6,7 @@
 #include "board/FriuteEliminate.h"
 #include "board/SwapRules.h"
 
-void HeadlessFlowPorts::playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) {
+void HeadlessFlowPorts::playTimeLine(EffectTimeLine t, std::function<void()> onEnd) {
     ++passes;
     for (const auto& s : t.steps)
         for (const auto& e : s.entries)

@@ -40,7 +40,7 @@ public:
     int queued = 0;
     int passes = 0;  // clearing passes played
 
-    void playTimeLine(const EffectTimeLine& t, std::function<void()> onEnd) override;
+    void playTimeLine(EffectTimeLine t, std::function<void()> onEnd) override;
     void drawCountBadge(int, int) override {}
     void playDirtyLook(int, int, double, double, std::function<void()> onEnd) override { later(0.5, std::move(onEnd)); }
     void SetEliminateWay(int) override {}

@@ -492,7 +492,7 @@ void EliminateLogic::animationPlay() {
         return;
     }
     auto token = life_.token();
-    flow_->view.playTimeLine(line, [this, token] {
+    flow_->view.playTimeLine(std::move(line), [this, token] {
         if (!token.expired()) flow_->GainFruitAnimation();
     });
 }

@@ -16,8 +16,9 @@ public:
     virtual ~FlowViewPort() = default;
 
     // Effect time line of a pass: plays its steps, then calls onEnd once.
-    // An empty time line calls onEnd at once.
-    virtual void playTimeLine(const EffectTimeLine& timeLine, std::function<void()> onEnd) = 0;
+    // An empty time line calls onEnd at once. The line is the view's to keep:
+    // its entries' calls move into the effects instead of being copied.
+    virtual void playTimeLine(EffectTimeLine timeLine, std::function<void()> onEnd) = 0;
 
     // Count badge of the piece in `cell`: "+" and count - 1, none at 1.
     virtual void drawCountBadge(int cell, int count) = 0;

@@ -78,7 +78,7 @@ public:
     BoardSpriteLayer& sprites() { return sprites_; }
 
     // ---- FlowViewPort
-    void playTimeLine(const EffectTimeLine& timeLine, std::function<void()> onEnd) override;
+    void playTimeLine(EffectTimeLine timeLine, std::function<void()> onEnd) override;
     void drawCountBadge(int cell, int count) override { sprites_.drawCountBadge(cell, count); }
     void playDirtyLook(int cell, int cleanCode, double x, double y, std::function<void()> onEnd) override;
     void SetEliminateWay(int way) override { EliminateWay = way; }
@@ -187,14 +187,14 @@ private:
     void playKindSound(const CollectedEntry& entry);
     void WaterMoveAnim(engine::Node* node, FriutBase* copy, const WaterTarget& target, engine::Point from);
     void jetLanded(FriutBase* copy, int cell, const std::shared_ptr<GoodsSprite>& aimed, int aimedValue);
-    void addTimeEntry(const TimeNode& node, const EffectEntry& e, bool waiting);
+    void addTimeEntry(const TimeNode& node, EffectEntry& e, bool waiting);
     // One builder per kind of entry; `reports` when the entry releases a waiting step.
     void addComboEntry(const TimeNode& node, const EffectEntry& e, bool reports);
     void addFlashEntry(const TimeNode& node, const EffectEntry& e, bool reports);
     void addSlidingSpriteEntry(const TimeNode& node, const EffectEntry& e, bool reports);
     void addEggLineEntry(const TimeNode& node, const EffectEntry& e, bool reports);
     void addCountLabelEntry(const TimeNode& node, const EffectEntry& e);
-    void addFunctionEntry(const TimeNode& node, const EffectEntry& e, bool reports);
+    void addFunctionEntry(const TimeNode& node, EffectEntry& e, bool reports);
     void later(double seconds, std::function<void()> fn);
     void addOnce(engine::Node* parent, engine::Node* child, int z, int tag = -1);
     engine::RefPtr<EffectNode> replaceStrikeNode(int tag);

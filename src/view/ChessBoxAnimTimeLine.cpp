@@ -15,7 +15,7 @@
 using engine::RefPtr;
 using namespace chessbox_anim;
 
-void ChessBoxAnimLayer::playTimeLine(const EffectTimeLine& line, std::function<void()> onEnd) {
+void ChessBoxAnimLayer::playTimeLine(EffectTimeLine line, std::function<void()> onEnd) {
     auto& am = AnimationManager::getInstance();
     if (am.owner() != this) am.init(this);
     pendingHandOver_ = std::move(onEnd);
@@ -24,11 +24,11 @@ void ChessBoxAnimLayer::playTimeLine(const EffectTimeLine& line, std::function<v
         return;
     }
     am.initTimeLine();
-    for (const auto& step : line.steps) {
+    for (auto& step : line.steps) {
         TimeNode node = step.waiting ? am.addTimeNodeToTimeLineWithNoCallBack() : am.addTimeNodeToTimeLine();
         node->reserve(node->size() + step.entries.size() + 1);  // the entries, and a late advance
         bool released = false;
-        for (const auto& e : step.entries) {
+        for (auto& e : step.entries) {
             addTimeEntry(node, e, step.waiting);
             released = released || e.reports;
         }
@@ -47,7 +47,7 @@ void ChessBoxAnimLayer::GainFruitAnimation() {
     if (handOver) handOver();
 }
 
-void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, const EffectEntry& e, bool waiting) {
+void ChessBoxAnimLayer::addTimeEntry(const TimeNode& node, EffectEntry& e, bool waiting) {
     // Only a waiting step is released by its effects; an advancing one has moved on already.
     const bool reports = e.reports && waiting;
     switch (e.kind) {
@@ -142,10 +142,10 @@ void ChessBoxAnimLayer::addCountLabelEntry(const TimeNode& node, const EffectEnt
     am.addActionToTimeNode(AnimationManager::getTimeNode(RefPtr<EffectNode>(label.get()), e.timeline.empty() ? "disappear" : e.timeline), node);
 }
 
-void ChessBoxAnimLayer::addFunctionEntry(const TimeNode& node, const EffectEntry& e, bool reports) {
+void ChessBoxAnimLayer::addFunctionEntry(const TimeNode& node, EffectEntry& e, bool reports) {
     auto& am = AnimationManager::getInstance();
     std::function<void()> advance = reports ? am.advancer() : std::function<void()>();
-    std::function<void()> action = e.action;
+    std::function<void()> action = std::move(e.action);
     if (!action && e.what == "squash") {
         // The board has planned the refill before the line plays, so the
         // cell may hold another piece in the model by now; shake the piece

@@ -27,7 +27,7 @@ void FakeView::later(double seconds, std::function<void()> fn) {
     });
 }
 
-void FakeView::playTimeLine(const EffectTimeLine& timeLine, std::function<void()> onEnd) {
+void FakeView::playTimeLine(EffectTimeLine timeLine, std::function<void()> onEnd) {
     timeLines.push_back(timeLine);
     timeLineAt.push_back(clock_.now());
     calls.push_back("playTimeLine");

@@ -47,7 +47,7 @@ public:
     int jetsInFlight() override { return jets; }
 
     // FlowViewPort
-    void playTimeLine(const EffectTimeLine& timeLine, std::function<void()> onEnd) override;
+    void playTimeLine(EffectTimeLine timeLine, std::function<void()> onEnd) override;
     void drawCountBadge(int cell, int count) override { badges[cell] = count; }
     void playDirtyLook(int cell, int, double, double, std::function<void()> onEnd) override;
     void SetEliminateWay(int way) override { calls.push_back("SetEliminateWay " + std::to_string(way)); }
