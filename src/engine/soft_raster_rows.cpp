@@ -7,7 +7,11 @@ AffineRows::AffineRows(const PixelRect& box, int targetWidth, int y0, int y1, Te
     : x0_(box.x0), x1_(box.x1), y0_(y0), y1_(y1), us_(us), vs_(vs), rowEnd_(targetWidth - 0.5 + 1e-3), ua_(ua),
       uc_(uc), u0_(u0), va_(va), vc_(vc), v0_(v0), du_(toFixed(ua)), dv_(toFixed(va)),
       acrossU_(ua, std::abs(ua) < 1e-12 ? 0 : 1 / ua, src.getMinX(), src.getMaxX()),
-      acrossV_(va, std::abs(va) < 1e-12 ? 0 : 1 / va, src.getMinY(), src.getMaxY()) {}
+      acrossV_(va, std::abs(va) < 1e-12 ? 0 : 1 / va, src.getMinY(), src.getMaxY()),
+      uLow_(double(std::int64_t{us.first} * 65536)), uHigh_(double((std::int64_t{us.last} + 1) * 65536)),
+      vLow_(double(std::int64_t{vs.first} * 65536)), vHigh_(double((std::int64_t{vs.last} + 1) * 65536)),
+      exactSteps_(std::abs(du_) < (std::int64_t{1} << 28) && std::abs(dv_) < (std::int64_t{1} << 28) &&
+                  box.x1 < (1 << 20)) {}
 
 std::optional<AffineRows> AffineRows::plan(const PixelTarget& target, const PixelRect& clip,
                                            const PremultipliedImage& image, const Rect& src, const Rect& dst,

@@ -140,16 +140,46 @@ public:
         const __m256d rowStart = _mm256_max_pd(_mm256_ceil_pd(_mm256_sub_pd(from, half)), _mm256_setzero_pd());
         const __m256d rowLast = _mm256_floor_pd(_mm256_sub_pd(to, half));
         const __m256d centre = _mm256_add_pd(rowStart, half);
-        alignas(32) double starts[4], lasts[4], us[4], vs[4];
-        _mm256_store_pd(starts, rowStart);
-        _mm256_store_pd(lasts, rowLast);
-        _mm256_store_pd(us, fixed4(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(ua_), centre), ku)));
-        _mm256_store_pd(vs, fixed4(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(va_), centre), kv)));
-        // Whole numbers in range on a row that is not empty: converted exactly.
-        for (int i = 0; i < 4; ++i)
-            out[i] = (emptyRows >> i) & 1 ? AffineRow{}
-                                           : finish(static_cast<std::int64_t>(starts[i]), static_cast<std::int64_t>(lasts[i]),
-                                                    static_cast<std::int64_t>(us[i]), static_cast<std::int64_t>(vs[i]));
+        const __m256d u = fixed4(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(ua_), centre), ku));
+        const __m256d v = fixed4(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(va_), centre), kv));
+        // `finish` in the lanes, in doubles that hold its whole numbers exactly:
+        // a row whose ends both take texels inside the source part is cut by
+        // the clip alone; the others go through `finish` itself.
+        const __m256d first = _mm256_max_pd(rowStart, _mm256_set1_pd(x0_));
+        const __m256d last = _mm256_min_pd(rowLast, _mm256_set1_pd(x1_ - 1));
+        const __m256d du = _mm256_set1_pd(double(du_)), dv = _mm256_set1_pd(double(dv_));
+        const __m256d offset = _mm256_sub_pd(first, rowStart), span = _mm256_sub_pd(last, first);
+        const __m256d uFirst = _mm256_add_pd(u, _mm256_mul_pd(offset, du));
+        const __m256d vFirst = _mm256_add_pd(v, _mm256_mul_pd(offset, dv));
+        const __m256d ends = _mm256_and_pd(inside4(uFirst, vFirst), inside4(_mm256_add_pd(uFirst, _mm256_mul_pd(span, du)),
+                                                                              _mm256_add_pd(vFirst, _mm256_mul_pd(span, dv))));
+        const __m256d limit = _mm256_set1_pd(kExactLimit), sign = _mm256_set1_pd(-0.0);
+        const __m256d exact = _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, u), limit, _CMP_LT_OQ),
+                                            _mm256_cmp_pd(_mm256_andnot_pd(sign, v), limit, _CMP_LT_OQ));
+        const int cutRows = _mm256_movemask_pd(_mm256_cmp_pd(first, last, _CMP_GT_OQ));
+        const int plainRows = exactSteps_ ? _mm256_movemask_pd(_mm256_and_pd(ends, exact)) : 0;
+        alignas(16) int firsts[4], lasts[4], uFirsts[4], vFirsts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm256_cvttpd_epi32(first));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), _mm256_cvttpd_epi32(last));
+        _mm_store_si128(reinterpret_cast<__m128i*>(uFirsts), _mm256_cvttpd_epi32(uFirst));
+        _mm_store_si128(reinterpret_cast<__m128i*>(vFirsts), _mm256_cvttpd_epi32(vFirst));
+        for (int i = 0; i < 4; ++i) {
+            const int bit = 1 << i;
+            if ((emptyRows | cutRows) & bit) {
+                out[i] = {};
+            } else if (plainRows & bit) {
+                out[i] = {firsts[i], lasts[i], uFirsts[i], vFirsts[i]};
+            } else {
+                // Whole numbers in range on a row that is not empty: converted exactly.
+                alignas(32) double starts[4], rowLasts[4], us[4], vs[4];
+                _mm256_store_pd(starts, rowStart);
+                _mm256_store_pd(rowLasts, rowLast);
+                _mm256_store_pd(us, u);
+                _mm256_store_pd(vs, v);
+                out[i] = finish(static_cast<std::int64_t>(starts[i]), static_cast<std::int64_t>(rowLasts[i]),
+                                static_cast<std::int64_t>(us[i]), static_cast<std::int64_t>(vs[i]));
+            }
+        }
     }
 #endif
 
@@ -163,6 +193,21 @@ private:
     __attribute__((target("avx2"))) static __m256d fixed4(__m256d x) {
         x = _mm256_min_pd(_mm256_max_pd(x, _mm256_set1_pd(-1e12)), _mm256_set1_pd(1e12));
         return _mm256_floor_pd(_mm256_add_pd(_mm256_mul_pd(x, _mm256_set1_pd(65536.0)), _mm256_set1_pd(0.5)));
+    }
+#endif
+
+#if defined(MEADRUN_AVX2_ROWS)
+    // Below this, a texel coordinate plus a row's steps (under 2^48 within
+    // the limits of exactSteps_) stays a whole number a double holds exactly.
+    static constexpr double kExactLimit = 4503599627370496.0;  // 2^52
+    // `inside` on whole numbers: u >> 16 is at least `first` and at most
+    // `last` just when u is in [first * 65536, (last + 1) * 65536).
+    __attribute__((target("avx2"))) __m256d inside4(__m256d u, __m256d v) const {
+        const __m256d inU = _mm256_and_pd(_mm256_cmp_pd(u, _mm256_set1_pd(uLow_), _CMP_GE_OQ),
+                                          _mm256_cmp_pd(u, _mm256_set1_pd(uHigh_), _CMP_LT_OQ));
+        const __m256d inV = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(vLow_), _CMP_GE_OQ),
+                                          _mm256_cmp_pd(v, _mm256_set1_pd(vHigh_), _CMP_LT_OQ));
+        return _mm256_and_pd(inU, inV);
     }
 #endif
 
@@ -197,6 +242,10 @@ private:
     double ua_, uc_, u0_, va_, vc_, v0_;
     std::int64_t du_, dv_;
     Narrowing acrossU_, acrossV_;
+    // The source part's bounds in 16.16, and whether the copy's steps and
+    // the clip are small enough for rows4 to step its rows in doubles.
+    double uLow_, uHigh_, vLow_, vHigh_;
+    bool exactSteps_;
 };
 
 }  // namespace engine::detail
