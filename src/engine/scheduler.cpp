@@ -13,7 +13,8 @@ constexpr double kDueSlack = 1e-6;  // frame times do not add up exactly
 int Scheduler::schedule(SchedulerCallback callback, float interval, bool paused, const void* owner) {
     double iv = interval > 0 ? interval : 0;
     int id = nextId_++;
-    entries_.push_back({id, nextSeq_++, std::move(callback), {}, iv, now_ + iv, now_, owner, paused, false});
+    auto room = callback ? std::make_unique<SchedulerCallback>(std::move(callback)) : nullptr;
+    entries_.push_back({id, nextSeq_++, std::move(room), {}, iv, now_ + iv, now_, owner, paused, false});
     return id;
 }
 
@@ -118,8 +119,8 @@ void Scheduler::update(float dt) {
         if (e.interval > 0) {
             while (e.due <= now_ + kDueSlack) e.due += e.interval;
         }
-        SchedulerCallback fn = e.repeating;
-        if (fn) guard("timer", [&] { fn(elapsed); });
+        // The entry stays in the list until the update is over, removed or not.
+        if (SchedulerCallback* fn = e.repeating.get()) guard("timer", [&] { (*fn)(elapsed); });
     }
     --updating_;
     compact();

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -49,7 +50,9 @@ private:
     struct Entry {
         int id;
         std::uint64_t seq;
-        SchedulerCallback repeating;
+        // In a room of its own: a call-back that schedules may move the list
+        // while it runs, and a repeating one is called where it is.
+        std::unique_ptr<SchedulerCallback> repeating;
         std::function<void()> once;
         double interval;
         double due;

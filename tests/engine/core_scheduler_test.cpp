@@ -79,6 +79,24 @@ TEST_F(SchedulerTest, EveryFrameEntryAndSelfRemoval) {
     EXPECT_FALSE(s.isScheduled(handle));
 }
 
+// A repeating call-back that schedules many more entries, removes itself and
+// clears the rest while it runs still reads what it holds afterwards: the
+// sanitizer build sees a read of room the list let go as it grew.
+TEST_F(SchedulerTest, ACallbackMayGrowAndClearTheListWhileItRuns) {
+    int handle = 0;
+    // Small enough to be held inside the function object, not beside it.
+    handle = s.schedule([this, &handle](float) {
+        for (int i = 0; i < 200; ++i) s.scheduleOnce([this] { fired.push_back("once"); }, 0);
+        s.unschedule(handle);
+        s.unscheduleAll();
+        fired.push_back("first");
+    }, 0);
+    s.schedule([this](float) { fired.push_back("second"); }, 0);
+    app.stepFrames(3);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(s.getEntryCount(), 0u);
+}
+
 TEST_F(SchedulerTest, RemovingAnotherDueEntryInsideACallbackStopsIt) {
     int second = 0;
     int h2 = 0;
