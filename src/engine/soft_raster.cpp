@@ -224,14 +224,25 @@ __attribute__((target("avx2"))) inline __m256i factors8(const QuadColor& c) {
     return _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
 }
 
-// The pixels done (a multiple of eight); the caller finishes the row.
+// The last `count` (under eight) of a row's texels onto its pixels, under
+// a mask: lanes past the row's end read and write nothing.
 template <Tint T, bool Additive>
-__attribute__((target("avx2"))) int contiguous8(u32* row, int n, const u32* texels, const QuadColor& c) {
+__attribute__((target("avx2"))) inline void putTail8(u32* d, const u32* t, int count, __m256i k) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(t), mask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;
+    auto* p = reinterpret_cast<int*>(d);
+    _mm256_maskstore_epi32(p, mask, blend8<T, Additive>(_mm256_maskload_epi32(p, mask), s, k));
+}
+
+// A plain run of `n` texels onto a row.
+template <Tint T, bool Additive>
+__attribute__((target("avx2"))) void contiguous8(u32* row, int n, const u32* texels, const QuadColor& c) {
     const __m256i k = factors8(c);
     int i = 0;
     for (; i + 8 <= n; i += 8)
         put8<T, Additive>(row + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), k);
-    return i;
+    if (i < n) putTail8<T, Additive>(row + i, texels + i, n - i, k);
 }
 
 // The rows of one copy, each a plain run of `n` texels (`texels[r]` for
@@ -241,16 +252,13 @@ template <Tint T, bool Additive>
 __attribute__((target("avx2"))) void contiguousRows8(u32* first, std::ptrdiff_t pitch, int rows, int n,
                                                      const u32* const* texels, const QuadColor& c) {
     const __m256i k = factors8(c);
-    const Lanes lanes(c);
     for (int r = 0; r < rows; ++r) {
         u32* row = first + r * pitch;
         const u32* t = texels[r];
         int i = 0;
         for (; i + 8 <= n; i += 8)
             put8<T, Additive>(row + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i)), k);
-        for (; i + 4 <= n; i += 4)
-            put4<T, Additive>(row + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)), lanes);
-        for (; i < n; ++i) put<T, Additive>(row[i], t[i], c);
+        if (i < n) putTail8<T, Additive>(row + i, t + i, n - i, k);
     }
 }
 
@@ -407,10 +415,10 @@ struct Spans {
         for (; i < n; ++i) put<T, Additive>(row[i], next(), k);
     }
     static void contiguous(u32* row, int n, const u32* texels, const QuadColor& k) {
-        int i = 0;
 #if defined(MEADRUN_AVX2_SPANS)
-        if (hasAvx2()) i = contiguous8<T, Additive>(row, n, texels, k);
+        if (hasAvx2()) return contiguous8<T, Additive>(row, n, texels, k);
 #endif
+        int i = 0;
 #if defined(__SSE2__)
         const Lanes lanes(k);
         for (; i + 4 <= n; i += 4)
