@@ -195,6 +195,18 @@ void BoardSpriteLayer::sync() {
 void BoardSpriteLayer::syncChangedPieces() {
     const auto& children = board_->cb_layer.children;
     board_->cb_layer.changed.takeInto(changed_);
+    // Most often one record changed since the last sync and nothing else is
+    // due (a badge redrawn on the board's walk over every cell): it is
+    // brought in line without the list of the due.
+    if (changed_.size() == 1 && stale_.empty() && awaiting_.empty()) {
+        const GoodsSprite* rec = changed_.front();
+        const std::size_t i = rec->layerIndex();
+        if (rec->isOnLayer() && i < children.size() && children[i].get() == rec) {
+            Mirror& m = mirrorAt(i, children[i]);
+            if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
+            return;
+        }
+    }
     due_.clear();
     for (const GoodsSprite* rec : changed_) {
         const std::size_t i = rec->layerIndex();
