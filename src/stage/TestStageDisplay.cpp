@@ -104,8 +104,9 @@ void TestStage::UpdateItemTargetCount(int type, int count) {
     const auto slot = static_cast<std::size_t>(r.index - 1);
     if (slot < tab_targetShakeNodes.size()) tab_targetShakeNodes[slot]->playShakeAnim(type);
     engine::Node* label = tab_itemTargetLabelList[slot];
-    for (int k = 0; k < count; ++k) {
-        ++r.currCount;
+    if (count > 0) {
+        // Several gathered at once show only their last count: the label is set once.
+        r.currCount += count;
         if (r.currCount >= r.totalCount) label->setColor({0, 255, 0});
         setGoalLabel(slot, std::to_string(r.currCount) + "/" + std::to_string(r.totalCount));
     }
