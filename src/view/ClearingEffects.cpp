@@ -21,16 +21,7 @@ AddCountAni::AddCountAni(int n) : EffectNode("AddCountAni"), count(n) {
 }
 
 void AddCountAni::afterLoad() {
-    if (loaded_.empty()) {
-        std::vector<engine::Node*> open{layer.get()};
-        while (!open.empty()) {
-            engine::Node* n = open.back();
-            open.pop_back();
-            loaded_.push_back({n, n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getOpacity(),
-                               n->getColor(), n->isVisible()});
-            for (const auto& child : n->getChildren()) open.push_back(child.get());
-        }
-    }
+    if (!loaded_.noted()) loaded_.note(*layer, false);
     if (auto* l = labelOutlet(*this, "lb_showNum")) l->setString(std::to_string(count));
 }
 
@@ -38,15 +29,7 @@ void AddCountAni::wearAgain(int n) {
     createLayer();
     // Taken off without clean-up, its time line may still hold actions.
     if (mAnimationManager) mAnimationManager->stopAnimations();
-    for (const Look& look : loaded_) {
-        look.node->stopAllActions();
-        look.node->setPosition(look.position);
-        look.node->setScale(look.scaleX, look.scaleY);
-        look.node->setRotation(look.rotation);
-        look.node->setOpacity(look.opacity);
-        look.node->setColor(look.color);
-        look.node->setVisible(look.visible);
-    }
+    loaded_.restore();
     count = n;
     afterLoad();
 }

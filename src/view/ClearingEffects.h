@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "view/AnimationManager.h"
 #include "view/EffectNode.h"
+#include "view/LoadedLook.h"
 
 // The count label over a matched group ("disappear" removes it).
 class AddCountAni : public EffectNode {
@@ -25,16 +26,7 @@ protected:
     void afterLoad() override;
 
 private:
-    // What the time line moves, per node, as loaded.
-    struct Look {
-        engine::Node* node;
-        engine::Vec2 position;
-        float scaleX, scaleY, rotation;
-        std::uint8_t opacity;
-        engine::Color3B color;
-        bool visible;
-    };
-    std::vector<Look> loaded_;
+    LoadedLook loaded_;
 };
 
 // The "+n" badge a piece wears while it is worth more than one goal unit.
