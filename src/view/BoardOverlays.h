@@ -2,10 +2,22 @@
 // Overlay nodes of ice, flowers and pails, and the two terrain tiles.
 
 #include "view/EffectNode.h"
+#include "view/LoadedLook.h"
 
 class FarmFlower : public EffectNode {
 public:
     FarmFlower() : EffectNode("flower") {}
+    // A loaded overlay done with (flown off, or taken off with its stage),
+    // set back to the look it had when loaded.
+    void wearAgain();
+    // Whether it can be set back to exactly its look as loaded.
+    bool wearableAgain() const { return loaded_.everySpriteFramed(); }
+
+protected:
+    void afterLoad() override;
+
+private:
+    LoadedLook loaded_;
 };
 
 class FarmPail : public EffectNode {

@@ -8,6 +8,7 @@
 #include "view/ChessBoxAnimShared.h"
 #include "view/ClearingEffects.h"
 #include "view/CountBadgePool.h"
+#include "view/FlowerPool.h"
 #include "view/FruitFactoryPlayer.h"
 
 using engine::RefPtr;
@@ -47,8 +48,8 @@ void ChessBoxAnimLayer::AddFlowerSp(int cell, int pre, int curr, double x, doubl
     rec.curr = curr;
     rec.isUpdate = true;
     if (!layer->getChildByTag(tag)) {
-        auto flower = engine::makeRef<FarmFlower>();
-        flower->createLayer()->setPosition(pt(x, y));
+        auto flower = FlowerPool::instance().take();
+        flower->getLayer()->setPosition(pt(x, y));
         layer->addChild(flower->layer.get(), 0, tag);
         rec.obj = flower.get();
     }
