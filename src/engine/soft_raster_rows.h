@@ -122,7 +122,9 @@ public:
 
 #if defined(MEADRUN_AVX2_ROWS)
     // Rows py .. py + 3, each as `row` gives it.
-    __attribute__((target("avx2"))) void rows4(int py, AffineRow out[4]) const {
+    // Inlined into the copy's loop: a call would lose the loop's lanes to the
+    // calling convention every four rows.
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline void rows4(int py, AffineRow out[4]) const {
         const __m256d half = _mm256_set1_pd(0.5);
         const __m256d cy = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(py), _mm_setr_epi32(0, 1, 2, 3))), half);
         const __m256d ku = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(uc_), cy), _mm256_set1_pd(u0_));

@@ -21,11 +21,14 @@ struct RowTally {
 };
 
 #if defined(MEADRUN_AVX2_ROWS)
+// rows4 is inlined only into code built for the wide lanes.
+__attribute__((target("avx2"))) void rows4(const AffineRows& rows, int py, AffineRow out[4]) { rows.rows4(py, out); }
+
 // Every row of the copy, and the three after its last (a group of four runs past it).
 void compareRows(const AffineRows& rows, const PixelRect& clip, RowTally& tally) {
     for (int py = rows.firstRow(); py < rows.endRow(); py += 4) {
         AffineRow four[4];
-        rows.rows4(py, four);
+        rows4(rows, py, four);
         for (int i = 0; i < 4; ++i) {
             const AffineRow one = rows.row(py + i);
             ASSERT_EQ(four[i], one) << "row " << py + i << ": first " << four[i].first << " / " << one.first << ", last "
