@@ -474,6 +474,15 @@ struct Spans {
     }
 };
 
+// Whether the processor has the wide loops.
+bool wideLoops() {
+#if defined(MEADRUN_AVX2_SPANS)
+    return hasAvx2();
+#else
+    return false;
+#endif
+}
+
 // Whether the rows of a rotated copy of `image` stepping `du`, `dv` go eight
 // texels at a time: the processor has the wide loops and lanes of 32 bits
 // hold every coordinate of a row and eight steps.
@@ -637,18 +646,17 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
     const bool unitScale = !plainLoops && !flipX && !flipY && du == 1.0 && dv == 1.0 &&
                            src.getMinX() == static_cast<float>(us.first) && src.getMinY() == static_cast<float>(vs.first) &&
                            src.getMaxX() <= static_cast<float>(image.width) && src.getMaxY() <= static_cast<float>(image.height);
+    const TexelSteps across{src.getMinX(), du, dw, us.first, us.last, flipX};
+    const TexelSteps down{src.getMinY(), dv, dh, vs.first, vs.last, flipY};
+    auto texelsOf = [](const TexelSteps& steps, int* out, int start, int count) {
+#if defined(MEADRUN_AVX2_SPANS)
+        if (!plainLoops && hasAvx2() && steps.fitLanes()) return steps.indices4(out, start, count);
+#endif
+        return steps.indices(out, start, count);
+    };
     bool contiguous = true;
-    if (unitScale) {
-        columns[0] = us.first + area.x0 - dst.x0;
-    } else {
-        for (int i = 0; i < n; ++i) {
-            int col = area.x0 + i - dst.x0;
-            if (flipX) col = dw - 1 - col;
-            const int u = static_cast<int>(floorToInt(src.getMinX() + (col + 0.5) * du));
-            columns[i] = std::clamp(u, us.first, us.last);
-            contiguous = contiguous && columns[i] == columns[0] + i;
-        }
-    }
+    if (unitScale) columns[0] = us.first + area.x0 - dst.x0;
+    else contiguous = texelsOf(across, columns.data(), area.x0 - dst.x0, n);
     // A stretched source row is spread out once and blended as a plain run:
     // a stretched part repeats its rows, and gathering texels one by one in
     // the pixel loop costs more than the blend itself. Widened parts repeat
@@ -666,11 +674,14 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
         }
         byRuns = runs.size() * 3 <= static_cast<std::size_t>(n);
     }
-    auto sourceRow = [&](int y) {
-        int rowInDst = y - dst.y0;
-        if (flipY) rowInDst = dh - 1 - rowInDst;
-        return std::clamp(static_cast<int>(floorToInt(src.getMinY() + (rowInDst + 0.5) * dv)), vs.first, vs.last);
-    };
+    // Source row of every drawn target row: a copy of whole texels at its
+    // own size needs none where the wide loops take its rows.
+    thread_local std::vector<int> sourceRows;
+    if (!unitScale || !wideLoops()) {
+        sourceRows.resize(static_cast<std::size_t>(area.y1 - area.y0));
+        texelsOf(down, sourceRows.data(), area.y0 - dst.y0, area.y1 - area.y0);
+    }
+    auto sourceRow = [&](int y) { return sourceRows[static_cast<std::size_t>(y - area.y0)]; };
     withSpans(k, additive, [&](auto spans) {
         if (contiguous && !plainLoops) {
             thread_local std::vector<const u32*> texels;

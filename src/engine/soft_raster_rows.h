@@ -80,6 +80,58 @@ private:
     double invCoef_, lo_, hi_, low_, high_;
 };
 
+// The texel under the centre of each pixel of an axis-aligned copy, along
+// one axis: pixel c of `size` (counted from the far end when flipped) takes
+// floor(min + (c + 0.5) * step), clamped into [lo, hi].
+struct TexelSteps {
+    double min, step;
+    int size, lo, hi;
+    bool flip;
+
+    int at(int c) const {
+        if (flip) c = size - 1 - c;
+        return std::clamp(static_cast<int>(floorToInt(min + (c + 0.5) * step)), lo, hi);
+    }
+    // The texels of pixels start .. start + count - 1 into `out`; true when
+    // each is one past the one before.
+    bool indices(int* out, int start, int count) const {
+        bool runsOn = true;
+        for (int i = 0; i < count; ++i) {
+            out[i] = at(start + i);
+            runsOn = runsOn && out[i] == out[0] + i;
+        }
+        return runsOn;
+    }
+#if defined(MEADRUN_AVX2_ROWS)
+    // Whether indices4 may be used: every texel before clamping fits an int,
+    // so clamping it as a double and then converting it gives what
+    // converting and then clamping does.
+    bool fitLanes() const {
+        constexpr double limit = 1 << 30;
+        return std::abs(min) < limit && std::abs(step) * size < limit;
+    }
+    // `indices` four pixels at a time, the same operations lane by lane.
+    __attribute__((target("avx2"))) bool indices4(int* out, int start, int count) const {
+        const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+        const __m256d half = _mm256_set1_pd(0.5), steps = _mm256_set1_pd(step), from = _mm256_set1_pd(min);
+        const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
+        __m128i runsOn = _mm_set1_epi32(-1), expected = _mm_setzero_si128();
+        for (int i = 0; i < count; i += 4) {
+            __m128i c = _mm_add_epi32(_mm_set1_epi32(start + i), lane);
+            if (flip) c = _mm_sub_epi32(_mm_set1_epi32(size - 1), c);
+            const __m256d x = _mm256_add_pd(from, _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(c), half), steps));
+            const __m128i texel = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_floor_pd(x), low), high));
+            if (i == 0) expected = _mm_add_epi32(_mm_set1_epi32(_mm_cvtsi128_si32(texel)), lane);
+            const __m128i inRow = _mm_cmpgt_epi32(_mm_set1_epi32(count - i), lane);
+            _mm_maskstore_epi32(out + i, inRow, texel);
+            runsOn = _mm_and_si128(runsOn, _mm_or_si128(_mm_cmpeq_epi32(texel, expected), _mm_andnot_si128(inRow, _mm_set1_epi32(-1))));
+            expected = _mm_add_epi32(expected, _mm_set1_epi32(4));
+        }
+        return _mm_movemask_epi8(runsOn) == 0xFFFF;
+    }
+#endif
+};
+
 // One row's pixels [first, last] (none when first > last) and the 16.16
 // texel coordinates at its first pixel; every pixel between takes a texel
 // inside the source part.

@@ -1,6 +1,8 @@
 // A rotated copy finds its rows four at a time where the processor can: each
 // row's first and last pixel and its first texel must be exactly those the
 // one-row form gives, for every row of every map, degenerate ones included.
+// A stretched copy finds the texels of its columns and rows four at a time
+// in the same way.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ struct RowTally {
 #if defined(MEADRUN_AVX2_ROWS)
 // rows4 is inlined only into code built for the wide lanes.
 __attribute__((target("avx2"))) void rows4(const AffineRows& rows, int py, AffineRow out[4]) { rows.rows4(py, out); }
+bool rows4Indices(const TexelSteps& steps, int* out, int start, int count) { return steps.indices4(out, start, count); }
 
 // Every row of the copy, and the three after its last (a group of four runs past it).
 void compareRows(const AffineRows& rows, const PixelRect& clip, RowTally& tally) {
@@ -162,5 +165,42 @@ TEST(SoftRasterRows, ExtremeMapsGiveTheSameRowsBothWays) {
             if (rows) compareRows(*rows, clip, tally);
         }
     EXPECT_GT(tally.drawn, 40);
+#endif
+}
+
+TEST(SoftRasterRows, TexelsOfAStretchedCopyFourAtATimeAreThoseOfOneAtATime) {
+    if (!hasWideRows()) GTEST_SKIP() << "the processor has no AVX2";
+#if defined(MEADRUN_AVX2_ROWS)
+    std::mt19937 random(777);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    long compared = 0, runsOn = 0, flipped = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const int image = 1 + pick(300);
+        // Source edges on whole texels, on halves and eighths (pixel centres
+        // then meet texel edges), or anywhere.
+        auto edge = [&](double x) { return pick(3) == 0 ? x : std::round(x * (pick(2) ? 2 : 8)) / (pick(2) ? 2 : 8); };
+        const float min = float(edge(uniform(-2, image)));
+        const float width = float(std::max(0.125, edge(uniform(0.01, image + 2 - min))));
+        const int size = pick(4) == 0 ? static_cast<int>(width) + pick(3) : 1 + pick(400);
+        if (size <= 0) continue;
+        const TexelRange range = texelRange(min, min + width, image);
+        if (range.first > range.last) continue;
+        const TexelSteps steps{min, double(width / size), size, range.first, range.last, pick(2) == 1};
+        ASSERT_TRUE(steps.fitLanes());
+        const int start = pick(size), count = 1 + pick(size - start);
+        std::vector<int> one(count + 8, -1), four(count + 8, -1);
+        const bool oneRunsOn = steps.indices(one.data(), start, count);
+        const bool fourRunsOn = rows4Indices(steps, four.data(), start, count);
+        ASSERT_EQ(four, one) << "case " << n << ": from " << min << " over " << width << " in " << size
+                             << " pixels, flipped " << steps.flip << ", pixels " << start << " + " << count;
+        ASSERT_EQ(fourRunsOn, oneRunsOn) << "case " << n;
+        ++compared;
+        runsOn += oneRunsOn;
+        flipped += steps.flip;
+    }
+    EXPECT_GT(compared, 15000);
+    EXPECT_GT(runsOn, 1000);
+    EXPECT_GT(flipped, 5000);
 #endif
 }

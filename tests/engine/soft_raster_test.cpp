@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/headless_app.h"
@@ -54,6 +55,19 @@ std::vector<std::uint32_t> background() {
     std::vector<std::uint32_t> px(kW * kH);
     for (int i = 0; i < kW * kH; ++i) px[i] = argb(255, (i * 7) % 256, (i * 13) % 256, (i * 29) % 256);
     return px;
+}
+
+// The pixels of background() after `draw` by the fast loops and by one pixel
+// at a time.
+template <typename Draw>
+std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> fastAndPlain(Draw&& draw) {
+    std::vector<std::uint32_t> fast = background(), plain = background();
+    PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
+    draw(fastTarget);
+    setPlainPixelLoops(true);
+    draw(plainTarget);
+    setPlainPixelLoops(false);
+    return {fast, plain};
 }
 
 // The texel a pixel shows, or nothing; `ambiguous` when the pixel centre
@@ -237,12 +251,8 @@ TEST(SoftRaster, RotatedCopiesGiveTheBytesOfOnePixelAtATime) {
                                                         << clip.x0 << ".." << clip.x1);
                         const AffineTransform m = rotation(degrees, scale, 23.3f, 19.6f);
                         const Rect local(-16, -16, size, size), src(0, 0, size, size);
-                        std::vector<std::uint32_t> fast = background(), plain = background();
-                        PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
-                        blitAffine(fastTarget, clip, image, src, local, m, color, additive);
-                        setPlainPixelLoops(true);
-                        blitAffine(plainTarget, clip, image, src, local, m, color, additive);
-                        setPlainPixelLoops(false);
+                        const auto [fast, plain] = fastAndPlain(
+                            [&](PixelTarget& target) { blitAffine(target, clip, image, src, local, m, color, additive); });
                         ASSERT_EQ(fast, plain);
                         drawn += fast != background();
                     }
@@ -269,14 +279,41 @@ TEST(SoftRaster, UnscaledCopiesOfWholeTexelsGiveTheBytesOfOnePixelAtATime) {
                                                             << " to " << x << "," << y << ", clip y " << clip.y0
                                                             << ", alpha " << int(color.a) << ", additive " << additive);
                             const PixelRect dst{x, y, x + static_cast<int>(src.size.width), y + static_cast<int>(src.size.height)};
-                            std::vector<std::uint32_t> fast = background(), plain = background();
-                            PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
-                            blitAxisAligned(fastTarget, clip, image, src, dst, false, false, color, additive);
-                            setPlainPixelLoops(true);
-                            blitAxisAligned(plainTarget, clip, image, src, dst, false, false, color, additive);
-                            setPlainPixelLoops(false);
+                            const auto [fast, plain] = fastAndPlain([&](PixelTarget& target) {
+                                blitAxisAligned(target, clip, image, src, dst, false, false, color, additive);
+                            });
                             ASSERT_EQ(fast, plain);
                         }
+}
+
+// Stretched and shrunk copies, mirrored either way, find each column's and
+// row's texel four at a time where the processor can: every byte must be the
+// one the one-pixel-at-a-time loop gives.
+TEST(SoftRaster, StretchedAndShrunkCopiesGiveTheBytesOfOnePixelAtATime) {
+    const PremultipliedImage image = rampImage(32, 19, 37, 120);
+    const Rect sources[] = {{0, 0, 32, 32}, {3.5f, 2.25f, 17, 9.75f}, {30.5f, 0, 1.5f, 32}};
+    const PixelRect dsts[] = {{-9, 3, 40, 37}, {5, 7, 16, 12}, {2, -4, 47, 9}, {11, 1, 14, 38}};
+    const PixelRect clips[] = {{0, 0, kW, kH}, {7, 5, 30, 22}};
+    int drawn = 0;
+    for (const Rect& src : sources)
+        for (const PixelRect& dst : dsts)
+            for (int flips = 0; flips < 4; ++flips)
+                for (const PixelRect& clip : clips)
+                    for (const Color4B color : {Color4B{255, 255, 255, 255}, Color4B{255, 224, 138, 149}})
+                        for (bool additive : {false, true}) {
+                            SCOPED_TRACE(testing::Message() << "source at " << src.origin.x << "," << src.origin.y
+                                                            << " to " << dst.x0 << "," << dst.y0 << ".." << dst.x1
+                                                            << "," << dst.y1 << ", flips " << flips << ", clip x "
+                                                            << clip.x0 << ", alpha " << int(color.a) << ", additive "
+                                                            << additive);
+                            const bool flipX = flips & 1, flipY = flips & 2;
+                            const auto [fast, plain] = fastAndPlain([&](PixelTarget& target) {
+                                blitAxisAligned(target, clip, image, src, dst, flipX, flipY, color, additive);
+                            });
+                            ASSERT_EQ(fast, plain);
+                            drawn += fast != background();
+                        }
+    EXPECT_EQ(drawn, 3 * 4 * 4 * 2 * 2 * 2);
 }
 
 // The wide loops round a channel times a factor as one pixel at a time does,
@@ -380,16 +417,15 @@ TEST(SoftRaster, AStretchedCopyOfOneColourGivesTheBytesOfOnePixelAtATime) {
                         std::vector<std::uint32_t> texels(16, value);
                         if (oneApart) texels[15] = argb(255, 10, 250, 60);
                         const PremultipliedImage image = premultiply(texels.data(), 4, 4, 4);
-                        std::vector<std::uint32_t> fast = background(), plain = background();
-                        PixelTarget fastTarget{fast.data(), kW, kW, kH}, plainTarget{plain.data(), kW, kW, kH};
                         const PixelRect clip{1, 0, kW - 2, kH};
-                        blitAxisAligned(fastTarget, clip, image, {0, 0, 4, 4}, dst, false, false, color, additive);
-                        setPlainPixelLoops(true);
-                        blitAxisAligned(plainTarget, clip, image, {0, 0, 4, 4}, dst, false, false, color, additive);
-                        setPlainPixelLoops(false);
+                        const auto [fast, plain] = fastAndPlain([&](PixelTarget& target) {
+                            blitAxisAligned(target, clip, image, {0, 0, 4, 4}, dst, false, false, color, additive);
+                        });
                         ASSERT_EQ(fast, plain);
                         const bool invisible = additive ? (value & 0xFFFFFF) == 0 : value >> 24 == 0;
-                        if (!oneApart) EXPECT_EQ(fast == background(), invisible);
+                        if (!oneApart) {
+                            EXPECT_EQ(fast == background(), invisible);
+                        }
                     }
 }
 
