@@ -247,11 +247,12 @@ void dropHidden(std::vector<DrawRecord>& records, std::vector<std::uint8_t>& hid
     constexpr std::size_t kCovers = 4;
     PixelRect covers[kCovers];
     std::size_t count = 0;
+    PixelRect anyCover;  // the bounds of the covers: a draw outside them is inside none
     hidden.assign(records.size(), 0);
     bool any = false;
     for (std::size_t i = records.size(); i-- > 0;) {
         const DrawRecord& d = records[i];
-        if (!d.bounds.empty() &&
+        if (!d.bounds.empty() && contains(anyCover, d.bounds) &&
             std::any_of(covers, covers + count, [&](const PixelRect& c) { return contains(c, d.bounds); })) {
             hidden[i] = any = true;
             continue;
@@ -259,12 +260,17 @@ void dropHidden(std::vector<DrawRecord>& records, std::vector<std::uint8_t>& hid
         if (d.cover.empty()) continue;
         if (count < kCovers) {
             covers[count++] = d.cover;
+            anyCover = unite(anyCover, d.cover);
             continue;
         }
         PixelRect* smallest = std::min_element(covers, covers + kCovers, [](const PixelRect& a, const PixelRect& b) {
             return areaOf(a) < areaOf(b);
         });
-        if (areaOf(*smallest) < areaOf(d.cover)) *smallest = d.cover;
+        if (areaOf(*smallest) < areaOf(d.cover)) {
+            *smallest = d.cover;
+            anyCover = {};
+            for (const PixelRect& c : covers) anyCover = unite(anyCover, c);
+        }
     }
     if (!any) return;
     std::size_t kept = 0;
