@@ -217,6 +217,10 @@ struct Renderer::Impl {
     }
     void endDraw(const detail::PixelRect& bounds, const detail::PixelRect& cover = {}) {
         sign(clipPx);
+        recordDraw(bounds, cover);
+    }
+    // Ends a draw whose signing took in the clip already.
+    void recordDraw(const detail::PixelRect& bounds, const detail::PixelRect& cover) {
         const std::uint64_t hash = signature;
         records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx), records.size()});
         signature = outerSignature;
@@ -410,15 +414,20 @@ struct Renderer::Impl {
     // with the pixels at hand: those whose centres take an opaque texel, a
     // pixel in from each edge of them (the middle of a panel's soft-rimmed
     // side). Nothing drawn before it inside them is seen.
+    // `reach` is the copy's pixel bounds, a pixel wider on each side than its snapped pixels.
     detail::PixelRect opaqueCover(Texture& texture, const Rect& src, const AffineTransform& m, const Rect& dst,
-                                  Color4B color, BlendMode blend) {
-        if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0 ||
-            !texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
-            return {};
-        const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
+                                  const detail::PixelRect& reach, Color4B color, BlendMode blend) {
         // A small picture hides little; the look-up would cost each piece
         // every frame, and each cover cuts the parts it meets into more.
         constexpr int kNarrowest = 16, kSmallest = 64 * 64, kSmallestLookedAt = 2 * kSmallest;  // not a board piece
+        if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0) return {};
+        // Most copies are told small by their bounds, before their pixels are snapped.
+        const long long wide = static_cast<long long>(reach.x1) - reach.x0 - 2;
+        const long long high = static_cast<long long>(reach.y1) - reach.y0 - 2;
+        if (wide < kNarrowest || high < kNarrowest || wide * high < kSmallestLookedAt) return {};
+        if (!texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
+            return {};
+        const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
         if (!out) return {};
         const int w = out->x1 - out->x0, h = out->y1 - out->y0;
         if (w < kNarrowest || h < kNarrowest || w * h < kSmallestLookedAt) return {};
@@ -667,17 +676,19 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     const detail::PixelRect reach = Impl::quadBounds(m, dst);
     if (impl_->signing) {
         impl_->beginDraw();
-        // The values in one block, folded in one pass: most draws of a frame are copies.
+        // The values and the clip in one block, folded in one pass: most draws of a frame are copies.
         const struct {
             std::uint64_t texture;
             Rect src, dst;
             AffineTransform transform;
             Color4B color;
             std::uint32_t kindAndBlend;
-        } values{texture.getId(), src, dst, transform, color, ('T' << 8) | static_cast<std::uint32_t>(blend)};
-        static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4);
+            detail::PixelRect clip;
+        } values{texture.getId(), src, dst, transform, color, ('T' << 8) | static_cast<std::uint32_t>(blend),
+                 impl_->clipPx};
+        static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4 + 16);
         impl_->signBytes(&values, sizeof(values));
-        impl_->endDraw(reach, impl_->opaqueCover(texture, src, m, dst, color, blend));
+        impl_->recordDraw(reach, impl_->opaqueCover(texture, src, m, dst, reach, color, blend));
         impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::Copy, .blend = blend, .color = color,
                                       .texture = &texture, .src = src, .dst = dst, .transform = m, .reach = reach});
         return;
