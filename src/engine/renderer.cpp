@@ -689,8 +689,16 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4 + 16);
         impl_->signBytes(&values, sizeof(values));
         impl_->recordDraw(reach, impl_->opaqueCover(texture, src, m, dst, reach, color, blend));
-        impl_->signedCalls.push_back({.kind = Impl::SignedCall::Kind::Copy, .blend = blend, .color = color,
-                                      .texture = &texture, .src = src, .dst = dst, .transform = m, .reach = reach});
+        // Made in place: most of a frame's calls are copies.
+        Impl::SignedCall& call = impl_->signedCalls.emplace_back();
+        call.kind = Impl::SignedCall::Kind::Copy;
+        call.blend = blend;
+        call.color = color;
+        call.texture = &texture;
+        call.src = src;
+        call.dst = dst;
+        call.transform = m;
+        call.reach = reach;
         return;
     }
     copyTexture(texture, src, dst, m, reach, color, blend);
