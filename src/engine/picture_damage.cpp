@@ -47,9 +47,14 @@ public:
         if (r.empty()) return;
         // A part that holds it already is the one it adds least to (no
         // part can take it for less), and stays as it is: the common case
-        // of a sparkle moving within its own part.
-        for (const PixelRect& part : parts_)
-            if (contains(part, r)) return;
+        // of a sparkle moving within its own part. The part that held the
+        // last one is asked first: a system's sparkles come one after another.
+        if (holder_ < parts_.size() && contains(parts_[holder_], r)) return;
+        for (std::size_t k = 0; k < parts_.size(); ++k)
+            if (contains(parts_[k], r)) {
+                holder_ = k;
+                return;
+            }
         std::size_t best = parts_.size();
         long long bestWaste = kJoinBelow;
         for (std::size_t k = 0; k < parts_.size(); ++k) {
@@ -103,6 +108,7 @@ private:
 
     std::size_t max_;
     std::vector<PixelRect> parts_;
+    std::size_t holder_ = 0;  // the part that held the last rectangle added (any part, after a join)
 };
 
 // The draws of a run by their hashes: an open table of each hash's first
