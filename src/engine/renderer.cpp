@@ -103,8 +103,10 @@ struct Renderer::Impl {
     };
     std::unordered_map<RegionKey, detail::PremultipliedImage, RegionHash> regions;
     std::size_t regionPixels = 0;
-    // The region found last: the particles of a system share one frame.
+    // The region found last, and the frame it was found for: the particles
+    // of a system share one frame.
     RegionKey lastRegionKey{};
+    Rect lastRegionSrc;
     const detail::PremultipliedImage* lastRegion = nullptr;
     static constexpr std::size_t kMaxRegionPixels = 4u << 20;
     // The design screen's fill of the last clear, held back until something
@@ -357,6 +359,12 @@ struct Renderer::Impl {
 
     // The frame `src` of `whole` as its own image; `src` moves into it.
     const detail::PremultipliedImage& region(std::uint64_t id, const detail::PremultipliedImage& whole, Rect& src) {
+        if (lastRegion && id == lastRegionKey.texture && src == lastRegionSrc) {
+            src.origin.x -= static_cast<float>(lastRegionKey.x0);
+            src.origin.y -= static_cast<float>(lastRegionKey.y0);
+            return *lastRegion;
+        }
+        const Rect frame = src;
         const detail::PixelRect area = detail::texelBounds(src, whole.width, whole.height);
         if (area.empty()) return whole;
         src.origin.x -= static_cast<float>(area.x0);
@@ -371,6 +379,7 @@ struct Renderer::Impl {
             it = regions.emplace(key, detail::cropImage(whole, area)).first;
         }
         lastRegionKey = key;
+        lastRegionSrc = frame;
         lastRegion = &it->second;
         return it->second;
     }
