@@ -132,15 +132,16 @@ public:
         }
         mask_ = size - 1;
         link_.resize(draws.size());
-        for (std::size_t j = 0; j < draws.size(); ++j) {
+        // From the last draw back, each put in front of its hash's list: the lists run in order.
+        for (std::size_t j = draws.size(); j-- > 0;) {
             const auto at = static_cast<std::uint32_t>(j);
-            link_[j] = kNoDraw;
             Slot& slot = slots_[slotOf(draws[j].hash)];
             if (slot.stamp != stamp_) {
-                slot = {draws[j].hash, stamp_, at, at};
+                slot = {draws[j].hash, stamp_, at};
+                link_[j] = kNoDraw;
             } else {
-                link_[slot.last] = at;
-                slot.last = at;
+                link_[j] = slot.first;
+                slot.first = at;
             }
         }
     }
@@ -161,7 +162,7 @@ private:
     struct Slot {
         std::uint64_t hash = 0;
         std::uint32_t stamp = 0;
-        std::uint32_t first = kNoDraw, last = kNoDraw;
+        std::uint32_t first = kNoDraw;
     };
     std::size_t slotOf(std::uint64_t hash) const {
         std::size_t slot = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask_;
