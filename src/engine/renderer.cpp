@@ -279,6 +279,38 @@ struct Renderer::Impl {
             return false;
         });
     }
+    // Where a draw with `bounds` shows, found once for its test and its copy:
+    // while the pieces are kept by bands, the live ones it meets, one bit each
+    // by their place among clippedPieces.
+    struct Reached {
+        bool any = false;
+        std::uint64_t pieces = 0;
+    };
+    Reached reached(const detail::PixelRect& bounds) const {
+        if (!inSeveralParts() || piecesInBand.empty()) return {!culled(bounds), 0};
+        const auto [first, last] = bandsOf(bounds);
+        std::uint64_t mask = 0;
+        for (int band = first; band <= last; ++band) mask |= piecesInBand[band];
+        std::uint64_t met = 0;
+        for (; mask; mask &= mask - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(mask));
+            if (live(clippedPieces[i], drawNumber) && detail::meet(clippedPieces[i].area, bounds))
+                met |= std::uint64_t{1} << i;
+        }
+        return {met != 0, met};
+    }
+    // inEachPart for `within`, which lies inside the bounds `at` was found for.
+    template <typename Draw>
+    void inEachPart(const Reached& at, const detail::PixelRect& within, Draw&& draw) {
+        if (!inSeveralParts() || piecesInBand.empty()) {
+            inEachPart(within, draw);
+            return;
+        }
+        for (std::uint64_t left = at.pieces; left; left &= left - 1) {
+            const detail::PixelRect& area = clippedPieces[static_cast<std::size_t>(std::countr_zero(left))].area;
+            if (detail::meet(area, within)) draw(area);
+        }
+    }
     // The same for what SDL draws: its clip follows each part, then comes back.
     template <typename Draw>
     void inEachPartOfSdl(const detail::PixelRect& bounds, Draw&& draw) {
@@ -719,7 +751,8 @@ void Renderer::copyTexture(Texture& texture, const Rect& src, const Rect& dst, c
     if (impl_->drawnUnder()) return;
     // Off the target or clipped away, it changes no pixel: its image need
     // not be decoded (a picture just beyond the screen is not).
-    if (impl_->culled(reach)) return;
+    const Impl::Reached at = impl_->target ? impl_->reached(reach) : Impl::Reached{!impl_->culled(reach)};
+    if (!at.any) return;
     const bool axisAligned = m.b == 0 && m.c == 0;
     if (impl_->target) {
         const detail::PremultipliedImage* image = texture.getPremultiplied();
@@ -734,14 +767,14 @@ void Renderer::copyTexture(Texture& texture, const Rect& src, const Rect& dst, c
             if (impl_->clearPending && !impl_->hidesPendingClear(texture.getId(), *image, src, px, color, additive))
                 impl_->fillPendingClear();
             impl_->clearPending = false;
-            impl_->inEachPart(px, [&](const detail::PixelRect& clip) {
+            impl_->inEachPart(at, px, [&](const detail::PixelRect& clip) {
                 detail::blitAxisAligned(impl_->pixels, clip, *image, src, px, m.a < 0, m.d > 0, color, additive);
             });
         } else {
             impl_->fillPendingClear();
             Rect inRegion = src;
             const detail::PremultipliedImage& part = impl_->region(texture.getId(), *image, inRegion);
-            impl_->inEachPart(reach, [&](const detail::PixelRect& clip) {
+            impl_->inEachPart(at, reach, [&](const detail::PixelRect& clip) {
                 detail::blitAffine(impl_->pixels, clip, part, inRegion, dst, m, color, additive);
             });
         }
