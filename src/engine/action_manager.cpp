@@ -10,6 +10,7 @@ namespace engine {
 struct ActionManager::Entry {
     RefPtr<Node> target;
     std::vector<RefPtr<Action>> actions;  // null = removed, dropped at compaction
+    std::size_t at = 0;  // its place in the list of entries
     bool paused = false;
     bool emptied = false;  // on the list of entries to compact
 };
@@ -33,6 +34,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
             spareEntries_.pop_back();
         }
         e = entries_.back().get();
+        e->at = entries_.size() - 1;
         e->target = target;
         e->paused = paused;
         target->actionEntry_ = e;
@@ -163,7 +165,7 @@ void ActionManager::compact() {
     // emptied slot have something to drop. Nothing here runs game code, so
     // the lists are worked on in place.
     if (updating_ || emptied_.empty()) return;
-    bool letGo = false;
+    std::size_t firstLetGo = entries_.size();
     for (Entry* e : emptied_) {
         e->emptied = false;
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
@@ -173,16 +175,20 @@ void ActionManager::compact() {
             // member functions right now; let it go after the dispatch.
             e->target->autorelease();
             e->target = nullptr;
-            letGo = true;
+            firstLetGo = std::min(firstLetGo, e->at);
         }
     }
     emptied_.clear();
-    if (!letGo) return;
-    // The entries let go keep their room for the next targets.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    // The entries let go keep their room for the next targets. Those before
+    // the first let go stay where they are: most targets that come and go
+    // got their actions last.
+    std::size_t kept = firstLetGo;
+    for (std::size_t i = firstLetGo; i < entries_.size(); ++i) {
         if (entries_[i]->target) {
-            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            if (kept != i) {
+                entries_[kept] = std::move(entries_[i]);
+                entries_[kept]->at = kept;
+            }
             ++kept;
         } else if (spareEntries_.size() < kMostSpare) {
             spareEntries_.push_back(std::move(entries_[i]));

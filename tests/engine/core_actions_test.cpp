@@ -218,6 +218,61 @@ TEST_F(ActionsTest, ATargetThatLostItsActionsLeavesNothingToTheNext) {
     EXPECT_NEAR(loose->getPositionX(), 5, 1e-3);
 }
 
+// Steps record the name of their target, one line per frame.
+class Logged : public ActionInterval {
+public:
+    Logged(std::vector<std::string>& log, std::string name, float duration)
+        : ActionInterval(duration), log_(log), name_(std::move(name)) {}
+    void update(float) override { log_.back() += name_; }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+// Targets step in the order they got their first action, whichever targets
+// let go of their last before them, between them or after them, and a
+// target that comes back runs after those that stayed.
+TEST_F(ActionsTest, TargetsKeepTheirOrderAsOthersComeAndGo) {
+    std::vector<std::string> log;
+    std::vector<RefPtr<Node>> nodes;
+    auto run = [&](char name, float duration) {
+        auto n = std::find_if(nodes.begin(), nodes.end(), [&](auto& x) { return x->getName() == std::string(1, name); });
+        if (n == nodes.end()) {
+            nodes.push_back(Node::create());
+            nodes.back()->setName(std::string(1, name));
+            app.scene()->addChild(nodes.back());
+            n = nodes.end() - 1;
+        }
+        (*n)->runAction(new Logged(log, (*n)->getName(), duration));
+        return n->get();
+    };
+    auto frame = [&] {
+        log.emplace_back();
+        app.step(0.1f);
+        return log.back();
+    };
+    Node* a = run('A', 10);
+    run('B', 0.15f);
+    Node* c = run('C', 10);
+    run('D', 0.05f);
+    run('E', 10);
+    Node* f = run('F', 10);
+    EXPECT_EQ(frame(), "ABCDEF");
+    EXPECT_EQ(frame(), "ABCEF");  // D let go in the middle
+    c->stopAllActions();
+    run('B', 10);
+    Node* g = run('G', 10);
+    EXPECT_EQ(frame(), "AEFBG");
+    f->stopAllActions();
+    g->stopAllActions();
+    a->stopAllActions();
+    run('H', 10);
+    EXPECT_EQ(frame(), "EBH");
+    run('A', 10);
+    EXPECT_EQ(frame(), "EBHA");
+}
+
 TEST_F(ActionsTest, StopByTagAndStopAll) {
     auto a = MoveTo::create(1, {10, 0});
     a->setTag(5);
