@@ -313,15 +313,15 @@ __attribute__((target("avx2"))) void affineRows8(PixelTarget& target, const Affi
                                                  const PremultipliedImage& image, const QuadColor& c) {
     const Stepped8<T, Additive> steps(image.pixels.data(), image.width, static_cast<std::int32_t>(rows.du()),
                                       static_cast<std::int32_t>(rows.dv()), c);
-    AffineRow four[4];
+    AffineRows4 four;
     for (int py = rows.firstRow(); py < rows.endRow(); py += 4) {
         rows.rows4(py, four);
         const int count = std::min(4, rows.endRow() - py);
         for (int i = 0; i < count; ++i) {
-            const AffineRow& r = four[i];
-            if (r.first > r.last) continue;
-            steps.row(target.pixels + static_cast<std::ptrdiff_t>(py + i) * target.pitch + r.first, r.last - r.first + 1,
-                      static_cast<std::int32_t>(r.u), static_cast<std::int32_t>(r.v));
+            if (four.first[i] > four.last[i]) continue;
+            steps.row(target.pixels + static_cast<std::ptrdiff_t>(py + i) * target.pitch + four.first[i],
+                      four.last[i] - four.first[i] + 1, static_cast<std::int32_t>(four.u[i]),
+                      static_cast<std::int32_t>(four.v[i]));
         }
     }
 }

@@ -141,6 +141,19 @@ struct AffineRow {
     bool operator==(const AffineRow&) const = default;
 };
 
+// Four rows side by side: row i is {first[i], last[i], u[i], v[i]}.
+struct AffineRows4 {
+    alignas(16) int first[4], last[4];
+    alignas(32) std::int64_t u[4], v[4];
+    AffineRow operator[](int i) const { return {first[i], last[i], u[i], v[i]}; }
+    void set(int i, const AffineRow& row) {
+        first[i] = row.first;
+        last[i] = row.last;
+        u[i] = row.u;
+        v[i] = row.v;
+    }
+};
+
 // The rows of one rotated or scaled copy: `srcRect` filling the local
 // rectangle `dstLocal` (y up) under `localToPixel`, a pixel drawn when its
 // centre is inside, only pixels inside `clip` and the target.
@@ -176,7 +189,7 @@ public:
     // Rows py .. py + 3, each as `row` gives it.
     // Inlined into the copy's loop: a call would lose the loop's lanes to the
     // calling convention every four rows.
-    [[gnu::always_inline]] __attribute__((target("avx2"))) inline void rows4(int py, AffineRow out[4]) const {
+    [[gnu::always_inline]] __attribute__((target("avx2"))) inline void rows4(int py, AffineRows4& out) const {
         const __m256d half = _mm256_set1_pd(0.5);
         const __m256d cy = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(py), _mm_setr_epi32(0, 1, 2, 3))), half);
         const __m256d ku = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(uc_), cy), _mm256_set1_pd(u0_));
@@ -187,7 +200,7 @@ public:
         empty = _mm256_or_pd(empty, _mm256_cmp_pd(from, to, _CMP_GE_OQ));
         const int emptyRows = _mm256_movemask_pd(empty);
         if (emptyRows == 0xF) {
-            for (int i = 0; i < 4; ++i) out[i] = {};
+            for (int i = 0; i < 4; ++i) out.set(i, {});
             return;
         }
         // -floor(-x) is ceil(x); from is at least 0.5, so the start is at least 0.
@@ -210,30 +223,32 @@ public:
         const __m256d limit = _mm256_set1_pd(kExactLimit), sign = _mm256_set1_pd(-0.0);
         const __m256d exact = _mm256_and_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, u), limit, _CMP_LT_OQ),
                                             _mm256_cmp_pd(_mm256_andnot_pd(sign, v), limit, _CMP_LT_OQ));
-        const int cutRows = _mm256_movemask_pd(_mm256_cmp_pd(first, last, _CMP_GT_OQ));
+        const __m256d cut = _mm256_cmp_pd(first, last, _CMP_GT_OQ), none = _mm256_or_pd(empty, cut);
+        const int noneRows = _mm256_movemask_pd(none);
         const int plainRows = exactSteps_ ? _mm256_movemask_pd(_mm256_and_pd(ends, exact)) : 0;
-        alignas(16) int firsts[4], lasts[4], uFirsts[4], vFirsts[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm256_cvttpd_epi32(first));
-        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), _mm256_cvttpd_epi32(last));
-        _mm_store_si128(reinterpret_cast<__m128i*>(uFirsts), _mm256_cvttpd_epi32(uFirst));
-        _mm_store_si128(reinterpret_cast<__m128i*>(vFirsts), _mm256_cvttpd_epi32(vFirst));
-        for (int i = 0; i < 4; ++i) {
-            const int bit = 1 << i;
-            if ((emptyRows | cutRows) & bit) {
-                out[i] = {};
-            } else if (plainRows & bit) {
-                out[i] = {firsts[i], lasts[i], uFirsts[i], vFirsts[i]};
-            } else {
-                // Whole numbers in range on a row that is not empty: converted exactly.
-                alignas(32) double starts[4], rowLasts[4], us[4], vs[4];
-                _mm256_store_pd(starts, rowStart);
-                _mm256_store_pd(rowLasts, rowLast);
-                _mm256_store_pd(us, u);
-                _mm256_store_pd(vs, v);
-                out[i] = finish(static_cast<std::int64_t>(starts[i]), static_cast<std::int64_t>(rowLasts[i]),
-                                static_cast<std::int64_t>(us[i]), static_cast<std::int64_t>(vs[i]));
-            }
-        }
+        // Every lane as a plain row, a row with nothing set to AffineRow{};
+        // the rows `finish` must trim are written over after.
+        const __m256i none64 = _mm256_castpd_si256(none);
+        const __m128i none32 =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(none64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.first), _mm_andnot_si128(none32, _mm256_cvttpd_epi32(first)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.last), _mm_or_si128(none32, _mm256_cvttpd_epi32(last)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out.u),
+                           _mm256_andnot_si256(none64, _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(uFirst))));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out.v),
+                           _mm256_andnot_si256(none64, _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(vFirst))));
+        const int trimmed = ~(noneRows | plainRows) & 0xF;
+        if (trimmed == 0) return;
+        // Whole numbers in range on a row that is not empty: converted exactly.
+        alignas(32) double starts[4], rowLasts[4], us[4], vs[4];
+        _mm256_store_pd(starts, rowStart);
+        _mm256_store_pd(rowLasts, rowLast);
+        _mm256_store_pd(us, u);
+        _mm256_store_pd(vs, v);
+        for (int i = 0; i < 4; ++i)
+            if ((trimmed >> i) & 1)
+                out.set(i, finish(static_cast<std::int64_t>(starts[i]), static_cast<std::int64_t>(rowLasts[i]),
+                                  static_cast<std::int64_t>(us[i]), static_cast<std::int64_t>(vs[i])));
     }
 #endif
 

@@ -24,13 +24,13 @@ struct RowTally {
 
 #if defined(MEADRUN_AVX2_ROWS)
 // rows4 is inlined only into code built for the wide lanes.
-__attribute__((target("avx2"))) void rows4(const AffineRows& rows, int py, AffineRow out[4]) { rows.rows4(py, out); }
+__attribute__((target("avx2"))) void rows4(const AffineRows& rows, int py, AffineRows4& out) { rows.rows4(py, out); }
 bool rows4Indices(const TexelSteps& steps, int* out, int start, int count) { return steps.indices4(out, start, count); }
 
 // Every row of the copy, and the three after its last (a group of four runs past it).
 void compareRows(const AffineRows& rows, const PixelRect& clip, RowTally& tally) {
     for (int py = rows.firstRow(); py < rows.endRow(); py += 4) {
-        AffineRow four[4];
+        AffineRows4 four;
         rows4(rows, py, four);
         for (int i = 0; i < 4; ++i) {
             const AffineRow one = rows.row(py + i);
