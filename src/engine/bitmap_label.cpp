@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,15 +32,6 @@ std::string baseFontName(std::string name) {
             name.resize(name.size() - e.size());
     }
     return name;
-}
-
-std::vector<std::u32string> splitLines(const std::string& text) {
-    std::vector<std::u32string> lines(1);
-    for (char32_t cp : decodeUtf8(text)) {
-        if (cp == U'\n') lines.emplace_back();
-        else if (cp != U'\r') lines.back().push_back(cp);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -141,13 +134,19 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
     const Size size = getContentSize();
     const float lineHeight = font_->getLineHeight();
     float top = size.height;
-    for (const auto& line : splitLines(text_)) {
+    // Each line in place in the decoded text (a short one needs no room of
+    // its own): a label is drawn at every frame, and carriage returns count for nothing.
+    const std::u32string text = decodeUtf8(text_);
+    for (std::u32string_view rest(text);;) {
+        const std::size_t end = rest.find(U'\n');
+        const std::u32string_view line = rest.substr(0, end);
         float w = 0;
         for (char32_t cp : line)
-            if (const auto* g = font_->glyph(cp)) w += g->xadvance;
+            if (cp != U'\r')
+                if (const auto* g = font_->glyph(cp)) w += g->xadvance;
         float x = align_ == TextHAlignment::Left ? 0 : align_ == TextHAlignment::Right ? size.width - w : (size.width - w) / 2;
         for (char32_t cp : line) {
-            const auto* g = font_->glyph(cp);
+            const auto* g = cp == U'\r' ? nullptr : font_->glyph(cp);
             if (!g) continue;
             if (g->rect.size.width > 0 && g->rect.size.height > 0)
                 fn(*g, Rect(x + g->xoffset, top - g->yoffset - g->rect.size.height, g->rect.size.width,
@@ -155,6 +154,8 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
             x += g->xadvance;
         }
         top -= lineHeight;
+        if (end == std::u32string_view::npos) break;
+        rest.remove_prefix(end + 1);
     }
 }
 

@@ -265,6 +265,8 @@ TEST_F(ScreenshotFixture, ABitmapLabelDrawsInsideItsDrawnBoxPastItsAdvances) {
         {"gg", {-6, 0, 60, 40}, 60 * 40},
         {"g g", {-6, 0, 80, 40}, 80 * 40},
         {"gg\ng", {-6, 0, 60, 80}, 60 * 40 + 40 * 40},  // the short line centred under the long one
+        {"gg\r\ng", {-6, 0, 60, 80}, 60 * 40 + 40 * 40},  // a carriage return draws nothing
+        {"g\n", {-6, 40, 40, 40}, 40 * 40},  // an empty last line below
         {" ", {}, 0},
         {"", {}, 0},
     };
