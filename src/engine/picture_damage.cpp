@@ -41,7 +41,7 @@ long long waste(const PixelRect& a, const PixelRect& b) { return areaOf(unite(a,
 // that join at least cost become one.
 class Parts {
 public:
-    explicit Parts(std::size_t maxParts) : max_(std::max<std::size_t>(maxParts, 1)) {}
+    explicit Parts(std::size_t maxParts) : max_(std::max<std::size_t>(maxParts, 1)) { parts_.reserve(max_ + 1); }
 
     void add(const PixelRect& r) {
         if (r.empty()) return;
@@ -76,11 +76,12 @@ public:
     // where two meet, the later one gives up what the earlier one covers.
     std::vector<PixelRect> take() {
         std::vector<PixelRect> apart;
+        std::vector<PixelRect> pieces, left;  // their room is kept from part to part
         for (const PixelRect& part : parts_) {
-            std::vector<PixelRect> pieces{part};
-            for (const PixelRect& earlier : apart) {
-                std::vector<PixelRect> left;
-                for (const PixelRect& piece : pieces) cutAway(piece, earlier, left);
+            pieces.assign(1, part);
+            for (std::size_t e = 0, earlier = apart.size(); e < earlier; ++e) {
+                left.clear();
+                for (const PixelRect& piece : pieces) cutAway(piece, apart[e], left);
                 pieces.swap(left);
             }
             apart.insert(apart.end(), pieces.begin(), pieces.end());
@@ -225,10 +226,13 @@ std::vector<PartFrom> firstDrawsInParts(std::span<const PixelRect> parts, std::s
     // A smaller piece costs each draw a look more than it saves; and a few dozen pieces are enough.
     constexpr long long kWorthSplitting = 1024;
     constexpr std::size_t kMostPieces = 48;
-    std::vector<PartFrom> pieces;
+    // Room for the most pieces, and the few a cut adds beyond them, made once.
+    std::vector<PartFrom> pieces, split;
+    pieces.reserve(std::max(parts.size(), kMostPieces) + 4);
+    split.reserve(pieces.capacity());
     for (const PixelRect& part : parts) pieces.push_back({part, 0});
-    std::vector<PartFrom> split;
     std::vector<PixelRect> rest;
+    rest.reserve(4);
     // The latest cover first: a pixel shows the draws from the last one over it on.
     for (std::size_t i = draws.size(); i-- > 0 && pieces.size() < kMostPieces;) {
         const DrawRecord& d = draws[i];
