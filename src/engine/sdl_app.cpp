@@ -218,6 +218,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
     bool redraw = true, idle = false;
     std::uint64_t shown = 0;
     unsigned long frames = 0;
+    std::vector<detail::PixelRect> parts;  // of the picture shown last, kept for the next
     Uint64 last = SDL_GetPerformanceCounter(), lastInput = last, lastDrawn = last;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     auto setBackground = [&](bool bg) {
@@ -315,7 +316,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             renderer->drawSigned();  // the scene as the signature pass just walked it
             renderer->present();
             if (presenter) {
-                std::vector<detail::PixelRect> parts;
+                parts.clear();
                 for (const Rect& part : renderer->pictureParts()) parts.push_back(pixelRectOf(part));
                 presenter->show(*renderer->softwareSurface(), parts);
             }

@@ -109,6 +109,8 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(SDL_Window* window) {
     return std::unique_ptr<WindowPresenter>(new WindowPresenter(window));
 }
 
+WindowPresenter::WindowPresenter(SDL_Window* window) : window_(window) {}
+
 WindowPresenter::~WindowPresenter() {
     if (staging_) SDL_FreeSurface(staging_);
 }
@@ -171,7 +173,8 @@ void WindowPresenter::show(const SDL_Surface& picture, std::span<const detail::P
     }
     const Letterbox box = computeLetterbox(static_cast<float>(surface->w), static_cast<float>(surface->h),
                                            {static_cast<float>(picture.w), static_cast<float>(picture.h)});
-    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Rect>& rects = rects_;
+    rects.clear();
     if (whole_) {
         rects.push_back({0, 0, surface->w, surface->h});
     } else {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/soft_raster.h"
@@ -42,11 +43,12 @@ public:
     void show(const SDL_Surface& picture, std::span<const detail::PixelRect> changed);
 
 private:
-    explicit WindowPresenter(SDL_Window* window) : window_(window) {}
+    explicit WindowPresenter(SDL_Window* window);
     // Scales the picture over `rects` of the window's surface; false when it cannot.
     bool copyIn(const SDL_Surface& picture, SDL_Surface& surface, const Letterbox& box, std::span<const SDL_Rect> rects);
     SDL_Window* window_;
     SDL_Surface* staging_ = nullptr;  // window-sized xRGB, when the window's own format differs
+    std::vector<SDL_Rect> rects_;     // the window's parts shown last, kept for the next show
     int shownWidth_ = 0, shownHeight_ = 0;
     bool whole_ = true;
 };
