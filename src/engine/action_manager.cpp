@@ -160,11 +160,9 @@ void ActionManager::emptied(Entry& e) {
     emptied_.push_back(&e);
 }
 
-void ActionManager::compact() {
-    // Called after every update and removal: only the entries with an
-    // emptied slot have something to drop. Nothing here runs game code, so
-    // the lists are worked on in place.
-    if (updating_ || emptied_.empty()) return;
+void ActionManager::compactEmptied() {
+    // Only the entries with an emptied slot have something to drop. Nothing
+    // here runs game code, so the lists are worked on in place.
     std::size_t firstLetGo = entries_.size();
     for (Entry* e : emptied_) {
         e->emptied = false;

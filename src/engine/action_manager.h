@@ -37,7 +37,12 @@ public:
 private:
     struct Entry;
     Entry* find(const Node* target) const;
-    void compact();
+    // Called after every update and removal: most find nothing to drop and
+    // cost no more than the test.
+    void compact() {
+        if (!updating_ && !emptied_.empty()) compactEmptied();
+    }
+    void compactEmptied();
 
     // Notes that a slot of `e` was emptied, for the next compaction.
     void emptied(Entry& e);

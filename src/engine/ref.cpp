@@ -27,7 +27,8 @@ void Ref::autorelease() {
 
 namespace releasepool {
 
-void drain() {
+namespace {
+[[gnu::noinline]] void releaseAll() {
     // Releasing may destroy objects whose destructors autorelease others.
     while (!pool().empty()) {
         std::vector<Ref*> batch = std::exchange(spareRoom(), {});
@@ -36,6 +37,12 @@ void drain() {
         batch.clear();
         if (batch.capacity() > spareRoom().capacity()) spareRoom() = std::move(batch);
     }
+}
+}  // namespace
+
+// After every dispatch; most leave nothing to release, and cost no more than the test.
+void drain() {
+    if (!pool().empty()) releaseAll();
 }
 
 std::size_t size() { return pool().size(); }
