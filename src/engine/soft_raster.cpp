@@ -204,15 +204,15 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i dst, __m256i s, __
 
 template <Tint T, bool Additive>
 __attribute__((target("avx2"))) inline void put8(u32* d, __m256i s, __m256i k) {
-    const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    // One test each: every alpha byte set (testc), none set or no bit at all (testz).
     if constexpr (T == Tint::None && !Additive) {
-        const __m256i a = _mm256_and_si256(s, alphaMask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
+        const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+        if (_mm256_testc_si256(s, alphaMask)) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
             return;
         }
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) return;
-    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) {
+        if (_mm256_testz_si256(s, alphaMask)) return;
+    } else if (_mm256_testz_si256(s, s)) {
         return;
     }
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
@@ -230,7 +230,7 @@ template <Tint T, bool Additive>
 __attribute__((target("avx2"))) inline void putTail8(u32* d, const u32* t, int count, __m256i k) {
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(t), mask);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;
+    if (_mm256_testz_si256(s, s)) return;
     auto* p = reinterpret_cast<int*>(d);
     _mm256_maskstore_epi32(p, mask, blend8<T, Additive>(_mm256_maskload_epi32(p, mask), s, k));
 }
@@ -289,13 +289,13 @@ struct Stepped8 {
             auto* d = reinterpret_cast<__m256i*>(row + i);
             if (i + 8 <= n) {
                 const __m256i s = _mm256_i32gather_epi32(texels, at, 4);
-                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1)
+                if (!_mm256_testz_si256(s, s))
                     _mm256_storeu_si256(d, blend8<T, Additive>(_mm256_loadu_si256(d), s, k));
             } else {
                 // Lanes past the row's end read and write nothing.
                 const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
                 const __m256i s = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, mask, 4);
-                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) != -1) {
+                if (!_mm256_testz_si256(s, s)) {
                     auto* p = reinterpret_cast<int*>(row + i);
                     _mm256_maskstore_epi32(p, mask, blend8<T, Additive>(_mm256_maskload_epi32(p, mask), s, k));
                 }
