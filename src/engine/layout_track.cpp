@@ -40,6 +40,18 @@ float eased(int easing, float rate, float t) {
 
 float blend(float a, float b, float t) { return a + (b - a) * t; }
 
+// What std::lround gives (halves away from zero), without the library call
+// for the values a track reaches; the same for every float (checked for
+// each), as anything past 2^23 or not a number still goes to the call.
+[[gnu::always_inline]] inline int rounded(float v) {
+    if (!(std::fabs(v) < 0x1p23f)) return static_cast<int>(std::lround(v));
+    const float whole = static_cast<float>(static_cast<int>(v));  // toward zero
+    const float rest = v - whole;  // exact: the two lie within one of each other
+    if (rest >= 0.5f) return static_cast<int>(whole) + 1;
+    if (rest <= -0.5f) return static_cast<int>(whole) - 1;
+    return static_cast<int>(whole);
+}
+
 json interpolate(const json& a, const json& b, float t) {
     if (a.is_number() && b.is_number()) return blend(toFloat(a), toFloat(b), t);
     if (a.is_array() && b.is_array() && a.size() == b.size()) {
@@ -159,9 +171,9 @@ template <TrackPlan::Kind K>
     else if constexpr (K == Kind::ScaleX) node.setScaleX(v[0]);
     else if constexpr (K == Kind::ScaleY) node.setScaleY(v[0]);
     else if constexpr (K == Kind::Rotation) node.setRotation(v[0]);
-    else if constexpr (K == Kind::Opacity) node.setOpacity(static_cast<int>(std::lround(v[0])));
+    else if constexpr (K == Kind::Opacity) node.setOpacity(rounded(v[0]));
     else if constexpr (K == Kind::Color) {
-        auto channel = [](float x) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(x)), 0, 255)); };
+        auto channel = [](float x) { return static_cast<std::uint8_t>(std::clamp(rounded(x), 0, 255)); };
         node.setColor({channel(v[0]), channel(v[1]), channel(v[2])});
     } else if constexpr (K == Kind::Visible) node.setVisible(v[0] != 0);
 }

@@ -14,6 +14,7 @@
 #include "engine/file_utils.h"
 #include "engine/headless_app.h"
 #include "engine/layout.h"
+#include "engine/layout_track.h"
 #include "testkit/TempFolder.h"
 
 using namespace engine;
@@ -233,6 +234,21 @@ TEST_F(LayoutTest, NameHelpersSplitAtTheRightPlace) {
         KeyframeCallbackName k = splitKeyframeCallback(text);
         EXPECT_EQ(k.type, type) << text;
         EXPECT_EQ(k.name, name) << text;
+    }
+}
+
+// A track's opacity and colour go to whole numbers as std::lround takes
+// them, halves away from zero, the float just below a half down.
+TEST_F(LayoutTest, TrackOpacityAndColourRoundHalvesAwayFromZero) {
+    const std::pair<float, int> cases[] = {{0.0f, 0},       {0.49999997f, 0}, {0.5f, 1},      {1.5f, 2},
+                                           {2.5f, 3},       {2.4999998f, 2},  {127.5f, 128},  {127.49999f, 127},
+                                           {254.50002f, 255}, {254.5f, 255},  {-0.49999997f, 0}, {255.0f, 255}};
+    for (auto [value, expected] : cases) {
+        auto node = Node::create();
+        TrackPlan::make("opacity", {{0, nlohmann::json(value)}})->applyFirst(*node);
+        EXPECT_EQ(node->getOpacity(), expected) << value;
+        TrackPlan::make("color", {{0, nlohmann::json::array({value, value, value})}})->applyFirst(*node);
+        EXPECT_EQ(node->getColor().g, expected) << value;
     }
 }
 
