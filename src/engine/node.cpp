@@ -12,69 +12,44 @@
 
 namespace engine {
 
-namespace {
-
 // The children a pass of entry, exit or clean-up walks, as they were when it
-// began: a call-back may add or remove children meanwhile. A few children
-// (most nodes that enter and leave at every effect) are held in the pass's
-// own frame; more go on one list the passes of a thread share, each on top
-// of the passes it runs inside.
-class ChildrenSnapshot {
+// began: a call-back may add, remove or reorder children meanwhile. The pass
+// reads the node's own list while it stays as it was; the first change to it
+// saves the list for every pass still walking it, holding those children
+// alive to the pass's end as the list did.
+class ChildrenWalk {
 public:
-    explicit ChildrenSnapshot(const std::vector<RefPtr<Node>>& children) : size_(children.size()) {
-        if (size_ <= kHeldHere) {
-            std::copy(children.begin(), children.end(), held_);
-            return;
-        }
-        if (Shared* shared = Shared::get()) {
-            list_ = &shared->list;
-            base_ = list_->size();
-            list_->insert(list_->end(), children.begin(), children.end());
-        } else {
-            own_ = children;  // the thread is ending
-            list_ = &own_;
-        }
+    ChildrenWalk(std::vector<RefPtr<Node>>& children, ChildrenWalk*& walks)
+        : children_(children), walks_(walks), outer_(walks), size_(children.size()) {
+        walks_ = this;
     }
-    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
-    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
-    ~ChildrenSnapshot() {
+    ChildrenWalk(const ChildrenWalk&) = delete;
+    ChildrenWalk& operator=(const ChildrenWalk&) = delete;
+    ~ChildrenWalk() {
+        walks_ = outer_;
         // One at a time, the last first: the end of a child may run passes of its own.
-        if (!list_) {
-            for (std::size_t i = size_; i-- > 0;) RefPtr<Node> last = std::move(held_[i]);
-            return;
-        }
-        if (list_ == &own_) return;
-        while (list_->size() > base_) {
-            RefPtr<Node> last = std::move(list_->back());
-            list_->pop_back();
+        while (!saved_.empty()) {
+            RefPtr<Node> last = std::move(saved_.back());
+            saved_.pop_back();
         }
     }
     std::size_t size() const { return size_; }
-    // By place, as passes run inside may move the list.
-    Node* operator[](std::size_t i) const { return list_ ? (*list_)[base_ + i].get() : held_[i].get(); }
+    // By place, as passes run inside may change the node's list.
+    Node* operator[](std::size_t i) const { return saved_.empty() ? children_[i].get() : saved_[i].get(); }
+
+    // Before the node's list changes, from its innermost pass out: a pass
+    // that saved already had every pass around it save too.
+    static void save(ChildrenWalk* walk) {
+        for (; walk && walk->saved_.empty(); walk = walk->outer_) walk->saved_ = walk->children_;
+    }
 
 private:
-    static constexpr std::size_t kHeldHere = 8;
-    struct Shared {
-        std::vector<RefPtr<Node>> list;
-        ~Shared() { gone() = true; }
-        static bool& gone() {
-            thread_local bool ended = false;
-            return ended;
-        }
-        static Shared* get() {
-            if (gone()) return nullptr;
-            thread_local Shared shared;
-            return &shared;
-        }
-    };
-    RefPtr<Node> held_[kHeldHere];
-    std::vector<RefPtr<Node>>* list_ = nullptr;
-    std::vector<RefPtr<Node>> own_;
-    std::size_t base_ = 0, size_ = 0;
+    std::vector<RefPtr<Node>>& children_;
+    ChildrenWalk*& walks_;
+    ChildrenWalk* const outer_;
+    std::vector<RefPtr<Node>> saved_;
+    const std::size_t size_;
 };
-
-}  // namespace
 
 Node::Node() = default;
 
@@ -106,8 +81,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     if (running_) child->onEnter();
 }
 
+void Node::saveChildrenForWalks() { ChildrenWalk::save(walks_); }
+
 void Node::insertChild(Node* child, int z) {
     child->z_ = z;
+    if (walks_) saveChildrenForWalks();
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const RefPtr<Node>& n) { return zz < n->z_; });
     children_.insert(pos, RefPtr<Node>(child));
@@ -132,6 +110,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     // The child may be the node whose call-back is running: keep it alive
     // until the dispatch returns.
     child->autorelease();
+    if (walks_) saveChildrenForWalks();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     child->parent_ = nullptr;
     if (child->running_) child->onExit();
@@ -157,6 +136,7 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    if (walks_) saveChildrenForWalks();
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     for (auto& c : old) {
@@ -173,6 +153,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     for (std::size_t i = 0; i < children_.size(); ++i) {
         if (children_[i].get() == child) {
             RefPtr<Node> keep = children_[i];
+            if (walks_) saveChildrenForWalks();
             children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
             insertChild(child, localZOrder);
             return;
@@ -269,14 +250,18 @@ void Node::notify(NodeEvent e) {
     }
 }
 
+// A node with nothing to resume, pause or stop, no children and no listeners
+// runs nothing that could let go of it: only those that have take a hold.
+
 void Node::onEnter() {
-    RefPtr<Node> keep(this);
     running_ = true;
+    if (!actionEntry_ && children_.empty() && listeners_.empty()) return;
+    RefPtr<Node> keep(this);
     if (actionEntry_) resumeActions();
     if (!children_.empty()) {
-        const ChildrenSnapshot snapshot(children_);
-        for (std::size_t i = 0; i < snapshot.size(); ++i) {
-            Node* c = snapshot[i];
+        ChildrenWalk walk(children_, walks_);
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            Node* c = walk[i];
             if (c->parent_ == this && !c->running_) c->onEnter();
         }
     }
@@ -284,12 +269,16 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
+    if (!actionEntry_ && children_.empty() && listeners_.empty()) {
+        running_ = false;
+        return;
+    }
     RefPtr<Node> keep(this);
     if (!listeners_.empty()) notify(NodeEvent::Exit);
     if (!children_.empty()) {
-        const ChildrenSnapshot snapshot(children_);
-        for (std::size_t i = 0; i < snapshot.size(); ++i) {
-            Node* c = snapshot[i];
+        ChildrenWalk walk(children_, walks_);
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            Node* c = walk[i];
             if (c->running_) c->onExit();
         }
     }
@@ -298,15 +287,14 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    if (!actionEntry_ && !ownsTimers_ && listeners_.empty() && children_.empty()) return;
     RefPtr<Node> keep(this);
-    // Most nodes of a subtree have no actions, no timers and no listeners:
-    // those cost no call into the managers.
     if (actionEntry_) stopAllActions();
     if (ownsTimers_) unscheduleAllCallbacks();
     if (!listeners_.empty()) notify(NodeEvent::Cleanup);
     if (children_.empty()) return;
-    const ChildrenSnapshot snapshot(children_);
-    for (std::size_t i = 0; i < snapshot.size(); ++i) snapshot[i]->cleanup();
+    ChildrenWalk walk(children_, walks_);
+    for (std::size_t i = 0; i < walk.size(); ++i) walk[i]->cleanup();
 }
 
 void Node::resumeActions() {

@@ -22,6 +22,7 @@ namespace engine {
 class Renderer;
 class Action;
 class Scene;
+class ChildrenWalk;
 
 enum class NodeEvent { Enter, Exit, Cleanup };
 
@@ -150,6 +151,7 @@ private:
     friend class ActionManager;
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
+    void saveChildrenForWalks();
     void notify(NodeEvent e);
     void resumeActions();
     void pauseActions();
@@ -158,6 +160,8 @@ private:
     void* actionEntry_ = nullptr;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
+    // The passes walking children_ now, the innermost first.
+    ChildrenWalk* walks_ = nullptr;
     Vec2 position_;
     Vec2 anchor_;
     Size size_;

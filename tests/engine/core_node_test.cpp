@@ -2,8 +2,10 @@
 // lifetime of held nodes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions.h"
@@ -169,6 +171,91 @@ TEST_F(NodeTest, APassWalksTheChildrenItBeganWithWhileTheTreeChanges) {
     events.clear();
     parent->removeFromParent(false);
     EXPECT_EQ(events, (std::vector<std::string>{"parent exit", "a exit", "b exit", "d exit"}));
+}
+
+// The first child's entry changes its parent's list in each way there is, also
+// from passes that run inside the parent's own: the passes walk on over the
+// children they began with, each entering once, and the children taken out
+// (the parent held them alone) stay alive to the pass's end.
+TEST_F(NodeTest, ChangesToTheListAPassWalksLeaveThePassAsItBegan) {
+    struct Tree {
+        Node &parent, &a, &b, &c, &d;
+        Scene& scene;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Tree&)> change;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"a later child taken out",
+         [](const Tree& t) { t.c.removeFromParent(true); },
+         {"a enter", "c cleanup", "b enter", "parent enter"}},
+        {"a child added",
+         [](const Tree& t) { t.parent.addChild(&t.d); },
+         {"a enter", "d enter", "b enter", "c enter", "parent enter"}},
+        {"the last child moved first",
+         [](const Tree& t) { t.parent.reorderChild(&t.c, -1); },
+         {"a enter", "b enter", "c enter", "parent enter"}},
+        {"all children taken out",
+         [](const Tree& t) { t.parent.removeAllChildren(true); },
+         {"a enter", "a exit", "a cleanup", "b cleanup", "c cleanup", "parent enter"}},
+        {"the parent taken off and put back while a child is added",
+         [](const Tree& t) {
+             RefPtr<Node> hold(&t.parent);
+             t.parent.removeFromParent(false);
+             t.parent.addChild(&t.d);
+             t.parent.reorderChild(&t.b, 5);
+             t.scene.addChild(&t.parent);
+         },
+         {"a enter", "parent exit", "a exit", "a enter", "c enter", "d enter", "b enter", "parent enter",
+          "parent enter"}},
+        // Two passes walk the parent's list when it changes: its exit, run
+        // from inside its entry, and that entry.
+        {"a later child taken out while the parent's exit runs inside its entry",
+         [](const Tree& t) {
+             t.a.addLifecycleListener([&t = t.c](NodeEvent e) {
+                 if (e == NodeEvent::Exit && t.getParent()) t.removeFromParent(true);
+             });
+             RefPtr<Node> hold(&t.parent);
+             t.parent.removeFromParent(false);
+             t.scene.addChild(&t.parent);
+         },
+         {"a enter", "parent exit", "a exit", "c cleanup", "a enter", "b enter", "parent enter", "parent enter"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> events;
+        auto record = [&](Node& n, std::string who) {
+            n.addLifecycleListener([&events, who](NodeEvent e) {
+                const char* kinds[] = {"enter", "exit", "cleanup"};
+                events.push_back(who + " " + kinds[int(e)]);
+            });
+        };
+        auto parent = Node::create(), d = Node::create();
+        Node *a = nullptr, *b = nullptr, *c = nullptr;
+        {
+            auto na = Node::create(), nb = Node::create(), nc = Node::create();
+            a = na.get(), b = nb.get(), c = nc.get();
+            parent->addChild(na);
+            parent->addChild(nb);
+            parent->addChild(nc);
+        }
+        record(*a, "a");
+        bool changed = false;
+        a->addLifecycleListener([&](NodeEvent e) {
+            if (e != NodeEvent::Enter || std::exchange(changed, true)) return;
+            test.change({*parent, *a, *b, *c, *d, *app.scene()});
+        });
+        record(*b, "b");
+        record(*c, "c");
+        record(*d, "d");
+        record(*parent, "parent");
+        app.scene()->addChild(parent);
+        EXPECT_EQ(events, test.events);
+        parent->removeFromParent(true);
+        app.step();  // drains the pool: what the parent let go goes now
+    }
 }
 
 // A held subtree is taken off and put back many times: each round the
