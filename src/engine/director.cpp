@@ -6,22 +6,13 @@
 
 namespace engine {
 
-namespace {
-Director*& instance() {
-    static Director* d = nullptr;
-    return d;
+Director& Director::create() {
+    instance_ = new Director();
+    return *instance_;
 }
-}  // namespace
-
-Director& Director::getInstance() {
-    if (!instance()) instance() = new Director();
-    return *instance();
-}
-
-Director* Director::peekInstance() { return instance(); }
 
 void Director::reset() {
-    Director* d = instance();
+    Director* d = instance_;
     if (!d) return;
     d->end();
     d->touches_.removeAllHandlers();
@@ -29,7 +20,7 @@ void Director::reset() {
     d->scheduler_.unscheduleAll();
     releasepool::drain();
     // Nodes still held elsewhere outlive the Director; they find none.
-    instance() = nullptr;
+    instance_ = nullptr;
     delete d;
     releasepool::drain();
 }
@@ -53,16 +44,21 @@ void Director::queueTouch(TouchPhase phase, int touchId, const Vec2& location) {
     queued_.push_back({phase, touchId, location});
 }
 
-void Director::step(float dt) {
-    if (dt < 0) dt = 0;
-    ++frames_;
-    totalTime_ += dt;
+void Director::dispatchQueuedTouches() {
+    // Touches queued by a dispatch wait for the next step.
     std::vector<QueuedTouch> touches;
     touches.swap(queued_);
     for (const auto& t : touches) {
         touches_.dispatch(t.phase, t.id, t.location);
         releasepool::drain();
     }
+}
+
+void Director::step(float dt) {
+    if (dt < 0) dt = 0;
+    ++frames_;
+    totalTime_ += dt;
+    if (!queued_.empty()) dispatchQueuedTouches();
     scheduler_.update(dt);
     releasepool::drain();
     actions_.update(dt * scheduler_.getTimeScale());

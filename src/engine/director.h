@@ -22,12 +22,13 @@ constexpr float kDesignHeight = 1136;
 
 class Director {
 public:
-    static Director& getInstance();
+    // Inline: every action run and every frame asks for it.
+    static Director& getInstance() { return instance_ ? *instance_ : create(); }
     // Drops the running scene, all timers, actions and touch handlers and
     // starts a fresh Director (tests and backends at start-up).
     static void reset();
     // The Director if one exists (destructors use it), else null.
-    static Director* peekInstance();
+    static Director* peekInstance() { return instance_; }
 
     Size getDesignSize() const { return {kDesignWidth, kDesignHeight}; }
     Size getWinSize() const { return getDesignSize(); }
@@ -62,7 +63,11 @@ public:
 
 private:
     Director();
+    static Director& create();
+    void dispatchQueuedTouches();
     struct QueuedTouch { TouchPhase phase; int id; Vec2 location; };
+
+    static inline Director* instance_ = nullptr;
 
     // Declared first so they are destroyed last, after the scene.
     Scheduler scheduler_;
