@@ -251,11 +251,15 @@ void Node::notify(NodeEvent e) {
 }
 
 // A node with nothing to resume, pause or stop, no children and no listeners
-// runs nothing that could let go of it: only those that have take a hold.
+// (most nodes of a subtree) runs nothing that could let go of it: it takes
+// no hold and makes no call, and its pass pays no more than these tests.
 
 void Node::onEnter() {
     running_ = true;
-    if (!actionEntry_ && children_.empty() && listeners_.empty()) return;
+    if (actionEntry_ || !children_.empty() || !listeners_.empty()) enterWork();
+}
+
+void Node::enterWork() {
     RefPtr<Node> keep(this);
     if (actionEntry_) resumeActions();
     if (!children_.empty()) {
@@ -269,10 +273,14 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
-    if (!actionEntry_ && children_.empty() && listeners_.empty()) {
+    if (actionEntry_ || !children_.empty() || !listeners_.empty()) {
+        exitWork();
+    } else {
         running_ = false;
-        return;
     }
+}
+
+void Node::exitWork() {
     RefPtr<Node> keep(this);
     if (!listeners_.empty()) notify(NodeEvent::Exit);
     if (!children_.empty()) {
@@ -287,7 +295,10 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    if (!actionEntry_ && !ownsTimers_ && listeners_.empty() && children_.empty()) return;
+    if (actionEntry_ || ownsTimers_ || !listeners_.empty() || !children_.empty()) cleanupWork();
+}
+
+void Node::cleanupWork() {
     RefPtr<Node> keep(this);
     if (actionEntry_) stopAllActions();
     if (ownsTimers_) unscheduleAllCallbacks();

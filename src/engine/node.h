@@ -152,6 +152,10 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void saveChildrenForWalks();
+    // The passes of a node that has something to enter, exit or clean up.
+    [[gnu::noinline]] void enterWork();
+    [[gnu::noinline]] void exitWork();
+    [[gnu::noinline]] void cleanupWork();
     void notify(NodeEvent e);
     void resumeActions();
     void pauseActions();
