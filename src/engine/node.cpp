@@ -150,15 +150,22 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child) {
-            RefPtr<Node> keep = children_[i];
-            if (walks_) saveChildrenForWalks();
-            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-            insertChild(child, localZOrder);
-            return;
-        }
+    if (!child || child->parent_ != this) return;
+    // The list is sorted by z: the child lies among those of its z, and moves
+    // by a rotation of the children between its old place and its new one.
+    auto byZ = [](const RefPtr<Node>& n, int z) { return n->z_ < z; };
+    auto at = std::lower_bound(children_.begin(), children_.end(), child->z_, byZ);
+    while (at->get() != child) ++at;
+    if (walks_) saveChildrenForWalks();
+    auto before = [](int z, const RefPtr<Node>& n) { return z < n->z_; };
+    auto to = std::upper_bound(children_.begin(), at, localZOrder, before);
+    if (to != at) {
+        std::rotate(to, at, at + 1);
+    } else {
+        to = std::upper_bound(at + 1, children_.end(), localZOrder, before);
+        std::rotate(at, at + 1, to);
     }
+    child->z_ = localZOrder;
 }
 
 void Node::setLocalZOrder(int z) {

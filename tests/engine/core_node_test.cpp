@@ -42,6 +42,38 @@ TEST_F(NodeTest, ChildrenSortByZAndEqualZKeepsArrivalOrder) {
     EXPECT_EQ(tags, (std::vector<int>{2, 5, 3, 6, 1, 4}));
 }
 
+// A reordered child goes last among the children of its new z, from before
+// or after its old place, the others keeping their order.
+TEST_F(NodeTest, AReorderedChildGoesLastAmongItsNewZ) {
+    struct Case {
+        int tag, z;
+        std::vector<int> tags;
+    };
+    const Case cases[] = {
+        {4, -1, {2, 5, 4, 3, 6, 1}},   // from the end to the front z
+        {2, 0, {5, 3, 6, 1, 2, 4}},    // from the first place on
+        {6, 0, {2, 5, 3, 1, 6, 4}},    // its own z again
+        {1, 0, {2, 5, 3, 6, 1, 4}},    // already last of its z
+        {3, 9, {2, 5, 6, 1, 4, 3}},    // past every z
+        {1, -5, {1, 2, 5, 3, 6, 4}},   // before every z
+        {5, 2, {2, 3, 6, 1, 5, 4}},    // a z no other child has
+        {0, 7, {2, 5, 3, 6, 1, 4}},    // not a child: nothing moves
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "tag " << test.tag << " to z " << test.z);
+        auto parent = Node::create();
+        const std::pair<int, int> adds[] = {{-1, 2}, {-1, 5}, {0, 3}, {0, 6}, {0, 1}, {5, 4}};
+        for (auto [z, tag] : adds) parent->addChild(Node::create(), z, tag);
+        auto stranger = Node::create();
+        Node* moved = test.tag ? parent->getChildByTag(test.tag) : stranger.get();
+        parent->reorderChild(moved, test.z);
+        std::vector<int> tags;
+        for (auto& c : parent->getChildren()) tags.push_back(c->getTag());
+        EXPECT_EQ(tags, test.tags);
+        if (test.tag) EXPECT_EQ(moved->getLocalZOrder(), test.z);
+    }
+}
+
 TEST_F(NodeTest, TagLookupAndRemoval) {
     auto parent = Node::create();
     parent->addChild(Node::create(), 0, 1243);
