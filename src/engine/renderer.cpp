@@ -161,6 +161,13 @@ struct Renderer::Impl {
         if (y0 >= y1 || r.x0 >= r.x1) return {1, 0};
         return {y0 >> kBandShift, (y1 - 1) >> kBandShift};
     }
+    // The pieces that meet the bands `r` reaches, one bit each, while kept by bands.
+    std::uint64_t piecesInBandsOf(const detail::PixelRect& r) const {
+        const auto [first, last] = bandsOf(r);
+        std::uint64_t mask = 0;
+        for (int band = first; band <= last; ++band) mask |= piecesInBand[band];
+        return mask;
+    }
     // Calls `f` with each piece the draw counted last may show in and that `bounds` meets, in order.
     template <typename F>
     void forPiecesMeeting(const detail::PixelRect& bounds, F&& f) const {
@@ -172,10 +179,7 @@ struct Renderer::Impl {
                 if (visit(clip)) return;
             return;
         }
-        const auto [first, last] = bandsOf(bounds);
-        std::uint64_t mask = 0;
-        for (int band = first; band <= last; ++band) mask |= piecesInBand[band];
-        for (; mask; mask &= mask - 1)
+        for (std::uint64_t mask = piecesInBandsOf(bounds); mask; mask &= mask - 1)
             if (visit(clippedPieces[static_cast<std::size_t>(std::countr_zero(mask))])) return;
     }
     std::size_t clearDrawn = 0;               // drawNumber when the pending clear was made
@@ -288,11 +292,8 @@ struct Renderer::Impl {
     };
     Reached reached(const detail::PixelRect& bounds) const {
         if (!inSeveralParts() || piecesInBand.empty()) return {!culled(bounds), 0};
-        const auto [first, last] = bandsOf(bounds);
-        std::uint64_t mask = 0;
-        for (int band = first; band <= last; ++band) mask |= piecesInBand[band];
         std::uint64_t met = 0;
-        for (; mask; mask &= mask - 1) {
+        for (std::uint64_t mask = piecesInBandsOf(bounds); mask; mask &= mask - 1) {
             const auto i = static_cast<std::size_t>(std::countr_zero(mask));
             if (live(clippedPieces[i], drawNumber) && detail::meet(clippedPieces[i].area, bounds))
                 met |= std::uint64_t{1} << i;
