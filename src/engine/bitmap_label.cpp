@@ -34,6 +34,11 @@ std::string baseFontName(std::string name) {
     return name;
 }
 
+// The glyph a character of a line shows: a carriage return shows and takes nothing.
+const BitmapFont::Glyph* glyphInLine(const BitmapFont& font, char32_t cp) {
+    return cp == U'\r' ? nullptr : font.glyph(cp);
+}
+
 }  // namespace
 
 BitmapFont* BitmapFont::get(const std::string& fontName) {
@@ -120,8 +125,8 @@ void BitmapLabel::measure() {
             width = std::max(width, lineWidth);
             lineWidth = 0;
             ++lines;
-        } else if (cp != U'\r') {
-            if (const auto* g = font_->glyph(cp)) lineWidth += g->xadvance;
+        } else if (const auto* g = glyphInLine(*font_, cp)) {
+            lineWidth += g->xadvance;
         }
     }
     width = std::max(width, lineWidth);
@@ -142,11 +147,10 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
         const std::u32string_view line = rest.substr(0, end);
         float w = 0;
         for (char32_t cp : line)
-            if (cp != U'\r')
-                if (const auto* g = font_->glyph(cp)) w += g->xadvance;
+            if (const auto* g = glyphInLine(*font_, cp)) w += g->xadvance;
         float x = align_ == TextHAlignment::Left ? 0 : align_ == TextHAlignment::Right ? size.width - w : (size.width - w) / 2;
         for (char32_t cp : line) {
-            const auto* g = cp == U'\r' ? nullptr : font_->glyph(cp);
+            const auto* g = glyphInLine(*font_, cp);
             if (!g) continue;
             if (g->rect.size.width > 0 && g->rect.size.height > 0)
                 fn(*g, Rect(x + g->xoffset, top - g->yoffset - g->rect.size.height, g->rect.size.width,
