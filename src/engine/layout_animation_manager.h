@@ -91,6 +91,8 @@ public:
     // for compatibility and treated as 0.
     void runAnimationsForSequenceNamed(const std::string& name, float tweenDuration = 0);
     void runAnimationsForSequenceIdTweenDuration(int id, float tweenDuration);
+    // The same for a sequence already found: one of this manager's own.
+    void startSequence(const Sequence& seq);
     void stopAnimations();
     // "" when none runs.
     const std::string& getRunningSequenceName() const { return runningName_; }
@@ -116,7 +118,6 @@ public:
     ~LayoutAnimationManager() override;
 
 private:
-    void startSequence(const Sequence& seq);
     // The actions of a sequence's last run, one place per track and one for
     // its call-back runner.
     struct KeptRun {

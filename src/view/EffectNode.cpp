@@ -38,11 +38,7 @@ bool EffectNode::play(const std::string& name) {
         timelineMissing(name);
         return false;
     }
-    // Found once by name; started by its id, unless another sequence shares it.
-    if (mAnimationManager->findSequence(sequence->id) == sequence)
-        mAnimationManager->runAnimationsForSequenceIdTweenDuration(sequence->id, 0);
-    else
-        mAnimationManager->runAnimationsForSequenceNamed(name);
+    mAnimationManager->startSequence(*sequence);
     return true;
 }
 
