@@ -158,3 +158,50 @@ TEST(PictureDamage, APartUnderAnOpaqueDrawStartsFromTheLatestOneOverIt) {
         EXPECT_EQ(area, 100 * 100);  // with the pieces inside the part, none overlaps
     }
 }
+
+// A draw inside a later draw's cover is dropped and flagged by its place;
+// one reaching past every cover, one with no pixels, and one after the
+// cover stay. A larger cover met after four smaller ones takes the
+// smallest one's place and hides what lies under it, far from the others.
+TEST(PictureDamage, DrawsInsideALaterCoverAreDroppedAndFlagged) {
+    struct Draw {
+        PixelRect bounds, cover;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Draw> draws;
+        std::vector<std::uint8_t> hidden;
+    };
+    const PixelRect big{5000, 5000, 5100, 5100};
+    const Case cases[] = {
+        {"nothing opaque", {{{0, 0, 9, 9}, {}}, {{2, 2, 5, 5}, {}}}, {0, 0}},
+        {"one cover",
+         {{{12, 12, 20, 20}, {}}, {{5, 12, 20, 20}, {}}, {{10, 10, 50, 50}, {10, 10, 50, 50}}, {{12, 12, 20, 20}, {}}},
+         {1, 0, 0, 0}},
+        {"a larger cover after four smaller",
+         {{{5010, 5010, 5020, 5020}, {}},
+          {{1002, 2, 1020, 20}, {}},
+          {{1002, 2, 1040, 40}, {}},
+          {{}, {}},
+          {big, big},
+          {{0, 0, 20, 20}, {0, 0, 20, 20}},
+          {{1000, 0, 1030, 30}, {1000, 0, 1030, 30}},
+          {{2000, 0, 2040, 40}, {2000, 0, 2040, 40}},
+          {{3000, 0, 3050, 50}, {3000, 0, 3050, 50}},
+          {{3010, 10, 3020, 20}, {}}},
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawRecord> records;
+        for (const Draw& d : c.draws) records.push_back({1000u + records.size(), d.bounds, d.cover, records.size()});
+        std::vector<std::uint8_t> hidden{7};  // left from an earlier pass
+        dropHidden(records, hidden);
+        EXPECT_EQ(hidden, c.hidden);
+        std::vector<std::size_t> kept, expected;
+        for (const DrawRecord& r : records) kept.push_back(r.number);
+        for (std::size_t i = 0; i < c.hidden.size(); ++i)
+            if (!c.hidden[i]) expected.push_back(i);
+        EXPECT_EQ(kept, expected);
+    }
+}
