@@ -462,17 +462,20 @@ struct Renderer::Impl {
         // A small picture hides little; the look-up would cost each piece
         // every frame, and each cover cuts the parts it meets into more.
         constexpr int kNarrowest = 16, kSmallest = 64 * 64, kSmallestLookedAt = 2 * kSmallest;  // not a board piece
+        auto tooSmall = [](long long w, long long h, long long least) {
+            return w < kNarrowest || h < kNarrowest || w * h < least;
+        };
         if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0) return {};
         // Most copies are told small by their bounds, before their pixels are snapped.
         const long long wide = static_cast<long long>(reach.x1) - reach.x0 - 2;
         const long long high = static_cast<long long>(reach.y1) - reach.y0 - 2;
-        if (wide < kNarrowest || high < kNarrowest || wide * high < kSmallestLookedAt) return {};
+        if (tooSmall(wide, high, kSmallestLookedAt)) return {};
         if (!texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
             return {};
         const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
         if (!out) return {};
         const int w = out->x1 - out->x0, h = out->y1 - out->y0;
-        if (w < kNarrowest || h < kNarrowest || w * h < kSmallestLookedAt) return {};
+        if (tooSmall(w, h, kSmallestLookedAt)) return {};
         const detail::PremultipliedImage* image = texture.getPremultiplied();
         if (!image) return {};
         const OpaqueTexels texels = opaqueTexels(texture.getId(), *image, src);
@@ -489,7 +492,7 @@ struct Renderer::Impl {
              static_cast<float>(w), m.a < 0, x0, x1);
         span(src.getMinY(), src.getMaxY(), static_cast<float>(texels.opaque.y0), static_cast<float>(texels.opaque.y1),
              static_cast<float>(h), m.d > 0, y0, y1);
-        if (x1 - x0 < kNarrowest || y1 - y0 < kNarrowest || (x1 - x0) * (y1 - y0) < kSmallest) return {};
+        if (tooSmall(x1 - x0, y1 - y0, kSmallest)) return {};
         return {out->x0 + x0, out->y0 + y0, out->x0 + x1, out->y0 + y1};
     }
 
