@@ -263,7 +263,7 @@ void Node::notify(NodeEvent e) {
 
 void Node::onEnter() {
     running_ = true;
-    if (actionEntry_ || !children_.empty() || !listeners_.empty()) enterWork();
+    if (hasEntryOrExitWork()) enterWork();
 }
 
 void Node::enterWork() {
@@ -280,7 +280,7 @@ void Node::enterWork() {
 }
 
 void Node::onExit() {
-    if (actionEntry_ || !children_.empty() || !listeners_.empty()) {
+    if (hasEntryOrExitWork()) {
         exitWork();
     } else {
         running_ = false;
@@ -302,7 +302,7 @@ void Node::exitWork() {
 }
 
 void Node::cleanup() {
-    if (actionEntry_ || ownsTimers_ || !listeners_.empty() || !children_.empty()) cleanupWork();
+    if (ownsTimers_ || hasEntryOrExitWork()) cleanupWork();
 }
 
 void Node::cleanupWork() {

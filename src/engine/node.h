@@ -152,6 +152,8 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
     void saveChildrenForWalks();
+    // Actions to resume or pause, children to walk or listeners to tell.
+    bool hasEntryOrExitWork() const { return actionEntry_ || !children_.empty() || !listeners_.empty(); }
     // The passes of a node that has something to enter, exit or clean up.
     [[gnu::noinline]] void enterWork();
     [[gnu::noinline]] void exitWork();
