@@ -6,16 +6,12 @@ CountLabelPool& CountLabelPool::instance() {
 }
 
 engine::RefPtr<AddCountAni> CountLabelPool::take(int count) {
-    for (auto& label : kept_) {
-        if (label->getReferenceCount() != 1 || label->getLayer()->getParent()) continue;
+    if (auto label = kept_.idle()) {
         label->wearAgain(count);
         return label;
     }
     auto label = engine::makeRef<AddCountAni>(count);
     label->createLayer();
-    if (kept_.size() < kMaxKept)
-        kept_.push_back(label);
-    else
-        label->keepUntilRemoved();
+    if (!kept_.keep(label)) label->keepUntilRemoved();
     return label;
 }

@@ -1,14 +1,12 @@
 #pragma once
 // The count labels over matched groups, kept for the whole run: about every
 // other move shows one, and building it from its layout each time cost more
-// than the rest of its life. A kept label is worn again only once nothing but
-// the pool holds it and it hangs nowhere, so a label still inside its own
-// call-back or still showing is never handed out twice.
+// than the rest of its life.
 
 #include <cstddef>
-#include <vector>
 
 #include "view/ClearingEffects.h"
+#include "view/KeptLayouts.h"
 
 class CountLabelPool {
 public:
@@ -21,5 +19,5 @@ public:
     static constexpr std::size_t kMaxKept = 24;
 
 private:
-    std::vector<engine::RefPtr<AddCountAni>> kept_;
+    KeptLayouts<AddCountAni, kMaxKept> kept_;
 };

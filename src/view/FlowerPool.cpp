@@ -6,14 +6,13 @@ FlowerPool& FlowerPool::instance() {
 }
 
 engine::RefPtr<FarmFlower> FlowerPool::take() {
-    for (auto& flower : kept_) {
-        if (flower->getReferenceCount() != 1 || flower->getLayer()->getParent()) continue;
+    if (auto flower = kept_.idle()) {
         flower->wearAgain();
         return flower;
     }
     auto flower = engine::makeRef<FarmFlower>();
     flower->createLayer();
-    if (kept_.size() < kMaxKept && flower->wearableAgain()) kept_.push_back(flower);
+    if (flower->wearableAgain()) kept_.keep(flower);
     return flower;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // The bloom overlays of flower cells, kept for the whole run: a flower stage
 // puts one on a flower cell and flies it off when it blooms, and loading its
-// layout each time cost more than the rest of its life. A kept overlay is
-// worn again only once nothing but the pool holds it and it hangs nowhere,
-// so one still flying or still on its cell is never handed out twice.
+// layout each time cost more than the rest of its life.
 
 #include <cstddef>
-#include <vector>
 
 #include "view/BoardOverlays.h"
+#include "view/KeptLayouts.h"
 
 class FlowerPool {
 public:
@@ -22,5 +20,5 @@ public:
     static constexpr std::size_t kMaxKept = 32;
 
 private:
-    std::vector<engine::RefPtr<FarmFlower>> kept_;
+    KeptLayouts<FarmFlower, kMaxKept> kept_;
 };
