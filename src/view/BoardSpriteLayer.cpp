@@ -203,7 +203,7 @@ void BoardSpriteLayer::syncChangedPieces() {
         const std::size_t i = rec->layerIndex();
         if (rec->isOnLayer() && i < children.size() && children[i].get() == rec) {
             Mirror& m = mirrorAt(i, children[i]);
-            if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
+            bringInLineIfDue(*rec, m);
             return;
         }
     }
@@ -227,7 +227,7 @@ void BoardSpriteLayer::syncChangedPieces() {
     for (const std::size_t i : due_) {
         const auto& rec = children[i];
         Mirror& m = mirrorAt(i, rec);
-        if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
+        bringInLineIfDue(*rec, m);
     }
 }
 
@@ -247,7 +247,7 @@ void BoardSpriteLayer::syncEveryPiece() {
             m.pass = pass_;
             ++present;
         }
-        if (m.stale || m.awaiting || m.revision != rec->revision()) bringInLine(*rec, m);
+        bringInLineIfDue(*rec, m);
     }
     if (present == mirrors_.size()) return;
     order_.clear();  // its mirrors may go

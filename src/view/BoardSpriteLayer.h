@@ -84,6 +84,10 @@ private:
     // Finds or makes the mirror, and notes it in order_ for the next pass.
     Mirror& noteMirrorAt(std::size_t index, const std::shared_ptr<GoodsSprite>& rec);
     void bringInLine(const GoodsSprite& record, Mirror& m);
+    // Brings it in line when it is stale, awaiting or behind the record.
+    void bringInLineIfDue(const GoodsSprite& record, Mirror& m) {
+        if (m.stale || m.awaiting || m.revision != record.revision()) bringInLine(record, m);
+    }
     // Shows piece frame `frame` ("fruit_type_N.png") on the sprite.
     void showPieceFrame(engine::Sprite& sprite, int frame);
     void syncBadge(const GoodsSprite& record, Mirror& m);
