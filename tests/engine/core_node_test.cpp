@@ -290,6 +290,38 @@ TEST_F(NodeTest, ChangesToTheListAPassWalksLeaveThePassAsItBegan) {
     }
 }
 
+// A clean-up pass walks the children it began with too: a child's clean-up
+// that takes a later sibling out and adds another leaves the pass cleaning
+// the one taken out and not the one added.
+TEST_F(NodeTest, ACleanUpPassWalksTheChildrenItBeganWith) {
+    std::vector<std::string> events;
+    auto record = [&](Node& n, std::string who) {
+        n.addLifecycleListener([&events, who](NodeEvent e) {
+            const char* kinds[] = {"enter", "exit", "cleanup"};
+            events.push_back(who + " " + kinds[int(e)]);
+        });
+    };
+    auto parent = Node::create(), a = Node::create(), b = Node::create(), c = Node::create(), d = Node::create();
+    for (auto [node, who] : {std::pair{&parent, "parent"}, {&a, "a"}, {&b, "b"}, {&c, "c"}, {&d, "d"}}) {
+        record(**node, who);
+    }
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->addChild(c);
+    b->addLifecycleListener([&](NodeEvent e) {
+        if (e != NodeEvent::Cleanup) return;
+        c->removeFromParent(false);
+        parent->addChild(d);
+    });
+    app.scene()->addChild(parent);
+    events.clear();
+    parent->removeFromParent(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"parent exit", "a exit", "b exit", "c exit", "parent cleanup",
+                                                "a cleanup", "b cleanup", "c cleanup"}));
+    EXPECT_EQ(c->getParent(), nullptr);
+    EXPECT_EQ(d->getParent(), parent.get());
+}
+
 // A held subtree is taken off and put back many times: each round the
 // nodes that got actions or timers then, and only those, are paused by the
 // exit, resumed by the entry and stopped by the clean-up, also a node whose
