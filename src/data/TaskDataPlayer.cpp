@@ -167,7 +167,11 @@ void TaskDataPlayer::save() {
 }
 
 const Value& TaskDataPlayer::dailyTask(std::string_view letter) const {
-    return record_["dailyTask"]["Task" + std::string(letter)];
+    // A clearing that gathers pieces asks for A and B: the three tasks' keys are made once.
+    static const Key daily("dailyTask"), taskA("TaskA"), taskB("TaskB"), taskC("TaskC");
+    const Key* known = letter == "A" ? &taskA : letter == "B" ? &taskB : letter == "C" ? &taskC : nullptr;
+    const Value& tasks = record_[daily];
+    return known ? tasks[*known] : tasks["Task" + std::string(letter)];
 }
 
 TaskDataPlayer::Progress TaskDataPlayer::getDailtaskNumByType(std::string_view letter) const {
@@ -243,15 +247,15 @@ bool TaskDataPlayer::getLoginReward() {
 void TaskDataPlayer::addFruitNum(const std::map<int, int>& list) {
     if (list.empty()) return;
     static const Key fruitType("fruitType"), weekTaskList("weekTaskList"), taskType("taskType"), curNum("curNum"),
-        num("num"), dailyTasks("dailyTask"), taskA("TaskA"), taskB("TaskB");
+        num("num");
     auto countFor = [&](const Value& t) -> long long {
         auto it = list.find(static_cast<int>(t[fruitType].intOr(0)));
         return it == list.end() ? 0 : std::max(0, it->second);
     };
     const Value& week = record_[weekTaskList];
     if (week[taskType].stringOr("") == "Fruit") week.set(curNum, week[curNum].intOr(0) + countFor(week));
-    for (const Key* letter : {&taskA, &taskB}) {
-        const Value& t = record_[dailyTasks][*letter];
+    for (std::string_view letter : {"A", "B"}) {
+        const Value& t = dailyTask(letter);
         if (!t.isTable()) continue;
         t.set(curNum, std::min(t[curNum].intOr(0) + countFor(t), t[num].intOr(0)));
     }
