@@ -10,9 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace engine::detail {
 namespace {
@@ -142,8 +139,7 @@ struct SpreadRun {
 };
 constexpr int kSpreadSlack = 8;
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define MEADRUN_AVX2_SPANS 1
+#if defined(MEADRUN_AVX2)
 // Eight pixels at once where the processor has AVX2; the same lane
 // arithmetic as put4, so the same results.
 bool hasAvx2() {
@@ -368,7 +364,7 @@ __attribute__((target("avx2"))) void spreadRuns8(u32* out, const u32* texelRow, 
 }
 #endif
 
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
 __attribute__((target("avx2"))) void gather8(u32* out, const u32* texelRow, const int* columns, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -382,7 +378,7 @@ __attribute__((target("avx2"))) void gather8(u32* out, const u32* texelRow, cons
 
 // The texel of each of `n` target columns, eight at a time where the processor can.
 void gatherRow(u32* out, const u32* texelRow, const std::vector<int>& columns, int n) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
     if (hasAvx2()) return gather8(out, texelRow, columns.data(), n);
 #endif
     for (int i = 0; i < n; ++i) out[i] = texelRow[columns[i]];
@@ -390,7 +386,7 @@ void gatherRow(u32* out, const u32* texelRow, const std::vector<int>& columns, i
 
 // `n` target columns from runs of equal source columns.
 void spreadRow(u32* out, const u32* texelRow, const std::vector<SpreadRun>& runs) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
     if (hasAvx2()) return spreadRuns8(out, texelRow, runs.data(), runs.size());
 #endif
     for (const SpreadRun& run : runs) out = std::fill_n(out, run.length, texelRow[run.column]);
@@ -415,7 +411,7 @@ struct Spans {
         for (; i < n; ++i) put<T, Additive>(row[i], next(), k);
     }
     static void contiguous(u32* row, int n, const u32* texels, const QuadColor& k) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
         if (hasAvx2()) return contiguous8<T, Additive>(row, n, texels, k);
 #endif
         int i = 0;
@@ -429,7 +425,7 @@ struct Spans {
     // False when the processor lacks the wide loops; the caller goes row by row.
     static bool contiguousRows(u32* first, std::ptrdiff_t pitch, int rows, int n, const u32* const* texels,
                                const QuadColor& k) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
         if (!hasAvx2()) return false;
         contiguousRows8<T, Additive>(first, pitch, rows, n, texels, k);
         return true;
@@ -439,7 +435,7 @@ struct Spans {
     }
     // False when the processor lacks the wide loops; the caller draws it as any copy.
     static bool uniformRows(u32* first, std::ptrdiff_t pitch, int rows, int n, u32 texel, const QuadColor& k) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
         if (!hasAvx2()) return false;
         uniformRows8<T, Additive>(first, pitch, rows, n, texel, k);
         return true;
@@ -448,7 +444,7 @@ struct Spans {
         return false;
 #endif
     }
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
     // A rotated or scaled copy eight texels at a time: see wideSteps.
     static void affine(PixelTarget& target, const AffineRows& rows, const PremultipliedImage& image,
                        const QuadColor& k) {
@@ -476,7 +472,7 @@ struct Spans {
 
 // Whether the processor has the wide loops.
 bool wideLoops() {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
     return hasAvx2();
 #else
     return false;
@@ -487,7 +483,7 @@ bool wideLoops() {
 // texels at a time: the processor has the wide loops and lanes of 32 bits
 // hold every coordinate of a row and eight steps.
 bool wideSteps(const PremultipliedImage& image, std::int64_t du, std::int64_t dv) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
     constexpr std::int64_t kLaneLimit = std::int64_t{1} << 31;
     return !plainLoops && hasAvx2() && image.width < (1 << 15) && image.height < (1 << 15) &&
            std::abs(du) * 8 < kLaneLimit && std::abs(dv) * 8 < kLaneLimit;
@@ -649,7 +645,7 @@ void blitAxisAligned(PixelTarget& target, const PixelRect& clip, const Premultip
     const TexelSteps across{src.getMinX(), du, dw, us.first, us.last, flipX};
     const TexelSteps down{src.getMinY(), dv, dh, vs.first, vs.last, flipY};
     auto texelsOf = [](const TexelSteps& steps, int* out, int start, int count) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
         if (!plainLoops && hasAvx2() && steps.fitLanes()) return steps.indices4(out, start, count);
 #endif
         return steps.indices(out, start, count);
@@ -731,7 +727,7 @@ void blitAffine(PixelTarget& target, const PixelRect& clip, const PremultipliedI
     const QuadColor k(color);
     const bool wide = wideSteps(image, rows->du(), rows->dv());
     withSpans(k, additive, [&](auto spans) {
-#if defined(MEADRUN_AVX2_SPANS)
+#if defined(MEADRUN_AVX2)
         if (wide) return spans.affine(target, *rows, image, k);
 #else
         (void)wide;

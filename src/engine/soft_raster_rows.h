@@ -14,8 +14,9 @@
 #include "engine/geometry.h"
 #include "engine/soft_raster.h"
 
+// The wide loops of the rasteriser and of these rows (the processor is asked at run time).
 #if defined(__GNUC__) && defined(__x86_64__)
-#define MEADRUN_AVX2_ROWS 1
+#define MEADRUN_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -58,7 +59,7 @@ public:
         from = std::max(from, (low_ - k) * invCoef_);
         to = std::min(to, (high_ - k) * invCoef_);
     }
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     // `apply` on four rows; a row left empty by an axis the copy does not
     // move along is marked in `empty` instead of by its bounds.
     __attribute__((target("avx2"))) void apply4(__m256d k, __m256d& from, __m256d& to, __m256d& empty) const {
@@ -102,7 +103,7 @@ struct TexelSteps {
         }
         return runsOn;
     }
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     // Whether indices4 may be used: every texel before clamping fits an int,
     // so clamping it as a double and then converting it gives what
     // converting and then clamping does.
@@ -185,7 +186,7 @@ public:
                       toFixed(va_ * (rowStart + 0.5) + kv));
     }
 
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     // Rows py .. py + 3, each as `row` gives it.
     // Inlined into the copy's loop: a call would lose the loop's lanes to the
     // calling convention every four rows.
@@ -256,7 +257,7 @@ private:
     AffineRows(const PixelRect& box, int targetWidth, int y0, int y1, TexelRange us, TexelRange vs, double ua, double uc,
                double u0, double va, double vc, double v0, const Rect& src);
 
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     // toFixed without its conversion; x is never not-a-number here, where
     // std::clamp and max-then-min agree.
     __attribute__((target("avx2"))) static __m256d fixed4(__m256d x) {
@@ -265,7 +266,7 @@ private:
     }
 #endif
 
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     // Below this, a texel coordinate plus a row's steps (under 2^48 within
     // the limits of exactSteps_) stays a whole number a double holds exactly.
     static constexpr double kExactLimit = 4503599627370496.0;  // 2^52

@@ -22,7 +22,7 @@ struct RowTally {
     long rows = 0, drawn = 0, cut = 0;
 };
 
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
 // rows4 is inlined only into code built for the wide lanes.
 __attribute__((target("avx2"))) void rows4(const AffineRows& rows, int py, AffineRows4& out) { rows.rows4(py, out); }
 bool rows4Indices(const TexelSteps& steps, int* out, int start, int count) { return steps.indices4(out, start, count); }
@@ -48,7 +48,7 @@ void compareRows(const AffineRows& rows, const PixelRect& clip, RowTally& tally)
 #endif
 
 bool hasWideRows() {
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     return __builtin_cpu_supports("avx2");
 #else
     return false;
@@ -59,7 +59,7 @@ bool hasWideRows() {
 
 TEST(SoftRasterRows, FourRowsAtATimeGiveTheRowsOfOneAtATime) {
     if (!hasWideRows()) GTEST_SKIP() << "the processor has no AVX2";
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     std::mt19937 random(20240601);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -138,7 +138,7 @@ TEST(SoftRasterRows, FourRowsAtATimeGiveTheRowsOfOneAtATime) {
 // thinnest the copy still draws, give the same rows both ways.
 TEST(SoftRasterRows, ExtremeMapsGiveTheSameRowsBothWays) {
     if (!hasWideRows()) GTEST_SKIP() << "the processor has no AVX2";
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     PremultipliedImage image;
     image.width = 7;
     image.height = 5;
@@ -170,7 +170,7 @@ TEST(SoftRasterRows, ExtremeMapsGiveTheSameRowsBothWays) {
 
 TEST(SoftRasterRows, TexelsOfAStretchedCopyFourAtATimeAreThoseOfOneAtATime) {
     if (!hasWideRows()) GTEST_SKIP() << "the processor has no AVX2";
-#if defined(MEADRUN_AVX2_ROWS)
+#if defined(MEADRUN_AVX2)
     std::mt19937 random(777);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
