@@ -39,6 +39,26 @@ const BitmapFont::Glyph* glyphInLine(const BitmapFont& font, char32_t cp) {
     return cp == U'\r' ? nullptr : font.glyph(cp);
 }
 
+float lineWidth(const BitmapFont& font, std::u32string_view line) {
+    float w = 0;
+    for (char32_t cp : line)
+        if (const auto* g = glyphInLine(font, cp)) w += g->xadvance;
+    return w;
+}
+
+// Calls `fn` with each line of the decoded text where it lies: a label is
+// measured at every change of its text and drawn at every frame, so its
+// lines are not copied out.
+template <class Fn>
+void forEachLine(std::u32string_view text, Fn&& fn) {
+    for (;;) {
+        const std::size_t end = text.find(U'\n');
+        fn(text.substr(0, end));
+        if (end == std::u32string_view::npos) return;
+        text.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace
 
 BitmapFont* BitmapFont::get(const std::string& fontName) {
@@ -116,20 +136,12 @@ void BitmapLabel::measure() {
         setContentSize({});
         return;
     }
-    // One pass over the decoded text: a label is measured at every change of
-    // its text, so its lines are not copied out.
-    float width = 0, lineWidth = 0;
-    std::size_t lines = 1;
-    for (char32_t cp : decodeUtf8(text_)) {
-        if (cp == U'\n') {
-            width = std::max(width, lineWidth);
-            lineWidth = 0;
-            ++lines;
-        } else if (const auto* g = glyphInLine(*font_, cp)) {
-            lineWidth += g->xadvance;
-        }
-    }
-    width = std::max(width, lineWidth);
+    float width = 0;
+    std::size_t lines = 0;
+    forEachLine(decodeUtf8(text_), [&](std::u32string_view line) {
+        width = std::max(width, lineWidth(*font_, line));
+        ++lines;
+    });
     setContentSize({width, text_.empty() ? 0.f : font_->getLineHeight() * static_cast<float>(lines)});
 }
 
@@ -139,15 +151,8 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
     const Size size = getContentSize();
     const float lineHeight = font_->getLineHeight();
     float top = size.height;
-    // Each line in place in the decoded text (a short one needs no room of
-    // its own): a label is drawn at every frame, and carriage returns count for nothing.
-    const std::u32string text = decodeUtf8(text_);
-    for (std::u32string_view rest(text);;) {
-        const std::size_t end = rest.find(U'\n');
-        const std::u32string_view line = rest.substr(0, end);
-        float w = 0;
-        for (char32_t cp : line)
-            if (const auto* g = glyphInLine(*font_, cp)) w += g->xadvance;
+    forEachLine(decodeUtf8(text_), [&](std::u32string_view line) {
+        const float w = lineWidth(*font_, line);
         float x = align_ == TextHAlignment::Left ? 0 : align_ == TextHAlignment::Right ? size.width - w : (size.width - w) / 2;
         for (char32_t cp : line) {
             const auto* g = glyphInLine(*font_, cp);
@@ -158,9 +163,7 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
             x += g->xadvance;
         }
         top -= lineHeight;
-        if (end == std::u32string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
+    });
 }
 
 void BitmapLabel::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
