@@ -2,9 +2,7 @@
 // Short-lived nodes of a clearing pass, a bomb blast and a hero boost.
 
 #include <functional>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/action.h"
 #include "engine/label_protocol.h"
