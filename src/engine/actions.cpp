@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/easing.h"
 #include "engine/errors.h"
 #include "engine/node.h"
 
@@ -355,20 +356,16 @@ void ActionEase::update(float t) {
 }
 
 RefPtr<EaseIn> EaseIn::create(RefPtr<ActionInterval> a, float rate) { return RefPtr<EaseIn>(new EaseIn(std::move(a), rate)); }
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const { return easeInAtRate(t, rate_); }
 
 RefPtr<EaseOut> EaseOut::create(RefPtr<ActionInterval> a, float rate) {
     return RefPtr<EaseOut>(new EaseOut(std::move(a), rate));
 }
-float EaseOut::ease(float t) const { return rate_ == 0 ? 1 : std::pow(t, 1 / rate_); }
+float EaseOut::ease(float t) const { return easeOutAtRate(t, rate_); }
 
 RefPtr<EaseInOut> EaseInOut::create(RefPtr<ActionInterval> a, float rate) {
     return RefPtr<EaseInOut>(new EaseInOut(std::move(a), rate));
 }
-float EaseInOut::ease(float t) const {
-    t *= 2;
-    if (t < 1) return 0.5f * std::pow(t, rate_);
-    return 1.0f - 0.5f * std::pow(2 - t, rate_);
-}
+float EaseInOut::ease(float t) const { return easeInOutAtRate(t, rate_); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/easing.h"
 #include "engine/layout_values.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -27,13 +28,9 @@ const AnimatedPropertySetter* setterFor(const std::string& property) {
 
 float eased(int easing, float rate, float t) {
     switch (easing) {
-        case 2: return std::pow(t, rate);
-        case 3: return rate == 0 ? 1 : std::pow(t, 1 / rate);
-        case 4: {
-            t *= 2;
-            if (t < 1) return 0.5f * std::pow(t, rate);
-            return 1 - 0.5f * std::pow(2 - t, rate);
-        }
+        case 2: return easeInAtRate(t, rate);
+        case 3: return easeOutAtRate(t, rate);
+        case 4: return easeInOutAtRate(t, rate);
         default: return t;
     }
 }

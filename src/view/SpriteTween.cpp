@@ -1,8 +1,8 @@
 #include "view/SpriteTween.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/easing.h"
 #include "engine/errors.h"
 #include "engine/node.h"
 
@@ -14,14 +14,6 @@ constexpr float kEps = 1e-5f;
 float spanOf(double seconds) {
     const auto d = static_cast<float>(seconds);
     return d < 0 ? 0 : d;
-}
-
-float easeOut(float t, float rate) { return rate == 0 ? 1 : std::pow(t, 1 / rate); }
-
-float easeInOut(float t, float rate) {
-    t *= 2;
-    if (t < 1) return 0.5f * std::pow(t, rate);
-    return 1.0f - 0.5f * std::pow(2 - t, rate);
 }
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -202,8 +194,8 @@ void SpriteTween::applyStep(const Lane& lane, float t) {
         target_->setScale(lerp(lane.from.x, s.to.x, t), lerp(lane.from.y, s.to.y, t));
         return;
     }
-    if (t < 1 && s.ease == GoodsMoveSegment::Ease::InOut) t = easeInOut(t, s.rate);
-    else if (t < 1 && s.ease == GoodsMoveSegment::Ease::Out) t = easeOut(t, s.rate);
+    if (t < 1 && s.ease == GoodsMoveSegment::Ease::InOut) t = engine::easeInOutAtRate(t, s.rate);
+    else if (t < 1 && s.ease == GoodsMoveSegment::Ease::Out) t = engine::easeOutAtRate(t, s.rate);
     if (t >= 1) {
         target_->setPosition(s.to);
         return;
