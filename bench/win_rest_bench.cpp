@@ -51,17 +51,8 @@ struct WinScreenAtRest : StageWorld {
         redraw(whole);
     }
     // Out of line, so that a profile tells the two passes apart.
-    [[gnu::noinline]] void sign() {
-        renderer->beginSignature();
-        app().director().drawScene(*renderer);
-        renderer->endSignature();
-    }
-    [[gnu::noinline]] void redraw(bool whole) {
-        renderer->beginPicture(whole);
-        renderer->clear({0, 0, 0, 255});
-        renderer->drawSigned();
-        renderer->present();
-    }
+    [[gnu::noinline]] void sign() { app().director().signScene(*renderer); }
+    [[gnu::noinline]] void redraw(bool whole) { renderer->drawSignedPicture(whole); }
     // The share of the picture redrawn and the number of parts. Out of line,
     // so that a profiler can single out the frames (callgrind's --toggle-collect).
     [[gnu::noinline]] std::pair<double, std::size_t> frame() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/errors.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -67,6 +68,12 @@ void Director::step(float dt) {
 
 void Director::drawScene(Renderer& renderer) {
     if (running_) running_->visit(renderer, AffineTransform::identity(), 1.0f);
+}
+
+std::uint64_t Director::signScene(Renderer& renderer) {
+    renderer.beginSignature();
+    drawScene(renderer);
+    return renderer.endSignature();
 }
 
 // ---- letterbox ----

@@ -4,6 +4,7 @@
 // queued touches are dispatched, then timers, then actions, and the release
 // pool is drained after each of those phases.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
 
     // Draws the running scene in design units.
     void drawScene(Renderer& renderer);
+    // A signature pass over the running scene: the number its picture has.
+    std::uint64_t signScene(Renderer& renderer);
 
     // A play in progress (a turn, its cascade, the bonus game) wants every
     // frame drawn even while the player does not touch the screen.

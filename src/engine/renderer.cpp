@@ -1064,6 +1064,14 @@ void Renderer::present() {
     SDL_RenderPresent(d.renderer);
 }
 
+Rect Renderer::drawSignedPicture(bool whole) {
+    const Rect area = beginPicture(whole);
+    clear({0, 0, 0, 255});
+    drawSigned();
+    present();
+    return area;
+}
+
 void Renderer::drawSigned() {
     Impl& d = *impl_;
     if (!d.signedFresh) return;

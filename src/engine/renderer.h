@@ -91,6 +91,10 @@ public:
     // scene has not changed since (between beginPicture and present; nothing
     // when no signature pass came before).
     void drawSigned();
+    // A window's picture after a signature pass: begun (whole or only the
+    // changed parts), cleared to black, the signed draws made again and
+    // shown. Returns what beginPicture returns.
+    Rect drawSignedPicture(bool whole);
 
     // Software targets only: a pixel of the target (pixels, top-left origin)
     // and the whole target as a PNG. False / transparent black otherwise.

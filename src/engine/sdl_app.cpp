@@ -299,9 +299,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
         }
         // Images decoded ahead are uploaded a few a frame, before a frame needs them.
         prepareTexturesDecodedAhead(2);
-        renderer->beginSignature();
-        Director::getInstance().drawScene(*renderer);
-        const std::uint64_t picture = renderer->endSignature();
+        const std::uint64_t picture = Director::getInstance().signScene(*renderer);
         const bool quiet = isQuiet(now) && (now - lastDrawn) / ticksPerSecond < kIdleFrameSeconds - kIdleFrameSlack;
         idle = !redraw && (picture == shown || quiet);
         if (!idle) {
@@ -311,10 +309,7 @@ int runSdlApp(const std::function<void()>& start, const SdlAppOptions& options) 
             // Drawn straight into the window's pixels where they match the picture's: nothing to copy.
             const bool retargeted = presenter && renderer->drawInto(presenter->surfaceToDrawIn(
                                                       static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight)));
-            renderer->beginPicture(redraw || retargeted);
-            renderer->clear({0, 0, 0, 255});
-            renderer->drawSigned();  // the scene as the signature pass just walked it
-            renderer->present();
+            renderer->drawSignedPicture(redraw || retargeted);  // the scene as the signature pass just walked it
             if (presenter) {
                 parts.clear();
                 for (const Rect& part : renderer->pictureParts()) parts.push_back(pixelRectOf(part));

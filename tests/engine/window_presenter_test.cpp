@@ -191,10 +191,7 @@ TEST(WindowPresenter, APictureDrawnInTheWindowShowsAsACopyWould) {
             r.beginSignature();
             for (const Box& b : boxes) r.fillRect(b.at, AffineTransform::identity(), b.color);
             r.endSignature();
-            r.beginPicture(whole);
-            r.clear({0, 0, 0, 255});
-            r.drawSigned();
-            r.present();
+            r.drawSignedPicture(whole);
         };
         auto expectSame = [&](const char* when) {
             SDL_Surface* s = SDL_GetWindowSurface(window);

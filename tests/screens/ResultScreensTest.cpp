@@ -531,13 +531,8 @@ TEST_F(ResultTest, TheWinScreenAtRestRedrawsOnlyWhatMovesOnIt) {
     double most = 0;
     for (int frame = 0; frame < 90; ++frame) {
         app->step();
-        window->beginSignature();
-        app->director().drawScene(*window);
-        window->endSignature();
-        window->beginPicture(false);
-        window->clear({0, 0, 0, 255});
-        window->drawSigned();
-        window->present();
+        app->director().signScene(*window);
+        window->drawSignedPicture(false);
         // The first picture is drawn whole; it decodes the pixels that tell
         // the next one what the panel hides.
         if (frame < 2) continue;

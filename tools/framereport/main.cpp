@@ -112,14 +112,9 @@ int runHeadless(framereport::PlayThrough& play, const Game& game, const std::str
         const double cpu = threadMs();
         app.step();
         if (engine::pendingFatalStop()) break;
-        renderer->beginSignature();
-        app.director().drawScene(*renderer);
-        const std::uint64_t picture = renderer->endSignature();
+        const std::uint64_t picture = app.director().signScene(*renderer);
         if (whole || picture != shown) {
-            renderer->beginPicture(whole);
-            renderer->clear({0, 0, 0, 255});
-            renderer->drawSigned();  // as a window draws it
-            renderer->present();
+            renderer->drawSignedPicture(whole);  // as a window draws it
             shown = picture;
             whole = o.wholeFrames;
         }
