@@ -116,8 +116,10 @@ void SpriteTween::startBody() {
 }
 
 // The body first, then the call, which ends on the same step as the body:
-// its span is empty.
-void SpriteTween::update(float t) {
+// its span is empty. The lanes and steps are inlined into this one function:
+// it runs at every frame of every piece in motion, and the calls per lane and
+// per step cost more than their work.
+[[gnu::flatten]] void SpriteTween::update(float t) {
     const float now = t * duration_;
     if (!target_) return;
     if (!bodyDone_) {
