@@ -4,10 +4,16 @@
 // Target: the window's whole process under 2 % of a core at about 60
 // frames a second (bench/idle_cpu.sh), so well under 0.3 ms a frame here.
 // Counters: the share of the picture redrawn and the number of parts.
+// BM_WinScreenAtRestFrameCold makes the same frames with the caches a
+// window's frame finds: cold after its sleep.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/headless_app.h"
@@ -83,5 +89,32 @@ void BM_WinScreenAtRestFrame(benchmark::State& state) {
 }
 // A fixed run of frames, so that two builds are measured on the same frames.
 BENCHMARK(BM_WinScreenAtRestFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The same frames as a window makes them, with its caches gone cold: a
+// window sleeps 16 ms between frames, and in that time other work (the X
+// server reading the window's pixels, other programs, on a virtual machine
+// other guests) takes the caches, so that a frame there costs about twice
+// the hot one. Argument 0 sleeps as the window does (its figure follows
+// the machine's load, as the window's does); N writes over N MB of other
+// memory instead, more than every cache holds, which empties them the same
+// way on any load. Only the frame is timed.
+void BM_WinScreenAtRestFrameCold(benchmark::State& state) {
+    WinScreenAtRest s;
+    if (!s.won) {
+        state.SkipWithError("stage 1 was not won");
+        return;
+    }
+    std::vector<std::uint64_t> other(static_cast<std::size_t>(state.range(0)) << 17);
+    std::uint64_t stir = 0;
+    for (auto _ : state) {
+        if (other.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        for (std::size_t i = 0; i < other.size(); i += 8) other[i] += ++stir;  // a write in each cache line
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(s.frame());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    benchmark::DoNotOptimize(other.data());
+}
+BENCHMARK(BM_WinScreenAtRestFrameCold)->Arg(0)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
