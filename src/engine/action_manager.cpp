@@ -160,13 +160,25 @@ void ActionManager::emptied(Entry& e) {
     emptied_.push_back(&e);
 }
 
+namespace {
+// Drops the removed slots, keeping the others in their order. The slots are
+// swapped, not copied, so no count is touched.
+void dropRemoved(std::vector<RefPtr<Action>>& actions) {
+    auto kept = std::find(actions.begin(), actions.end(), nullptr);
+    for (auto it = kept; it != actions.end(); ++it) {
+        if (*it) (kept++)->swap(*it);
+    }
+    actions.erase(kept, actions.end());
+}
+}  // namespace
+
 void ActionManager::compactEmptied() {
     // Only the entries with an emptied slot have something to drop. Nothing
     // here runs game code, so the lists are worked on in place.
     std::size_t firstLetGo = entries_.size();
     for (Entry* e : emptied_) {
         e->emptied = false;
-        std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
+        dropRemoved(e->actions);
         if (e->actions.empty()) {
             e->target->actionEntry_ = nullptr;
             // A target held only by its actions may be inside one of its own
@@ -177,6 +189,7 @@ void ActionManager::compactEmptied() {
         }
     }
     emptied_.clear();
+    if (firstLetGo == entries_.size()) return;
     // The entries let go keep their room for the next targets. Those before
     // the first let go stay where they are: most targets that come and go
     // got their actions last.
@@ -184,13 +197,15 @@ void ActionManager::compactEmptied() {
     for (std::size_t i = firstLetGo; i < entries_.size(); ++i) {
         if (entries_[i]->target) {
             if (kept != i) {
-                entries_[kept] = std::move(entries_[i]);
+                entries_[kept].swap(entries_[i]);
                 entries_[kept]->at = kept;
             }
             ++kept;
-        } else if (spareEntries_.size() < kMostSpare) {
-            spareEntries_.push_back(std::move(entries_[i]));
         }
+    }
+    // What is past `kept` now is the entries let go.
+    for (std::size_t i = kept; i < entries_.size() && spareEntries_.size() < kMostSpare; ++i) {
+        spareEntries_.push_back(std::move(entries_[i]));
     }
     entries_.resize(kept);
 }

@@ -273,6 +273,47 @@ TEST_F(ActionsTest, TargetsKeepTheirOrderAsOthersComeAndGo) {
     EXPECT_EQ(frame(), "EBHA");
 }
 
+// The actions of one target step in the order they were run, whichever of
+// them end or are stopped before, between or after the others.
+TEST_F(ActionsTest, ATargetsActionsKeepTheirOrderAsSomeEndOrStop) {
+    struct Case {
+        const char* durations;  // per action a, b, c...: '1' ends after one frame, '9' runs on
+        const char* stopped;    // stopped by tag before the second frame
+        const char* second;     // the second frame's steps
+        const char* third;      // the third, after 'x' was run
+    };
+    const Case cases[] = {
+        {"999999", "a", "bcdef", "bcdefx"},    {"999999", "f", "abcde", "abcdex"},
+        {"999999", "bd", "acef", "acefx"},     {"999999", "abcde", "f", "fx"},
+        {"191919", "", "bdf", "bdfx"},         {"919191", "c", "ae", "aex"},
+        {"111119", "", "f", "fx"},             {"999999", "abcdef", "", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.durations) + " stop " + c.stopped);
+        std::vector<std::string> log;
+        auto target = Node::create();
+        app.scene()->addChild(target);
+        const std::string durations = c.durations;
+        for (std::size_t i = 0; i < durations.size(); ++i) {
+            auto a = RefPtr<Action>(new Logged(log, std::string(1, char('a' + i)), durations[i] == '1' ? 0.1f : 10));
+            a->setTag(static_cast<int>(i));
+            target->runAction(a);
+        }
+        log.emplace_back();
+        app.step(0.1f);
+        EXPECT_EQ(log.back(), std::string("abcdef"));
+        for (const char* s = c.stopped; *s; ++s) target->stopActionByTag(*s - 'a');
+        log.emplace_back();
+        app.step(0.1f);
+        EXPECT_EQ(log.back(), c.second);
+        target->runAction(new Logged(log, "x", 10));
+        log.emplace_back();
+        app.step(0.1f);
+        EXPECT_EQ(log.back(), c.third);
+        target->removeFromParent();
+    }
+}
+
 TEST_F(ActionsTest, StopByTagAndStopAll) {
     auto a = MoveTo::create(1, {10, 0});
     a->setTag(5);
