@@ -39,8 +39,9 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
         e->paused = paused;
         target->actionEntry_ = e;
     }
-    e->actions.push_back(action);
-    action->startWithTarget(target);
+    Action* started = action.get();
+    e->actions.push_back(std::move(action));
+    started->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -77,6 +78,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
+    if (e->actions.size() == 1) {  // most targets run one action: no list to take them out into
+        {
+            RefPtr<Action> only = std::move(e->actions.front());
+            emptied(*e);
+            if (only) only->stop();
+        }
+        compact();
+        return;
+    }
     // Stopping one action cannot add to this list, but it may run code
     // that removes others: take them out first. A removal from inside a
     // stop finds the room taken and makes its own.
