@@ -35,7 +35,7 @@ SpriteTween::Step SpriteTween::scaleStep(float scale, float duration) {
     return stepOf(Step::Kind::Scale, {scale, scale}, duration);
 }
 
-SpriteTween::Lanes SpriteTween::lanesOf(const std::vector<Step>& steps, std::size_t firstLaneSize,
+SpriteTween::Lanes SpriteTween::lanesOf(std::span<const Step> steps, std::size_t firstLaneSize,
                                         std::size_t laneCount, bool bare) {
     Lanes lanes;
     for (std::size_t i = 0; i < laneCount; ++i) {
@@ -48,9 +48,14 @@ SpriteTween::Lanes SpriteTween::lanesOf(const std::vector<Step>& steps, std::siz
     return lanes;
 }
 
+std::vector<SpriteTween::Step>& SpriteTween::stepsBeingBuilt() {
+    static std::vector<Step> steps;
+    steps.clear();
+    return steps;
+}
+
 engine::RefPtr<SpriteTween> SpriteTween::pieceMove(const GoodsMoveAction& move, std::function<void()> onEnd) {
-    std::vector<Step> steps;
-    steps.reserve(move.moves.size() + (move.hasPulse ? 2 : 0));
+    std::vector<Step>& steps = stepsBeingBuilt();
     for (const auto& seg : move.moves)
         steps.push_back(stepOf(Step::Kind::Move, seg.to, spanOf(seg.duration), seg.ease, static_cast<float>(seg.rate)));
     const std::size_t moves = steps.size();
@@ -61,7 +66,7 @@ engine::RefPtr<SpriteTween> SpriteTween::pieceMove(const GoodsMoveAction& move, 
     }
     const std::size_t laneCount = move.hasPulse ? 2 : 1;
     const Lanes lanes = lanesOf(steps, moves, laneCount, false);
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, laneCount, std::move(onEnd)));
+    return engine::RefPtr<SpriteTween>(new SpriteTween(steps, lanes, laneCount, std::move(onEnd)));
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::flight(float time, const engine::Vec2& control1, const engine::Vec2& control2,
@@ -70,18 +75,17 @@ engine::RefPtr<SpriteTween> SpriteTween::flight(float time, const engine::Vec2& 
     Step curve = stepOf(Step::Kind::Curve, end, spanOf(time), GoodsMoveSegment::Ease::InOut, rate);
     curve.control1 = control1;
     curve.control2 = control2;
-    std::vector<Step> steps{curve, scaleStep(scale, spanOf(scaleTime))};
+    const std::array<Step, 2> steps{curve, scaleStep(scale, spanOf(scaleTime))};
     const Lanes lanes = lanesOf(steps, 1, 2, true);
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(steps), lanes, 2, std::move(onEnd)));
+    return engine::RefPtr<SpriteTween>(new SpriteTween(steps, lanes, 2, std::move(onEnd)));
 }
 
 engine::RefPtr<SpriteTween> SpriteTween::scales(const std::vector<std::pair<float, float>>& steps,
                                                 std::function<void()> onEnd) {
-    std::vector<Step> lane;
-    lane.reserve(steps.size());
+    std::vector<Step>& lane = stepsBeingBuilt();
     for (const auto& [time, scale] : steps) lane.push_back(scaleStep(scale, spanOf(time)));
     const Lanes lanes = lanesOf(lane, lane.size(), 1, false);
-    return engine::RefPtr<SpriteTween>(new SpriteTween(std::move(lane), lanes, 1, std::move(onEnd)));
+    return engine::RefPtr<SpriteTween>(new SpriteTween(lane, lanes, 1, std::move(onEnd)));
 }
 
 namespace {
@@ -93,11 +97,18 @@ float bodyDurationOf(const auto& lanes, std::size_t laneCount) {
 }
 }  // namespace
 
-SpriteTween::SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount,
+SpriteTween::SpriteTween(std::span<const Step> steps, const Lanes& lanes, std::size_t laneCount,
                          std::function<void()> onEnd)
-    : engine::ActionInterval(bodyDurationOf(lanes, laneCount)), steps_(std::move(steps)), laneStore_(lanes),
-      laneCount_(laneCount), bodyDuration_(bodyDurationOf(lanes, laneCount)),
-      onEnd_(std::move(onEnd)) {}
+    : engine::ActionInterval(bodyDurationOf(lanes, laneCount)), laneStore_(lanes), laneCount_(laneCount),
+      bodyDuration_(bodyDurationOf(lanes, laneCount)), onEnd_(std::move(onEnd)) {
+    if (steps.size() <= keptSteps_.size()) {
+        std::copy(steps.begin(), steps.end(), keptSteps_.begin());
+        steps_ = keptSteps_.data();
+    } else {
+        moreSteps_.assign(steps.begin(), steps.end());
+        steps_ = moreSteps_.data();
+    }
+}
 
 void SpriteTween::startWithTarget(engine::Node* target) {
     engine::ActionInterval::startWithTarget(target);

@@ -45,8 +45,7 @@ private:
     };
     // Steps one after another with the timing of a sequence; a lane of one
     // step run on its own (not in a sequence) is `bare`. Its steps are
-    // `count` of the tween's steps from `first`: a tween keeps all its steps
-    // in one buffer, so that it costs one allocation besides itself.
+    // `count` of the tween's steps from `first`.
     struct Lane {
         std::size_t first = 0, count = 0;
         bool bare = false;
@@ -60,9 +59,12 @@ private:
     static constexpr std::size_t kMaxLanes = 2;
     using Lanes = std::array<Lane, kMaxLanes>;
     // The body is its one lane, or two side by side (a spawn).
-    SpriteTween(std::vector<Step> steps, const Lanes& lanes, std::size_t laneCount, std::function<void()> onEnd);
+    SpriteTween(std::span<const Step> steps, const Lanes& lanes, std::size_t laneCount, std::function<void()> onEnd);
     // The first lane takes `firstLaneSize` steps, a second one the rest.
-    static Lanes lanesOf(const std::vector<Step>& steps, std::size_t firstLaneSize, std::size_t laneCount, bool bare);
+    static Lanes lanesOf(std::span<const Step> steps, std::size_t firstLaneSize, std::size_t laneCount, bool bare);
+    // An empty list to gather a new tween's steps in, kept for the next one:
+    // the tween copies them into its own room.
+    static std::vector<Step>& stepsBeingBuilt();
     static Step stepOf(Step::Kind kind, engine::Vec2 to, float duration,
                        GoodsMoveSegment::Ease ease = GoodsMoveSegment::Ease::None, float rate = 1);
     static Step scaleStep(float scale, float duration);
@@ -74,7 +76,12 @@ private:
     void startStep(Lane& lane);
     void applyStep(const Lane& lane, float t);
 
-    std::vector<Step> steps_;
+    // Nearly every tween has three steps or fewer (a move with its pulse, a
+    // flight, a pop): they are kept in the tween itself, more in a list of
+    // their own; steps_ points at the ones in use.
+    std::array<Step, 3> keptSteps_;
+    std::vector<Step> moreSteps_;
+    const Step* steps_ = nullptr;
     Lanes laneStore_;
     std::size_t laneCount_ = 0;
     float bodyDuration_;
