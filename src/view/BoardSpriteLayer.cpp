@@ -181,8 +181,10 @@ void BoardSpriteLayer::sync() {
         syncChangedPieces();
         return;
     }
-    for (Mirror* m : std::exchange(stale_, {})) {
-        if (m->stale) bringInLine(*m->record, *m);
+    if (!stale_.empty()) {
+        for (Mirror* m : std::exchange(stale_, {})) {
+            if (m->stale) bringInLine(*m->record, *m);
+        }
     }
     for (std::size_t i = 0; i < awaiting_.size();) {
         Mirror* m = awaiting_[i];
@@ -269,17 +271,18 @@ void BoardSpriteLayer::drawCountBadge(int cell, int count) {
     sync();
     Mirror* m = mirrorFor(piece.cg_Sprite.get());
     if (!m) return;
+    // The board redraws every piece's badge after each clear, mostly as the
+    // sync has just left it: none at all on a piece the board hangs none on
+    // (most of them, told first), or with this value and count.
+    const bool valueKept = m->badgeValue == piece.cg_value;
+    m->badgeValue = piece.cg_value;
+    if (m->badgeCount == 0 && !m->awaiting && !piece.cg_Sprite->hasChild(kCountBadgeTag) &&
+        !m->sprite->getChildByTag(kCountBadgeTag))
+        return;
     // Drawn afresh, unless the badge there was made for the same piece,
     // count and place: a badge has no timeline, so the same one looks the same.
     const bool same = m->badgeMade.value == piece.cg_value && m->badgeMade.count == count && m->badgeMade.at == badgePlace(*m);
-    // The board redraws every piece's badge after each clear, mostly as the
-    // sync has just left it: with this value and count, or none at all on a
-    // piece the board hangs none on.
-    if (same && m->badgeCount == count && m->badgeValue == piece.cg_value) return;
-    const bool noneAtAll = !piece.cg_Sprite->hasChild(kCountBadgeTag) && m->badgeCount == 0 && !m->awaiting &&
-                           !m->sprite->getChildByTag(kCountBadgeTag);
-    m->badgeValue = piece.cg_value;
-    if (noneAtAll) return;
+    if (same && m->badgeCount == count && valueKept) return;
     if (!same) m->sprite->removeChildByTag(kCountBadgeTag);
     m->badgeCount = count;
     syncBadge(*piece.cg_Sprite, *m);
