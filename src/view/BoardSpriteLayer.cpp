@@ -60,7 +60,8 @@ engine::Sprite* BoardSpriteLayer::spriteForCell(int cell) {
     return spriteFor(board_->cb_cgArray[cell].item.cg_Sprite.get());
 }
 
-bool BoardSpriteLayer::awaitsCount(const GoodsSprite& record, const Mirror& m) const {
+// Asked at every sync for each badge waiting for its count: inline.
+inline bool BoardSpriteLayer::awaitsCount(const GoodsSprite& record, const Mirror& m) const {
     return m.badgeCount <= 1 && board_ && CellArray::isCell(record.getTag()) && record.hasChild(kCountBadgeTag);
 }
 
@@ -223,8 +224,9 @@ void BoardSpriteLayer::syncChangedPieces() {
         if (m->stale) due_.push_back(m->record->layerIndex());
     for (const Mirror* m : awaiting_) due_.push_back(m->record->layerIndex());
     stale_.clear();
-    // In the layer's order, as the walk over every piece brings them in line.
-    std::sort(due_.begin(), due_.end());
+    // In the layer's order, as the walk over every piece brings them in line;
+    // most often they are in it already.
+    if (!std::is_sorted(due_.begin(), due_.end())) std::sort(due_.begin(), due_.end());
     due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
     for (const std::size_t i : due_) {
         const auto& rec = children[i];
