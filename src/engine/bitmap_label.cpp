@@ -169,8 +169,11 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
 void BitmapLabel::draw(Renderer& renderer, const AffineTransform& transform, float opacity) {
     if (!font_) return;
     const Color4B color = drawColor(*this, opacity);
+    std::size_t drawn = 0;
     forEachGlyphPicture([&](const BitmapFont::Glyph& g, const Rect& where) {
-        renderer.drawTexture(*font_->getTexture(), g.rect, where, transform, color);
+        if (drawn == signedGlyphs_.size()) signedGlyphs_.emplace_back();
+        renderer.drawTexture(*font_->getTexture(), g.rect, where, transform, color, BlendMode::Alpha,
+                             &signedGlyphs_[drawn++]);
     });
 }
 

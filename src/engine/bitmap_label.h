@@ -5,10 +5,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/label_protocol.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "engine/signed_copy.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -63,6 +65,7 @@ private:
     std::string text_, fontName_;
     RefPtr<BitmapFont> font_;
     TextHAlignment align_ = TextHAlignment::Center;
+    std::vector<SignedCopy> signedGlyphs_;  // by the glyph's place among those drawn
 };
 
 }  // namespace engine

@@ -179,7 +179,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, float opa
     if (!rendered_) return;
     const Size s = getContentSize();
     renderer.drawTexture(*rendered_, Rect({0, 0}, rendered_->getContentSize()), Rect(0, 0, s.width, s.height),
-                         transform, drawColor(*this, opacity));
+                         transform, drawColor(*this, opacity), BlendMode::Alpha, &signed_);
 }
 
 }  // namespace engine

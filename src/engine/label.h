@@ -7,6 +7,7 @@
 
 #include "engine/label_protocol.h"
 #include "engine/node.h"
+#include "engine/signed_copy.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ private:
     Color3B outlineColor_ = Color3B::black();
     RefPtr<Texture> rendered_;
     bool dirty_ = true;
+    SignedCopy signed_;
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ void ProgressTimer::drawBar(Renderer& renderer, const AffineTransform& transform
                     f.size.width * src.size.width, f.size.height * src.size.height);
     const Rect dst(f.getMinX() * size.width, f.getMinY() * size.height, f.size.width * size.width,
                    f.size.height * size.height);
-    renderer.drawTexture(*frame.getTexture(), part, dst, transform, color);
+    renderer.drawTexture(*frame.getTexture(), part, dst, transform, color, BlendMode::Alpha, &signedBar_);
 }
 
 void ProgressTimer::drawRadial(Renderer& renderer, const AffineTransform& transform, Color4B color) {

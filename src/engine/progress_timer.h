@@ -4,6 +4,7 @@
 
 #include "engine/action.h"
 #include "engine/node.h"
+#include "engine/signed_copy.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ private:
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1, 1};
     bool reverse_ = false;
+    SignedCopy signedBar_;
 };
 
 // Moves a progress timer's percentage to `to` (from its value at start).

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/picture_damage.h"
 #include "engine/ref.h"
+#include "engine/signed_copy.h"
 #include "engine/soft_raster.h"
 #include "engine/texture.h"
 #include "engine/under_picture.h"
@@ -27,6 +29,19 @@ namespace {
 std::vector<Renderer*>& liveRenderers() {
     static auto* all = new std::vector<Renderer*>();
     return *all;
+}
+
+#ifdef NDEBUG
+Renderer::KeptCopies keptUse = Renderer::KeptCopies::Taken;
+#else
+Renderer::KeptCopies keptUse = Renderer::KeptCopies::Checked;
+#endif
+
+// Each renderer's letterbox and target get a stamp no other has had: a kept
+// copy is taken again only by the renderer and view it was worked out for.
+std::uint64_t newViewStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
@@ -214,6 +229,22 @@ struct Renderer::Impl {
         signedCalls.clear();
         signedVertices.clear();
         signedFresh = false;
+    }
+
+    std::uint64_t viewStamp = newViewStamp();
+    // Works out a copy's signing: its hash, pixels and cover.
+    detail::CopyWork copyWork(Texture& texture, const detail::CopyInputs& in, BlendMode blend) {
+        detail::CopyWork work;
+        work.toPixels = view * in.transform;
+        work.reach = quadBounds(work.toPixels, in.dst);
+        const std::uint64_t outer = signature;
+        signature = 0xCBF29CE484222325ull;
+        signBytes(&in, sizeof(in));
+        work.hash = signature;
+        signature = outer;
+        work.cover = opaqueCover(texture, in.src, work.toPixels, in.dst, work.reach, in.color, blend,
+                                 work.coverFromPixels);
+        return work;
     }
 
     // Each draw signs on its own; its hash then folds into the picture's.
@@ -457,8 +488,11 @@ struct Renderer::Impl {
     // pixel in from each edge of them (the middle of a panel's soft-rimmed
     // side). Nothing drawn before it inside them is seen.
     // `reach` is the copy's pixel bounds, a pixel wider on each side than its snapped pixels.
+    // `fromPixels` is set when the answer came from the texture's pixels,
+    // so it holds only while they do.
     detail::PixelRect opaqueCover(Texture& texture, const Rect& src, const AffineTransform& m, const Rect& dst,
-                                  const detail::PixelRect& reach, Color4B color, BlendMode blend) {
+                                  const detail::PixelRect& reach, Color4B color, BlendMode blend,
+                                  bool& fromPixels) {
         // A small picture hides little; the look-up would cost each piece
         // every frame, and each cover cuts the parts it meets into more.
         constexpr int kNarrowest = 16, kSmallest = 64 * 64, kSmallestLookedAt = 2 * kSmallest;  // not a board piece
@@ -470,6 +504,7 @@ struct Renderer::Impl {
         const long long wide = static_cast<long long>(reach.x1) - reach.x0 - 2;
         const long long high = static_cast<long long>(reach.y1) - reach.y0 - 2;
         if (tooSmall(wide, high, kSmallestLookedAt)) return {};
+        fromPixels = true;
         if (!texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
             return {};
         const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
@@ -536,6 +571,7 @@ struct Renderer::Impl {
         sdlQueued = false;
         target = surface;
         lentPixels = surface == own ? nullptr : surface->pixels;
+        viewStamp = newViewStamp();
         pixels = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
         // The new target does not hold the last picture.
         clearPending = false;
@@ -640,6 +676,7 @@ void Renderer::setOutputSize(int widthPx, int heightPx) {
     letterbox_ = computeLetterbox(static_cast<float>(widthPx), static_cast<float>(heightPx));
     const float s = letterbox_.scale;
     impl_->view = {s, 0, 0, -s, letterbox_.offsetX, letterbox_.offsetY + kDesignHeight * s};
+    impl_->viewStamp = newViewStamp();
     applyClip();
 }
 
@@ -714,39 +751,67 @@ void Renderer::fillScreen(Color4B color) {
         for (const detail::PixelRect& part : impl_->parts) fill(&part);
 }
 
+void Renderer::setKeptCopies(KeptCopies use) { keptUse = use; }
+Renderer::KeptCopies Renderer::keptCopies() { return keptUse; }
+
+namespace {
+
+[[noreturn]] void keptCopyDiffers(const Texture& texture, const detail::CopyInputs& in, const detail::CopyWork& kept,
+                                  const detail::CopyWork& fresh) {
+    auto rect = [](const detail::PixelRect& r) {
+        return std::to_string(r.x0) + "," + std::to_string(r.y0) + " " + std::to_string(r.x1) + "," +
+               std::to_string(r.y1);
+    };
+    logf("a kept copy of %s (frame %g,%g %gx%g) differs from its signing worked out anew: hash %016llx / %016llx, "
+         "pixels %s / %s, cover %s / %s",
+         texture.getPath().c_str(), in.src.origin.x, in.src.origin.y, in.src.size.width, in.src.size.height,
+         static_cast<unsigned long long>(kept.hash), static_cast<unsigned long long>(fresh.hash),
+         rect(kept.reach).c_str(), rect(fresh.reach).c_str(), rect(kept.cover).c_str(), rect(fresh.cover).c_str());
+    std::abort();
+}
+
+}  // namespace
+
 void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& transform,
-                           Color4B color, BlendMode blend) {
+                           Color4B color, BlendMode blend, SignedCopy* kept) {
     if (color.a == 0 || dst.size.width == 0 || dst.size.height == 0) return;
-    const AffineTransform m = impl_->view * transform;
-    const detail::PixelRect reach = Impl::quadBounds(m, dst);
-    if (impl_->signing) {
-        impl_->beginDraw();
-        // The values and the clip in one block, folded in one pass: most draws of a frame are copies.
-        const struct {
-            std::uint64_t texture;
-            Rect src, dst;
-            AffineTransform transform;
-            Color4B color;
-            std::uint32_t kindAndBlend;
-            detail::PixelRect clip;
-        } values{texture.getId(), src, dst, transform, color, ('T' << 8) | static_cast<std::uint32_t>(blend),
-                 impl_->clipPx};
-        static_assert(sizeof(values) == 8 + 2 * sizeof(Rect) + sizeof(AffineTransform) + 4 + 4 + 16);
-        impl_->signBytes(&values, sizeof(values));
-        impl_->recordDraw(reach, impl_->opaqueCover(texture, src, m, dst, reach, color, blend));
-        // Made in place: most of a frame's calls are copies.
-        Impl::SignedCall& call = impl_->signedCalls.emplace_back();
-        call.kind = Impl::SignedCall::Kind::Copy;
-        call.blend = blend;
-        call.color = color;
-        call.texture = &texture;
-        call.src = src;
-        call.dst = dst;
-        call.transform = m;
-        call.reach = reach;
+    if (!impl_->signing) {
+        const AffineTransform m = impl_->view * transform;
+        copyTexture(texture, src, dst, m, Impl::quadBounds(m, dst), color, blend);
         return;
     }
-    copyTexture(texture, src, dst, m, reach, color, blend);
+    // The values and the clip in one block, folded in one pass: most draws of a frame are copies.
+    const detail::CopyInputs in{texture.getId(), src, dst, transform, color,
+                                ('T' << 8) | static_cast<std::uint32_t>(blend), impl_->clipPx};
+    if (keptUse == KeptCopies::Ignored) kept = nullptr;
+    const bool checkKept = keptUse == KeptCopies::Checked;
+    // A kept cover read from the pixels holds while the texture still has them at hand.
+    const bool keptHolds = kept && kept->stamp == impl_->viewStamp && kept->inputs.sameAs(in) &&
+                           (!kept->work.coverFromPixels || (texture.isDecoded() && texture.aheadFinished()));
+    detail::CopyWork fresh;
+    if (!keptHolds || checkKept) fresh = impl_->copyWork(texture, in, blend);
+    if (keptHolds && checkKept && !kept->work.sameAs(fresh)) keptCopyDiffers(texture, in, kept->work, fresh);
+    if (kept && !keptHolds) {
+        // A cover from pixels not yet at hand would change once they are.
+        const bool settled = !fresh.coverFromPixels || (texture.isDecoded() && texture.aheadFinished());
+        kept->stamp = settled ? impl_->viewStamp : 0;
+        kept->inputs = in;
+        kept->work = fresh;
+    }
+    const detail::CopyWork& work = keptHolds ? kept->work : fresh;
+    impl_->records.push_back({work.hash, detail::intersect(work.reach, in.clip), detail::intersect(work.cover, in.clip),
+                              impl_->records.size()});
+    impl_->sign(work.hash);
+    // Made in place: most of a frame's calls are copies.
+    Impl::SignedCall& call = impl_->signedCalls.emplace_back();
+    call.kind = Impl::SignedCall::Kind::Copy;
+    call.blend = blend;
+    call.color = color;
+    call.texture = &texture;
+    call.src = src;
+    call.dst = dst;
+    call.transform = work.toPixels;
+    call.reach = work.reach;
 }
 
 void Renderer::copyTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& m,

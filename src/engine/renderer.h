@@ -21,6 +21,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Texture;
+class SignedCopy;
 
 namespace detail {
 PixelForms pixelFormsOfLiveRenderers();
@@ -53,8 +54,11 @@ public:
     void clear(Color4B color);
     // The part `srcPixels` (texture pixels, top-left origin) of `texture`
     // stretched over `dstLocal`, tinted by `color` (alpha = opacity).
+    // `kept`, held by the caller for this copy, spares a signature pass the
+    // copy's working out when nothing it is made from changed.
     void drawTexture(Texture& texture, const Rect& srcPixels, const Rect& dstLocal,
-                     const AffineTransform& transform, Color4B color, BlendMode blend = BlendMode::Alpha);
+                     const AffineTransform& transform, Color4B color, BlendMode blend = BlendMode::Alpha,
+                     SignedCopy* kept = nullptr);
     void fillRect(const Rect& local, const AffineTransform& transform, Color4B color);
     // Triangle list; `texture` may be null for plain colour.
     void drawTriangles(Texture* texture, std::span<const Vertex> vertices,
@@ -86,6 +90,14 @@ public:
     // would draw what it already shows.
     void beginSignature();
     std::uint64_t endSignature();
+    // What a signature pass does with the copies nodes kept (for every
+    // renderer): takes them (the default in a release build); takes them,
+    // works each out anew as well and stops the process at the first that
+    // differs (the default in a debug build); or neither takes nor keeps
+    // any, for a pass to compare with.
+    enum class KeptCopies { Taken, Checked, Ignored };
+    static void setKeptCopies(KeptCopies use);
+    static KeptCopies keptCopies();
     // Makes the draw calls of the signature pass just ended again, in their
     // order, without a walk of the scene: the picture after it, which the
     // scene has not changed since (between beginPicture and present; nothing

@@ -66,7 +66,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform, fl
             const Rect s(srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]);
             const Rect d(dstX[col], dstYTop[row + 1], dstX[col + 1] - dstX[col], dstYTop[row] - dstYTop[row + 1]);
             if (s.size.width <= 0 || s.size.height <= 0 || d.size.width <= 0 || d.size.height <= 0) continue;
-            renderer.drawTexture(tex, s, d, transform, color);
+            renderer.drawTexture(tex, s, d, transform, color, BlendMode::Alpha, &signedParts_[row * 3 + col]);
         }
     }
 }

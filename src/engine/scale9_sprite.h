@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/signed_copy.h"
 #include "engine/sprite_frame.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ private:
     RefPtr<SpriteFrame> frame_;
     CapInsets insets_;
     bool insetsGiven_ = false;
+    SignedCopy signedParts_[9];  // by row and column
 };
 
 }  // namespace engine

@@ -85,7 +85,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, float op
                                      flipY_ ? s.height : 0};
         t = transform * mirror;
     }
-    renderer.drawTexture(*frame_->getTexture(), frame_->getRect(), dst, t, drawColor(*this, opacity), blend_);
+    renderer.drawTexture(*frame_->getTexture(), frame_->getRect(), dst, t, drawColor(*this, opacity), blend_,
+                         &signed_);
 }
 
 }  // namespace engine

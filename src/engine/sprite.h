@@ -7,6 +7,7 @@
 
 #include "engine/node.h"
 #include "engine/renderer.h"
+#include "engine/signed_copy.h"
 #include "engine/sprite_frame.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ private:
     std::uint64_t frameLookedUpAt_ = 0;
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+    SignedCopy signed_;
 };
 
 // The node as a sprite, or null. A frame track asks at every frame, nearly

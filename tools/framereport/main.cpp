@@ -7,7 +7,7 @@
 // threads meanwhile has the time it has there); --window runs the real
 // window (on a virtual display: Xvfb).
 //
-//   framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--whole] [--over MS]
+//   framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--whole] [--check-kept] [--over MS]
 //   (from a release build)
 
 #include <time.h>
@@ -42,7 +42,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--whole] [--over MS]
+const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N] [--hashes FILE] [--flat-out] [--whole]
+                   [--check-kept] [--over MS]
   --window        run in a window (a display is needed; Xvfb will do) instead of headless
   --stage-alone   open stage 1 on its own, as playstage does, and play it to its win screen:
                   the memory the stage takes without the map behind it
@@ -53,6 +54,8 @@ const char* kUsage = R"(usage: framereport [--window] [--stage-alone] [--seed N]
                   seconds instead of over a minute, and work ahead has little time)
   --whole         headless: draw every frame whole instead of only its changed parts;
                   its --hashes must equal those of a run without it
+  --check-kept    work out anew each copy a node's kept signing stands for and stop at the
+                  first that differs (always on in a debug build)
   --over MS       also print each frame whose game thread time passes MS
 )";
 
@@ -180,6 +183,8 @@ int main(int argc, char** argv) {
             headless.paced = false;
         } else if (args.is("--whole")) {
             headless.wholeFrames = true;
+        } else if (args.is("--check-kept")) {
+            engine::Renderer::setKeptCopies(engine::Renderer::KeptCopies::Checked);
         } else if (args.is("--over")) {
             over = args.number();
         } else {
