@@ -94,9 +94,12 @@ void Scheduler::update(float dt) {
     std::vector<Due> nested;
     std::vector<Due>& due = updating_ == 1 ? due_ : nested;
     due.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    // No call-back runs while the due are gathered: the list and the time stay.
+    const std::size_t count = entries_.size();
+    const double dueBy = now_ + kDueSlack;
+    for (std::size_t i = 0; i < count; ++i) {
         const Entry& e = entries_[i];
-        if (!e.removed && !e.paused && e.seq < madeBefore && e.due <= now_ + kDueSlack) {
+        if (!e.removed && !e.paused && e.seq < madeBefore && e.due <= dueBy) {
             due.push_back({e.due, e.seq, i});
         }
     }
