@@ -233,7 +233,7 @@ struct Renderer::Impl {
 
     std::uint64_t viewStamp = newViewStamp();
     // Works out a copy's signing: its hash, pixels and cover.
-    detail::CopyWork copyWork(Texture& texture, const detail::CopyInputs& in, BlendMode blend) {
+    [[gnu::always_inline]] detail::CopyWork copyWork(Texture& texture, const detail::CopyInputs& in, BlendMode blend) {
         detail::CopyWork work;
         work.toPixels = view * in.transform;
         work.reach = quadBounds(work.toPixels, in.dst);
@@ -245,6 +245,24 @@ struct Renderer::Impl {
         work.cover = opaqueCover(texture, in.src, work.toPixels, in.dst, work.reach, in.color, blend,
                                  work.coverFromPixels);
         return work;
+    }
+
+    // Records a signed copy and the call that makes it again.
+    [[gnu::always_inline]] void recordCopy(Texture& texture, const detail::CopyInputs& in, BlendMode blend,
+                                           const detail::CopyWork& work) {
+        records.push_back({work.hash, detail::intersect(work.reach, in.clip), detail::intersect(work.cover, in.clip),
+                           records.size()});
+        sign(work.hash);
+        // Made in place: most of a frame's calls are copies.
+        SignedCall& call = signedCalls.emplace_back();
+        call.kind = SignedCall::Kind::Copy;
+        call.blend = blend;
+        call.color = in.color;
+        call.texture = &texture;
+        call.src = in.src;
+        call.dst = in.dst;
+        call.transform = work.toPixels;
+        call.reach = work.reach;
     }
 
     // Each draw signs on its own; its hash then folds into the picture's.
@@ -489,28 +507,33 @@ struct Renderer::Impl {
     // side). Nothing drawn before it inside them is seen.
     // `reach` is the copy's pixel bounds, a pixel wider on each side than its snapped pixels.
     // `fromPixels` is set when the answer came from the texture's pixels,
-    // so it holds only while they do.
-    detail::PixelRect opaqueCover(Texture& texture, const Rect& src, const AffineTransform& m, const Rect& dst,
-                                  const detail::PixelRect& reach, Color4B color, BlendMode blend,
-                                  bool& fromPixels) {
-        // A small picture hides little; the look-up would cost each piece
-        // every frame, and each cover cuts the parts it meets into more.
-        constexpr int kNarrowest = 16, kSmallest = 64 * 64, kSmallestLookedAt = 2 * kSmallest;  // not a board piece
-        auto tooSmall = [](long long w, long long h, long long least) {
-            return w < kNarrowest || h < kNarrowest || w * h < least;
-        };
+    // so it holds only while they do. Inline up to the look at the pixels:
+    // nearly every copy is told too small or see-through before it.
+    [[gnu::always_inline]] detail::PixelRect opaqueCover(Texture& texture, const Rect& src, const AffineTransform& m,
+                                                         const Rect& dst, const detail::PixelRect& reach,
+                                                         Color4B color, BlendMode blend, bool& fromPixels) {
         if (!target || blend != BlendMode::Alpha || color.a != 255 || m.b != 0 || m.c != 0) return {};
         // Most copies are told small by their bounds, before their pixels are snapped.
         const long long wide = static_cast<long long>(reach.x1) - reach.x0 - 2;
         const long long high = static_cast<long long>(reach.y1) - reach.y0 - 2;
-        if (tooSmall(wide, high, kSmallestLookedAt)) return {};
+        if (tooSmallACover(wide, high, kSmallestLookedAt)) return {};
         fromPixels = true;
+        return opaqueCoverInPixels(texture, src, m, dst);
+    }
+    // A small picture hides little; the look-up would cost each piece
+    // every frame, and each cover cuts the parts it meets into more.
+    static constexpr int kNarrowest = 16, kSmallest = 64 * 64, kSmallestLookedAt = 2 * kSmallest;  // not a board piece
+    static bool tooSmallACover(long long w, long long h, long long least) {
+        return w < kNarrowest || h < kNarrowest || w * h < least;
+    }
+    [[gnu::noinline]] detail::PixelRect opaqueCoverInPixels(Texture& texture, const Rect& src,
+                                                            const AffineTransform& m, const Rect& dst) {
         if (!texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
             return {};
         const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
         if (!out) return {};
         const int w = out->x1 - out->x0, h = out->y1 - out->y0;
-        if (tooSmall(w, h, kSmallestLookedAt)) return {};
+        if (tooSmallACover(w, h, kSmallestLookedAt)) return {};
         const detail::PremultipliedImage* image = texture.getPremultiplied();
         if (!image) return {};
         const OpaqueTexels texels = opaqueTexels(texture.getId(), *image, src);
@@ -527,7 +550,7 @@ struct Renderer::Impl {
              static_cast<float>(w), m.a < 0, x0, x1);
         span(src.getMinY(), src.getMaxY(), static_cast<float>(texels.opaque.y0), static_cast<float>(texels.opaque.y1),
              static_cast<float>(h), m.d > 0, y0, y1);
-        if (tooSmall(x1 - x0, y1 - y0, kSmallest)) return {};
+        if (tooSmallACover(x1 - x0, y1 - y0, kSmallest)) return {};
         return {out->x0 + x0, out->y0 + y0, out->x0 + x1, out->y0 + y1};
     }
 
@@ -784,34 +807,26 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     const detail::CopyInputs in{texture.getId(), src, dst, transform, color,
                                 ('T' << 8) | static_cast<std::uint32_t>(blend), impl_->clipPx};
     if (keptUse == KeptCopies::Ignored) kept = nullptr;
-    const bool checkKept = keptUse == KeptCopies::Checked;
-    // A kept cover read from the pixels holds while the texture still has them at hand.
-    const bool keptHolds = kept && kept->stamp == impl_->viewStamp && kept->inputs.sameAs(in) &&
-                           (!kept->work.coverFromPixels || (texture.isDecoded() && texture.aheadFinished()));
-    detail::CopyWork fresh;
-    if (!keptHolds || checkKept) fresh = impl_->copyWork(texture, in, blend);
-    if (keptHolds && checkKept && !kept->work.sameAs(fresh)) keptCopyDiffers(texture, in, kept->work, fresh);
-    if (kept && !keptHolds) {
-        // A cover from pixels not yet at hand would change once they are.
-        const bool settled = !fresh.coverFromPixels || (texture.isDecoded() && texture.aheadFinished());
-        kept->stamp = settled ? impl_->viewStamp : 0;
-        kept->inputs = in;
-        kept->work = fresh;
+    if (!kept) {
+        // A copy no node keeps: a particle's, new at every frame.
+        impl_->recordCopy(texture, in, blend, impl_->copyWork(texture, in, blend));
+        return;
     }
-    const detail::CopyWork& work = keptHolds ? kept->work : fresh;
-    impl_->records.push_back({work.hash, detail::intersect(work.reach, in.clip), detail::intersect(work.cover, in.clip),
-                              impl_->records.size()});
-    impl_->sign(work.hash);
-    // Made in place: most of a frame's calls are copies.
-    Impl::SignedCall& call = impl_->signedCalls.emplace_back();
-    call.kind = Impl::SignedCall::Kind::Copy;
-    call.blend = blend;
-    call.color = color;
-    call.texture = &texture;
-    call.src = src;
-    call.dst = dst;
-    call.transform = work.toPixels;
-    call.reach = work.reach;
+    // A kept cover read from the pixels holds while the texture still has them at hand.
+    auto pixelsAtHand = [&] { return texture.isDecoded() && texture.aheadFinished(); };
+    if (kept->stamp == impl_->viewStamp && kept->inputs.sameAs(in) && (!kept->work.coverFromPixels || pixelsAtHand())) {
+        if (keptUse == KeptCopies::Checked) {
+            const detail::CopyWork fresh = impl_->copyWork(texture, in, blend);
+            if (!kept->work.sameAs(fresh)) keptCopyDiffers(texture, in, kept->work, fresh);
+        }
+        impl_->recordCopy(texture, in, blend, kept->work);
+        return;
+    }
+    kept->work = impl_->copyWork(texture, in, blend);
+    kept->inputs = in;
+    // A cover from pixels not yet at hand would change once they are.
+    kept->stamp = !kept->work.coverFromPixels || pixelsAtHand() ? impl_->viewStamp : 0;
+    impl_->recordCopy(texture, in, blend, kept->work);
 }
 
 void Renderer::copyTexture(Texture& texture, const Rect& src, const Rect& dst, const AffineTransform& m,
