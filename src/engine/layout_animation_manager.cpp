@@ -186,6 +186,12 @@ void LayoutAnimationManager::stopAnimations() {
 
 LayoutAnimationManager::KeptRun& LayoutAnimationManager::keptRunOf(const Sequence& seq) {
     const auto index = indexOf(seq);
+    if (index < kept_.size() && kept_[index].tracks.size() >= seq.tracks.size()) return kept_[index];
+    return growKeptRun(seq);
+}
+
+LayoutAnimationManager::KeptRun& LayoutAnimationManager::growKeptRun(const Sequence& seq) {
+    const auto index = indexOf(seq);
     if (kept_.size() <= index) kept_.resize(sequences_.size());
     KeptRun& run = kept_[index];
     if (run.tracks.size() < seq.tracks.size()) run.tracks.resize(seq.tracks.size());
@@ -209,9 +215,11 @@ void LayoutAnimationManager::startSequence(const Sequence& seq) {
     KeptRun& kept = keptRunOf(seq);
     for (std::size_t i = 0; i < seq.tracks.size(); ++i) {
         const auto& track = seq.tracks[i];
-        if (!track.node || !track.plan || track.plan->keyframeCount() == 0) continue;
+        if (!track.node || !track.plan) continue;
+        const std::size_t keyframes = track.plan->keyframeCount();
+        if (keyframes == 0) continue;
         track.plan->applyFirst(*track.node);
-        if (track.plan->keyframeCount() > 1) {
+        if (keyframes > 1) {
             RefPtr<Action>& a = reusable(kept.tracks[i]);
             // A track given another plan since gets an action of its own.
             if (!a || !static_cast<TrackAction&>(*a).drives(*track.plan)) a = new TrackAction(this, track.plan);

@@ -125,6 +125,7 @@ private:
         RefPtr<Action> runner;
     };
     KeptRun& keptRunOf(const Sequence& seq);
+    [[gnu::noinline]] KeptRun& growKeptRun(const Sequence& seq);  // a sequence's first run, or one with tracks added
     std::size_t indexOf(const Sequence& seq) const { return static_cast<std::size_t>(&seq - sequences_.data()); }
 
     std::string controllerName_;
