@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -196,20 +194,10 @@ TEST_F(KeptCopies, AChangeAfterAReuseGivesTheNewRecordForEveryKindOfSetter) {
 // Another renderer's view or target gives other pixels and covers: it takes
 // none of the copies kept for this one, nor this one any of its.
 TEST_F(KeptCopies, ARendererTakesNoCopyKeptForAnother) {
-    struct Window {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-        SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-        std::unique_ptr<Renderer> renderer = Renderer::wrap(native, kWidth, kHeight);
-        ~Window() {
-            renderer.reset();
-            SDL_DestroyRenderer(native);
-            SDL_FreeSurface(surface);
-        }
-    };
-    Window window;  // of the same size: a window's renderer knows no opaque covers
-    ASSERT_TRUE(window.native);
+    media_test::DeviceRenderer window(kWidth, kHeight);  // of the same size: a window's renderer knows no opaque covers
+    ASSERT_TRUE(window.renderer());
     auto smaller = Renderer::createSoftware(kWidth / 2, kHeight / 2);
-    const std::pair<const char*, Renderer*> others[] = {{"a window's renderer of the same size", window.renderer.get()},
+    const std::pair<const char*, Renderer*> others[] = {{"a window's renderer of the same size", window.renderer()},
                                                         {"a smaller memory target", smaller.get()}};
     for (const auto& [what, other] : others) {
         SCOPED_TRACE(what);

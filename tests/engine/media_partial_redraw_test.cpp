@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -185,19 +183,6 @@ TEST(PartialRedraw, FarApartChangesRedrawOnlyTheirOwnParts) {
 // A GPU window keeps its picture in a texture and redraws the parts through
 // SDL's clip; SDL's own software renderer stands in for the device here.
 TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
-    struct Device {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-        SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-        std::unique_ptr<Renderer> renderer = Renderer::wrap(native, kWidth, kHeight);
-        ~Device() {
-            renderer.reset();
-            SDL_DestroyRenderer(native);
-            SDL_FreeSurface(surface);
-        }
-        std::uint32_t at(int x, int y) const {
-            return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFFu;
-        }
-    };
     PartialScene s;
     auto left = Sprite::createWithSpriteFrameName("green.png");
     auto right = Sprite::createWithSpriteFrameName("blue.png");
@@ -206,8 +191,8 @@ TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
     right->setOpacity(120);
     s.app.scene()->addChild(left.get());
     s.app.scene()->addChild(right.get());
-    Device kept;
-    ASSERT_TRUE(kept.native);
+    media_test::DeviceRenderer kept(kWidth, kHeight);
+    ASSERT_TRUE(kept.renderer());
     auto picture = [&](Renderer& r, bool partial) {
         if (partial) {
             r.beginSignature();
@@ -220,17 +205,17 @@ TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
         else s.app.director().drawScene(r);
         r.present();
     };
-    picture(*kept.renderer, true);
+    picture(*kept.renderer(), true);
     for (int frame = 1; frame <= 3; ++frame) {
         SCOPED_TRACE(frame);
         left->setPosition(left->getPosition() + Vec2{0, 4});
         right->setRotation(static_cast<float>(frame * 10));
         if (frame == 2) s.blue->removeFromParent();
         s.app.step();
-        picture(*kept.renderer, true);
-        EXPECT_GE(kept.renderer->pictureParts().size(), 2u);
-        Device fresh;
-        picture(*fresh.renderer, false);
+        picture(*kept.renderer(), true);
+        EXPECT_GE(kept.renderer()->pictureParts().size(), 2u);
+        media_test::DeviceRenderer fresh(kWidth, kHeight);
+        picture(*fresh.renderer(), false);
         int differing = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) differing += kept.at(x, y) != fresh.at(x, y);

@@ -1,5 +1,7 @@
 #include "support/media_fixtures.h"
 
+#include <SDL.h>
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +118,22 @@ TestAtlas::~TestAtlas() {
     engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     engine::TextureCache::getInstance().removeAllTextures();
     engine::FileUtils::getInstance().resetSearchPaths();
+}
+
+DeviceRenderer::DeviceRenderer(int width, int height)
+    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)),
+      native_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {
+    if (native_) renderer_ = engine::Renderer::wrap(native_, width, height);
+}
+
+DeviceRenderer::~DeviceRenderer() {
+    renderer_.reset();
+    if (native_) SDL_DestroyRenderer(native_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::uint32_t DeviceRenderer::at(int x, int y) const {
+    return static_cast<const std::uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x] & 0xFFFFFFu;
 }
 
 }  // namespace media_test

@@ -3,10 +3,12 @@
 // a test atlas in a temporary folder that is searched first.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/renderer.h"
 #include "testkit/TempFolder.h"
 
 namespace media_test {
@@ -42,6 +44,25 @@ class TestAtlas : public TempDir {
 public:
     TestAtlas();
     ~TestAtlas();
+};
+
+// A window's renderer without a window: SDL's own software renderer over a
+// surface of the given size stands in for the device.
+class DeviceRenderer {
+public:
+    DeviceRenderer(int width, int height);
+    ~DeviceRenderer();
+    DeviceRenderer(const DeviceRenderer&) = delete;
+    DeviceRenderer& operator=(const DeviceRenderer&) = delete;
+    // Null when SDL could not make it.
+    engine::Renderer* renderer() const { return renderer_.get(); }
+    // The colour of a pixel of the surface, 0xRRGGBB.
+    std::uint32_t at(int x, int y) const;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* native_ = nullptr;
+    std::unique_ptr<engine::Renderer> renderer_;
 };
 
 }  // namespace media_test
