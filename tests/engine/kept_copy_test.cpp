@@ -76,11 +76,7 @@ struct KeptScene {
         app.scene()->addChild(cover.get());
     }
 
-    std::uint64_t sign(Renderer& r) {
-        r.beginSignature();
-        app.director().drawScene(r);
-        return r.endSignature();
-    }
+    std::uint64_t sign(Renderer& r) { return app.director().signScene(r); }
     // A window's frame: the signature pass, then the picture of what changed.
     std::uint64_t frame() {
         const std::uint64_t signature = sign(*kept);

@@ -26,11 +26,7 @@ struct SignedScene {
         app.scene()->addChild(picture.get());
         app.scene()->addChild(label.get());
     }
-    std::uint64_t sign() {
-        renderer->beginSignature();
-        app.director().drawScene(*renderer);
-        return renderer->endSignature();
-    }
+    std::uint64_t sign() { return app.director().signScene(*renderer); }
 };
 
 TEST(FrameSignature, StillSceneKeepsItsSignatureAndSigningDrawsNothing) {

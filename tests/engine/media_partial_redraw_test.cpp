@@ -55,9 +55,7 @@ struct PartialScene {
 
     // The window's way: a signature pass, then the picture.
     Rect drawKept(bool whole = false) {
-        kept->beginSignature();
-        app.director().drawScene(*kept);
-        kept->endSignature();
+        app.director().signScene(*kept);
         const Rect area = kept->beginPicture(whole);
         kept->clear({0, 0, 0, 255});
         if (replay) kept->drawSigned();
@@ -194,11 +192,7 @@ TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
     media_test::DeviceRenderer kept(kWidth, kHeight);
     ASSERT_TRUE(kept.renderer());
     auto picture = [&](Renderer& r, bool partial) {
-        if (partial) {
-            r.beginSignature();
-            s.app.director().drawScene(r);
-            r.endSignature();
-        }
+        if (partial) s.app.director().signScene(r);
         r.beginPicture(!partial);
         r.clear({0, 0, 0, 255});
         if (partial) r.drawSigned();
