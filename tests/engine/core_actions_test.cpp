@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions.h"
@@ -311,6 +313,67 @@ TEST_F(ActionsTest, ATargetsActionsKeepTheirOrderAsSomeEndOrStop) {
         app.step(0.1f);
         EXPECT_EQ(log.back(), c.third);
         target->removeFromParent();
+    }
+}
+
+// Logs its steps as Logged does, and runs `then` once when it stops.
+class StopsWith : public Logged {
+public:
+    StopsWith(std::vector<std::string>& log, std::string name, std::function<void()> then)
+        : Logged(log, std::move(name), 10), then_(std::move(then)) {}
+    void stop() override {
+        Logged::stop();
+        if (auto then = std::exchange(then_, {})) then();
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// A stop run as all of a target's actions stop may stop them again, run a
+// new one on the target, or stop another target's (the list is compacted
+// while the first target is still being stopped): only the new one runs on.
+// All of that from outside the frame's steps or inside them.
+TEST_F(ActionsTest, AStopRunAsAllOfATargetsActionsStopMayStopOrRunAgain) {
+    enum class Then { StopAllAgain, RunAnother, StopTheOtherTarget };
+    struct Case {
+        const char* name;
+        Then then;
+        const char* next;  // the steps of the frame after
+    };
+    const Case cases[] = {
+        {"stop all again", Then::StopAllAgain, "o"},
+        {"run another", Then::RunAnother, "ox"},
+        {"stop the other target's", Then::StopTheOtherTarget, ""},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t actions : {1, 3}) {
+            for (const bool inAStep : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", actions " + std::to_string(actions) +
+                             (inAStep ? ", in a step" : ""));
+                std::vector<std::string> log{""};
+                RefPtr<Node> other = Node::create(), trigger = Node::create(), target = Node::create();
+                for (Node* n : {other.get(), trigger.get(), target.get()}) app.scene()->addChild(n);
+                other->runAction(new Logged(log, "o", 10));
+                Node* t = target.get();
+                target->runAction(new StopsWith(log, "a", [&, t] {
+                    if (c.then == Then::StopAllAgain) t->stopAllActions();
+                    if (c.then == Then::RunAnother) t->runAction(new Logged(log, "x", 10));
+                    if (c.then == Then::StopTheOtherTarget) other->stopAllActions();
+                }));
+                for (std::size_t i = 1; i < actions; ++i) target->runAction(new Logged(log, "b", 10));
+                auto stopAll = CallFunc::create([t] { t->stopAllActions(); });
+                if (inAStep) trigger->runAction(Sequence::create({DelayTime::create(0.15f), stopAll}));
+                app.step(0.1f);
+                app.step(0.1f);
+                if (!inAStep) target->stopAllActions();
+                log.emplace_back();
+                app.step(0.1f);
+                EXPECT_EQ(log.back(), c.next);
+                EXPECT_EQ(target->getNumberOfRunningActions(), c.then == Then::RunAnother ? 1u : 0u);
+                for (Node* n : {other.get(), trigger.get(), target.get()}) n->removeFromParent();
+            }
+        }
     }
 }
 
