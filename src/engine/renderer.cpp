@@ -212,11 +212,11 @@ struct Renderer::Impl {
         enum class Kind : std::uint8_t { Copy, Fill, Triangles, Clear, PushClip, PopClip };
         Kind kind = Kind::Copy;
         BlendMode blend = BlendMode::Alpha;
-        Color4B color;
-        RefPtr<Texture> texture;
-        Rect src, dst;              // a copy's; a fill's or a clip's rectangle in dst
-        AffineTransform transform;  // a copy's to target pixels; a fill's or triangles' as given
-        detail::PixelRect reach;    // a copy's pixels
+        Color4B color{};
+        RefPtr<Texture> texture{};
+        Rect src{}, dst{};            // a copy's; a fill's or a clip's rectangle in dst
+        AffineTransform transform{};  // a copy's to target pixels; a fill's or triangles' as given
+        detail::PixelRect reach{};    // a copy's pixels
         std::size_t firstVertex = 0, vertexCount = 0;
     };
     std::vector<SignedCall> signedCalls;
