@@ -86,6 +86,10 @@ int ceilWithin(float v, float far) {
     return t + (v > static_cast<float>(t));
 }
 
+// A cover is read from a texture's pixels only when taking them neither
+// decodes nor waits; a kept cover holds only while this does.
+bool pixelsAtHand(const Texture& texture) { return texture.isDecoded() && texture.aheadFinished(); }
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -528,7 +532,7 @@ struct Renderer::Impl {
     }
     [[gnu::noinline]] detail::PixelRect opaqueCoverInPixels(Texture& texture, const Rect& src,
                                                             const AffineTransform& m, const Rect& dst) {
-        if (!texture.isDecoded() || !texture.aheadFinished() || src.size.width <= 0 || src.size.height <= 0)
+        if (!pixelsAtHand(texture) || src.size.width <= 0 || src.size.height <= 0)
             return {};
         const std::optional<detail::PixelRect> out = snappedPixels(m, dst);
         if (!out) return {};
@@ -813,8 +817,8 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
         return;
     }
     // A kept cover read from the pixels holds while the texture still has them at hand.
-    auto pixelsAtHand = [&] { return texture.isDecoded() && texture.aheadFinished(); };
-    if (kept->stamp == impl_->viewStamp && kept->inputs.sameAs(in) && (!kept->work.coverFromPixels || pixelsAtHand())) {
+    if (kept->stamp == impl_->viewStamp && kept->inputs.sameAs(in) &&
+        (!kept->work.coverFromPixels || pixelsAtHand(texture))) {
         if (keptUse == KeptCopies::Checked) {
             const detail::CopyWork fresh = impl_->copyWork(texture, in, blend);
             if (!kept->work.sameAs(fresh)) keptCopyDiffers(texture, in, kept->work, fresh);
@@ -825,7 +829,7 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Rect& dst, c
     kept->work = impl_->copyWork(texture, in, blend);
     kept->inputs = in;
     // A cover from pixels not yet at hand would change once they are.
-    kept->stamp = !kept->work.coverFromPixels || pixelsAtHand() ? impl_->viewStamp : 0;
+    kept->stamp = !kept->work.coverFromPixels || pixelsAtHand(texture) ? impl_->viewStamp : 0;
     impl_->recordCopy(texture, in, blend, kept->work);
 }
 
