@@ -9,7 +9,7 @@ void LoadedLook::note(engine::Node& root, bool frames) {
         engine::Node* n = open.back();
         open.pop_back();
         Look look{n, n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getOpacity(),
-                  n->getColor(), n->isVisible()};
+                  n->getColor(), n->isVisible(), nullptr, {}};
         if (engine::Sprite* s = frames ? engine::asSprite(*n) : nullptr) {
             look.sprite = s;
             if (const engine::SpriteFrame* f = s->getSpriteFrame()) look.frame = f->getName();

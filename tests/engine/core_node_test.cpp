@@ -70,7 +70,9 @@ TEST_F(NodeTest, AReorderedChildGoesLastAmongItsNewZ) {
         std::vector<int> tags;
         for (auto& c : parent->getChildren()) tags.push_back(c->getTag());
         EXPECT_EQ(tags, test.tags);
-        if (test.tag) EXPECT_EQ(moved->getLocalZOrder(), test.z);
+        if (test.tag) {
+            EXPECT_EQ(moved->getLocalZOrder(), test.z);
+        }
     }
 }
 

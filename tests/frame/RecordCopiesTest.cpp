@@ -57,7 +57,9 @@ TEST(RecordCopies, EachCopyHoldsTheRecordAsItWasWhateverChangesAfter) {
         EXPECT_EQ(*copy, record);
         expectNoTableShared(*copy, record);
         EXPECT_EQ((*copy)["props"].tablePtr(), (*copy)["propsAgain"].tablePtr()) << "shared in the record, shared in the copy";
-        if ((*copy)["props"].isTable()) EXPECT_EQ((*copy)["props"].tableRef().className, record["props"].tableRef().className);
+        if ((*copy)["props"].isTable()) {
+            EXPECT_EQ((*copy)["props"].tableRef().className, record["props"].tableRef().className);
+        }
         handedOut.emplace_back(*copy, clone(record));
         for (const auto& [earlier, asItWas] : handedOut) EXPECT_EQ(earlier, asItWas);
     }

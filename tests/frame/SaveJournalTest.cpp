@@ -71,7 +71,9 @@ TEST_F(SaveJournalTest, AWholeJournalFinishesItsActionAndAnyOtherLeavesTheFilesA
         EXPECT_FALSE(fs::exists(fs::symlink_status(journal()))) << "never read twice";
         EXPECT_EQ(contents(path("A.dat")), c.finished ? action[0].bytes : "old a");
         EXPECT_EQ(fs::exists(path("B.dat")), c.finished);
-        if (c.finished) EXPECT_EQ(contents(path("B.dat")), action[1].bytes);
+        if (c.finished) {
+            EXPECT_EQ(contents(path("B.dat")), action[1].bytes);
+        }
         EXPECT_EQ(fs::exists(fs::symlink_status(journal() + ".bad")), !c.finished) << "kept aside, not lost";
         EXPECT_FALSE(fs::exists(folder_.path().parent_path() / "escape.dat"));
     }

@@ -75,7 +75,9 @@ TEST_F(MapStartUpTest, TheSplashTaglineIsInTheDevicesLanguage) {
         ASSERT_TRUE(tagline);
         EXPECT_EQ(tagline->getString(), Localizable::valueFor("LabelTagline"));
         // Arabic has no table of its own and gets English.
-        if (code != kLanguageEnglish && code != kLanguageArabic) EXPECT_NE(tagline->getString(), english) << "left in English";
+        if (code != kLanguageEnglish && code != kLanguageArabic) {
+            EXPECT_NE(tagline->getString(), english) << "left in English";
+        }
         const engine::Rect box = worldBox(*tagline);
         EXPECT_GE(box.getMinX(), 20);
         EXPECT_LE(box.getMaxX(), 620);
