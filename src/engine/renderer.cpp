@@ -241,11 +241,9 @@ struct Renderer::Impl {
         detail::CopyWork work;
         work.toPixels = view * in.transform;
         work.reach = quadBounds(work.toPixels, in.dst);
-        const std::uint64_t outer = signature;
-        signature = 0xCBF29CE484222325ull;
+        beginDraw();
         signBytes(&in, sizeof(in));
-        work.hash = signature;
-        signature = outer;
+        work.hash = drawHash();
         work.cover = opaqueCover(texture, in.src, work.toPixels, in.dst, work.reach, in.color, blend,
                                  work.coverFromPixels);
         return work;
@@ -254,9 +252,7 @@ struct Renderer::Impl {
     // Records a signed copy and the call that makes it again.
     [[gnu::always_inline]] void recordCopy(Texture& texture, const detail::CopyInputs& in, BlendMode blend,
                                            const detail::CopyWork& work) {
-        records.push_back({work.hash, detail::intersect(work.reach, in.clip), detail::intersect(work.cover, in.clip),
-                           records.size()});
-        sign(work.hash);
+        recordSigned(work.hash, work.reach, work.cover, in.clip);
         // Made in place: most of a frame's calls are copies.
         SignedCall& call = signedCalls.emplace_back();
         call.kind = SignedCall::Kind::Copy;
@@ -280,9 +276,19 @@ struct Renderer::Impl {
     }
     // Ends a draw whose signing took in the clip already.
     void recordDraw(const detail::PixelRect& bounds, const detail::PixelRect& cover) {
+        recordSigned(drawHash(), bounds, cover, clipPx);
+    }
+    // A draw's own hash, the picture's signature back as before the draw.
+    std::uint64_t drawHash() {
         const std::uint64_t hash = signature;
-        records.push_back({hash, detail::intersect(bounds, clipPx), detail::intersect(cover, clipPx), records.size()});
         signature = outerSignature;
+        return hash;
+    }
+    // Records a draw signed as `hash` under `clip` (the clip now) and folds
+    // it into the picture's signature.
+    void recordSigned(std::uint64_t hash, const detail::PixelRect& bounds, const detail::PixelRect& cover,
+                      const detail::PixelRect& clip) {
+        records.push_back({hash, detail::intersect(bounds, clip), detail::intersect(cover, clip), records.size()});
         sign(hash);
     }
     // The pixels a shape with these corners (in target pixels) may touch,
