@@ -78,15 +78,7 @@ struct KeptScene {
 
     std::uint64_t sign(Renderer& r) { return app.director().signScene(r); }
     // A window's frame: the signature pass, then the picture of what changed.
-    std::uint64_t frame() {
-        const std::uint64_t signature = sign(*kept);
-        kept->beginPicture(false);
-        kept->clear({0, 0, 0, 255});
-        if (replay) kept->drawSigned();
-        else app.director().drawScene(*kept);
-        kept->present();
-        return signature;
-    }
+    std::uint64_t frame() { return media_test::drawWindowFrame(app.director(), *kept, false, replay).signature; }
     // The signature `r` gives for the scene as it is when it takes no kept copy.
     std::uint64_t signedAnew(Renderer& r) {
         Renderer::setKeptCopies(Renderer::KeptCopies::Ignored);

@@ -54,15 +54,7 @@ struct PartialScene {
     }
 
     // The window's way: a signature pass, then the picture.
-    Rect drawKept(bool whole = false) {
-        app.director().signScene(*kept);
-        const Rect area = kept->beginPicture(whole);
-        kept->clear({0, 0, 0, 255});
-        if (replay) kept->drawSigned();
-        else app.director().drawScene(*kept);
-        kept->present();
-        return area;
-    }
+    Rect drawKept(bool whole = false) { return media_test::drawWindowFrame(app.director(), *kept, whole, replay).area; }
 
     std::unique_ptr<Renderer> drawFresh() {
         auto fresh = Renderer::createSoftware(kWidth, kHeight);
@@ -192,11 +184,13 @@ TEST(PartialRedraw, ADeviceRendererRedrawsFarApartPartsAsItDrawsTheWhole) {
     media_test::DeviceRenderer kept(kWidth, kHeight);
     ASSERT_TRUE(kept.renderer());
     auto picture = [&](Renderer& r, bool partial) {
-        if (partial) s.app.director().signScene(r);
-        r.beginPicture(!partial);
+        if (partial) {
+            media_test::drawWindowFrame(s.app.director(), r, false, true);
+            return;
+        }
+        r.beginPicture(true);
         r.clear({0, 0, 0, 255});
-        if (partial) r.drawSigned();
-        else s.app.director().drawScene(r);
+        s.app.director().drawScene(r);
         r.present();
     };
     picture(*kept.renderer(), true);

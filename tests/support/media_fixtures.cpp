@@ -136,4 +136,15 @@ std::uint32_t DeviceRenderer::at(int x, int y) const {
     return static_cast<const std::uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x] & 0xFFFFFFu;
 }
 
+WindowFrame drawWindowFrame(engine::Director& director, engine::Renderer& r, bool whole, bool replay) {
+    WindowFrame frame;
+    frame.signature = director.signScene(r);
+    frame.area = r.beginPicture(whole);
+    r.clear({0, 0, 0, 255});
+    if (replay) r.drawSigned();
+    else director.drawScene(r);
+    r.present();
+    return frame;
+}
+
 }  // namespace media_test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/geometry.h"
 #include "engine/renderer.h"
 #include "testkit/TempFolder.h"
@@ -64,5 +65,15 @@ private:
     SDL_Renderer* native_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
 };
+
+// A window's frame on `r`: a signature pass over the running scene, then the
+// picture of what changed since the last one (or the whole of it), drawn from
+// the signature pass's calls again (`replay`, as a window draws it) or by a
+// walk of the scene.
+struct WindowFrame {
+    std::uint64_t signature = 0;
+    engine::Rect area;  // what beginPicture gave: the part redrawn
+};
+WindowFrame drawWindowFrame(engine::Director& director, engine::Renderer& r, bool whole, bool replay);
 
 }  // namespace media_test
