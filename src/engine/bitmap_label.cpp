@@ -132,13 +132,15 @@ void BitmapLabel::setString(const std::string& text) {
 }
 
 void BitmapLabel::measure() {
+    // Decoded once per text: every frame's draw walks it.
+    codepoints_ = decodeUtf8(text_);
     if (!font_) {
         setContentSize({});
         return;
     }
     float width = 0;
     std::size_t lines = 0;
-    forEachLine(decodeUtf8(text_), [&](std::u32string_view line) {
+    forEachLine(codepoints_, [&](std::u32string_view line) {
         width = std::max(width, lineWidth(*font_, line));
         ++lines;
     });
@@ -151,7 +153,7 @@ void BitmapLabel::forEachGlyphPicture(Fn&& fn) const {
     const Size size = getContentSize();
     const float lineHeight = font_->getLineHeight();
     float top = size.height;
-    forEachLine(decodeUtf8(text_), [&](std::u32string_view line) {
+    forEachLine(codepoints_, [&](std::u32string_view line) {
         const float w = lineWidth(*font_, line);
         float x = align_ == TextHAlignment::Left ? 0 : align_ == TextHAlignment::Right ? size.width - w : (size.width - w) / 2;
         for (char32_t cp : line) {

@@ -63,6 +63,7 @@ private:
     template <class Fn>
     void forEachGlyphPicture(Fn&& fn) const;
     std::string text_, fontName_;
+    std::u32string codepoints_;  // text_ decoded
     RefPtr<BitmapFont> font_;
     TextHAlignment align_ = TextHAlignment::Center;
     std::vector<SignedCopy> signedGlyphs_;  // by the glyph's place among those drawn
