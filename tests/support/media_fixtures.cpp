@@ -139,10 +139,13 @@ std::uint32_t DeviceRenderer::at(int x, int y) const {
 WindowFrame drawWindowFrame(engine::Director& director, engine::Renderer& r, bool whole, bool replay) {
     WindowFrame frame;
     frame.signature = director.signScene(r);
+    if (replay) {
+        frame.area = r.drawSignedPicture(whole);  // the window's own call
+        return frame;
+    }
     frame.area = r.beginPicture(whole);
     r.clear({0, 0, 0, 255});
-    if (replay) r.drawSigned();
-    else director.drawScene(r);
+    director.drawScene(r);
     r.present();
     return frame;
 }
